@@ -1,0 +1,58 @@
+#include "database/PathResolver.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace lv {
+QStringList splitStoredName(const QString &stored)
+{
+    QStringList parts;
+    QString cur;
+    for (QChar c : stored) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('/')) {
+            if (!cur.isEmpty() && cur != QLatin1String("."))
+                parts << cur;
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.isEmpty() && cur != QLatin1String("."))
+        parts << cur;
+    return parts;
+}
+
+QString resolvePath(const QString &base, const QString &stored)
+{
+    QString path = stored.startsWith(QLatin1Char('/')) ? QString() : base;
+    if (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    bool exists = true;
+    for (const QString &part : splitStoredName(stored)) {
+        const QString exact = path + QLatin1Char('/') + part;
+        if (!exists || part == QLatin1String("..") || QFileInfo::exists(exact)) {
+            path = exact;
+            if (exists && !QFileInfo::exists(exact))
+                exists = false;
+            continue;
+        }
+        QString found;
+        const QDir dir(path.isEmpty() ? QStringLiteral("/") : path);
+        const QStringList entries =
+            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &e : entries) {
+            if (e.compare(part, Qt::CaseInsensitive) == 0) {
+                found = e;
+                break;
+            }
+        }
+        if (found.isEmpty()) {
+            exists = false;
+            path = exact;
+        } else {
+            path += QLatin1Char('/') + found;
+        }
+    }
+    return path.isEmpty() ? QStringLiteral("/") : path;
+}
+}

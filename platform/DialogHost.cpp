@@ -1,0 +1,287 @@
+#include "platform/DialogHost.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace lv {
+namespace {
+std::unique_ptr<DialogHost> &hostSlot()
+{
+    static std::unique_ptr<DialogHost> host;
+    return host;
+}
+
+std::vector<MsgAnswer> answersOf(MsgButtons b)
+{
+    switch (b) {
+    case MsgButtons::Ok: return {MsgAnswer::Ok};
+    case MsgButtons::OkCancel: return {MsgAnswer::Ok, MsgAnswer::Cancel};
+    case MsgButtons::YesNo: return {MsgAnswer::Yes, MsgAnswer::No};
+    case MsgButtons::YesNoCancel: return {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel};
+    case MsgButtons::RetryCancel: return {MsgAnswer::Retry, MsgAnswer::Cancel};
+    case MsgButtons::AbortRetryIgnore: return {MsgAnswer::Abort, MsgAnswer::Retry, MsgAnswer::Ignore};
+    }
+    return {MsgAnswer::Ok};
+}
+
+QMessageBox::StandardButton standardOf(MsgAnswer a)
+{
+    switch (a) {
+    case MsgAnswer::Ok: return QMessageBox::Ok;
+    case MsgAnswer::Cancel: return QMessageBox::Cancel;
+    case MsgAnswer::Yes: return QMessageBox::Yes;
+    case MsgAnswer::No: return QMessageBox::No;
+    case MsgAnswer::Retry: return QMessageBox::Retry;
+    case MsgAnswer::Abort: return QMessageBox::Abort;
+    case MsgAnswer::Ignore: return QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+MsgAnswer defaultAnswer(const MessageRequest &r)
+{
+    const auto all = answersOf(r.buttons);
+    const int i = (r.defaultButton >= 0 && r.defaultButton < static_cast<int>(all.size())) ? r.defaultButton : 0;
+    return all[static_cast<size_t>(i)];
+}
+
+QString applicationTitle()
+{
+    return QCoreApplication::applicationName();
+}
+}
+
+DialogHost &dialogs()
+{
+    auto &h = hostSlot();
+    if (!h)
+        h = std::make_unique<QtDialogHost>();
+    return *h;
+}
+
+void setDialogHost(std::unique_ptr<DialogHost> host)
+{
+    hostSlot() = std::move(host);
+}
+
+MsgAnswer showMessage(QWidget *parent, const QString &text, MsgIcon icon, MsgButtons buttons,
+                      const QString &title, int defaultButton)
+{
+    MessageRequest r;
+    r.text = text;
+    r.icon = icon;
+    r.buttons = buttons;
+    r.title = title.isEmpty() ? applicationTitle() : title;
+    r.defaultButton = defaultButton;
+    return dialogs().message(parent, r);
+}
+
+QString normaliseLineBreaks(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+QString toQtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString pats = parts[i + 1];
+        pats.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << QStringLiteral("%1 (%2)").arg(parts[i], pats);
+    }
+    if (out.isEmpty() && !filter.isEmpty())
+        out << filter;
+    return out.join(QLatin1String(";;"));
+}
+
+MsgAnswer QtDialogHost::message(QWidget *parent, const MessageRequest &r)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(r.title.isEmpty() ? applicationTitle() : r.title);
+    box.setText(normaliseLineBreaks(r.text));
+    switch (r.icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    }
+    const auto all = answersOf(r.buttons);
+    QMessageBox::StandardButtons buttons;
+    for (MsgAnswer a : all)
+        buttons |= standardOf(a);
+    box.setStandardButtons(buttons);
+    box.setDefaultButton(standardOf(defaultAnswer(r)));
+    const int result = box.exec();
+    for (MsgAnswer a : all)
+        if (result == standardOf(a))
+            return a;
+    // closed with Escape or the window's close button
+    return all.size() == 1 ? all.front() : (std::find(all.begin(), all.end(), MsgAnswer::Cancel) != all.end()
+                                                ? MsgAnswer::Cancel
+                                                : all.back());
+}
+
+QString QtDialogHost::inputBox(QWidget *parent, const QString &prompt, const QString &title,
+                               const QString &defaultText)
+{
+    bool ok = false;
+    const QString t = QInputDialog::getText(parent, title.isEmpty() ? applicationTitle() : title,
+                                            normaliseLineBreaks(prompt), QLineEdit::Normal, defaultText, &ok);
+    return ok ? t : QString();
+}
+
+QString QtDialogHost::openFile(QWidget *parent, const QString &title, const QString &filter,
+                               const QString &initialPath)
+{
+    return QFileDialog::getOpenFileName(parent, title, initialPath, toQtFilter(filter));
+}
+
+QString QtDialogHost::saveFile(QWidget *parent, const QString &title, const QString &filter,
+                               const QString &initialPath)
+{
+    return QFileDialog::getSaveFileName(parent, title, initialPath, toQtFilter(filter));
+}
+
+QString QtDialogHost::chooseFolder(QWidget *parent, const QString &title, const QString &initialPath)
+{
+    return QFileDialog::getExistingDirectory(parent, title, initialPath);
+}
+
+QColor QtDialogHost::chooseColor(QWidget *parent, const QColor &initial)
+{
+    return QColorDialog::getColor(initial, parent);
+}
+
+bool QtDialogHost::setUpPrinter(QWidget *parent, QPrinter &printer)
+{
+    QPrintDialog dlg(&printer, parent);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+std::vector<MessageRequest> ScriptedDialogHost::messages() const
+{
+    std::vector<MessageRequest> out;
+    for (const auto &s : shown)
+        if (s.kind == QLatin1String("message"))
+            out.push_back(s.message);
+    return out;
+}
+
+MessageRequest ScriptedDialogHost::lastMessage() const
+{
+    const auto all = messages();
+    return all.empty() ? MessageRequest{} : all.back();
+}
+
+MsgAnswer ScriptedDialogHost::message(QWidget *, const MessageRequest &r)
+{
+    Shown s;
+    s.kind = QStringLiteral("message");
+    s.message = r;
+    if (s.message.title.isEmpty())
+        s.message.title = applicationTitle();
+    shown.push_back(s);
+    if (onMessage)
+        onMessage(s.message);
+    if (!answers.empty()) {
+        const MsgAnswer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    return defaultAnswer(r);
+}
+
+QString ScriptedDialogHost::inputBox(QWidget *, const QString &prompt, const QString &title, const QString &def)
+{
+    Shown s;
+    s.kind = QStringLiteral("input");
+    s.prompt = prompt;
+    s.title = title;
+    s.initial = def;
+    shown.push_back(s);
+    if (texts.empty())
+        return QString();
+    QString t = texts.front();
+    texts.pop_front();
+    return t;
+}
+
+static QString takeFile(ScriptedDialogHost &h, const char *kind, const QString &title, const QString &filter,
+                        const QString &initial)
+{
+    ScriptedDialogHost::Shown s;
+    s.kind = QString::fromLatin1(kind);
+    s.title = title;
+    s.filter = filter;
+    s.initial = initial;
+    h.shown.push_back(s);
+    if (h.files.empty())
+        return QString();
+    QString f = h.files.front();
+    h.files.pop_front();
+    return f;
+}
+
+QString ScriptedDialogHost::openFile(QWidget *, const QString &title, const QString &filter, const QString &initial)
+{
+    return takeFile(*this, "open", title, filter, initial);
+}
+
+QString ScriptedDialogHost::saveFile(QWidget *, const QString &title, const QString &filter, const QString &initial)
+{
+    return takeFile(*this, "save", title, filter, initial);
+}
+
+QString ScriptedDialogHost::chooseFolder(QWidget *, const QString &title, const QString &initial)
+{
+    return takeFile(*this, "folder", title, QString(), initial);
+}
+
+QColor ScriptedDialogHost::chooseColor(QWidget *, const QColor &initial)
+{
+    Shown s;
+    s.kind = QStringLiteral("color");
+    s.initial = initial.name();
+    shown.push_back(s);
+    if (colors.empty())
+        return QColor();
+    QColor c = colors.front();
+    colors.pop_front();
+    return c;
+}
+
+bool ScriptedDialogHost::setUpPrinter(QWidget *, QPrinter &)
+{
+    Shown s;
+    s.kind = QStringLiteral("printer");
+    shown.push_back(s);
+    if (printerAnswers.empty())
+        return true;
+    const bool b = printerAnswers.front();
+    printerAnswers.pop_front();
+    return b;
+}
+
+ScopedScriptedDialogs::ScopedScriptedDialogs()
+{
+    auto h = std::make_unique<ScriptedDialogHost>();
+    host_ = h.get();
+    setDialogHost(std::move(h));
+}
+
+ScopedScriptedDialogs::~ScopedScriptedDialogs()
+{
+    setDialogHost(nullptr);
+}
+} // namespace lv

@@ -1,0 +1,128 @@
+#pragma once
+// Every message box, input box and file, colour or print dialog of the three
+// programs goes through the current DialogHost. The real host shows Qt
+// dialogs; tests install a ScriptedDialogHost that answers from a script and
+// records what was shown.
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWidget;
+class QPrinter;
+
+namespace lv {
+
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+struct MessageRequest {
+    QString text;
+    MsgIcon icon = MsgIcon::None;
+    MsgButtons buttons = MsgButtons::Ok;
+    int defaultButton = 0; // 0 = first button, 1 = second, 2 = third
+    QString title;
+};
+
+class DialogHost {
+public:
+    virtual ~DialogHost() = default;
+    virtual MsgAnswer message(QWidget *parent, const MessageRequest &request) = 0;
+    // Cancel gives "".
+    virtual QString inputBox(QWidget *parent, const QString &prompt, const QString &title,
+                             const QString &defaultText) = 0;
+    // filter: "desc|pat;pat|desc|pat". An empty result means cancelled.
+    virtual QString openFile(QWidget *parent, const QString &title, const QString &filter,
+                             const QString &initialPath) = 0;
+    virtual QString saveFile(QWidget *parent, const QString &title, const QString &filter,
+                             const QString &initialPath) = 0;
+    virtual QString chooseFolder(QWidget *parent, const QString &title, const QString &initialPath) = 0;
+    // Invalid colour means cancelled.
+    virtual QColor chooseColor(QWidget *parent, const QColor &initial) = 0;
+    // Lets the user set up the printer; false means cancelled.
+    virtual bool setUpPrinter(QWidget *parent, QPrinter &printer) = 0;
+};
+
+// The host in use; a real QtDialogHost unless a test installed another.
+DialogHost &dialogs();
+// Installs a host (takes ownership); nullptr restores the real one.
+void setDialogHost(std::unique_ptr<DialogHost> host);
+
+// Shorthand for the common message box.
+MsgAnswer showMessage(QWidget *parent, const QString &text, MsgIcon icon = MsgIcon::None,
+                      MsgButtons buttons = MsgButtons::Ok, const QString &title = QString(),
+                      int defaultButton = 0);
+
+// Converts a filter "desc|pat;pat|desc|pat" to Qt's "desc (pat pat);;desc (pat)".
+QString toQtFilter(const QString &filter);
+// Line breaks of CR alone (or CR LF) become '\n' for display.
+QString normaliseLineBreaks(const QString &text);
+
+class QtDialogHost : public DialogHost {
+public:
+    MsgAnswer message(QWidget *parent, const MessageRequest &request) override;
+    QString inputBox(QWidget *parent, const QString &prompt, const QString &title,
+                     const QString &defaultText) override;
+    QString openFile(QWidget *parent, const QString &title, const QString &filter,
+                     const QString &initialPath) override;
+    QString saveFile(QWidget *parent, const QString &title, const QString &filter,
+                     const QString &initialPath) override;
+    QString chooseFolder(QWidget *parent, const QString &title, const QString &initialPath) override;
+    QColor chooseColor(QWidget *parent, const QColor &initial) override;
+    bool setUpPrinter(QWidget *parent, QPrinter &printer) override;
+};
+
+// For tests: answers come from queues; every request is recorded. A message
+// with no scripted answer gets the default button's answer; an input box with
+// none gets ""; a file dialog with none is cancelled; a printer set-up with
+// none accepts (the test has already pointed the printer at a PDF file).
+class ScriptedDialogHost : public DialogHost {
+public:
+    struct Shown {
+        QString kind; // "message", "input", "open", "save", "folder", "color", "printer"
+        MessageRequest message;
+        QString prompt, title, filter, initial;
+    };
+    std::deque<MsgAnswer> answers;
+    std::deque<QString> texts;      // input boxes
+    std::deque<QString> files;      // open, save and folder dialogs
+    std::deque<QColor> colors;
+    std::deque<bool> printerAnswers;
+    std::vector<Shown> shown;
+    // Optional hook run when a message is shown (for example to check state).
+    std::function<void(const MessageRequest &)> onMessage;
+
+    std::vector<MessageRequest> messages() const;
+    MessageRequest lastMessage() const;
+
+    MsgAnswer message(QWidget *parent, const MessageRequest &request) override;
+    QString inputBox(QWidget *parent, const QString &prompt, const QString &title,
+                     const QString &defaultText) override;
+    QString openFile(QWidget *parent, const QString &title, const QString &filter,
+                     const QString &initialPath) override;
+    QString saveFile(QWidget *parent, const QString &title, const QString &filter,
+                     const QString &initialPath) override;
+    QString chooseFolder(QWidget *parent, const QString &title, const QString &initialPath) override;
+    QColor chooseColor(QWidget *parent, const QColor &initial) override;
+    bool setUpPrinter(QWidget *parent, QPrinter &printer) override;
+};
+
+// Installs a ScriptedDialogHost for the lifetime of the object and restores
+// the real host afterwards.
+class ScopedScriptedDialogs {
+public:
+    ScopedScriptedDialogs();
+    ~ScopedScriptedDialogs();
+    ScriptedDialogHost *operator->() { return host_; }
+    ScriptedDialogHost &operator*() { return *host_; }
+
+private:
+    ScriptedDialogHost *host_;
+};
+
+} // namespace lv

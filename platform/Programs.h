@@ -1,0 +1,85 @@
+#pragma once
+// Starting other programs: the sibling programs of the program folder, the
+// desktop's handler of a data file, the file manager on a folder and the
+// desktop's text editor. Arguments are always passed as a list, never through
+// a shell. Tests install a RecordingPrograms that records the calls.
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace lv {
+
+// Result of openWithAssociatedProgram: 31 means no program is associated
+// (the value the callers test), 33 a started program, 2 a missing file and
+// 5 a file that is refused (executables, scripts, desktop entries, folders).
+enum : int { OpenNoProgram = 31, OpenStarted = 33, OpenFileMissing = 2, OpenRefused = 5 };
+
+class Programs {
+public:
+    virtual ~Programs() = default;
+    // Starts an executable without waiting; false when it could not start.
+    virtual bool startDetached(const QString &program, const QStringList &arguments,
+                               const QString &workingFolder = QString()) = 0;
+    // Opens a data file with the program the desktop associates with it.
+    virtual int openWithAssociatedProgram(const QString &file, const QStringList &parameters = {}) = 0;
+    // Opens a folder in the desktop's file manager; false when nothing could.
+    virtual bool openFolder(const QString &folder) = 0;
+    // Opens a text file in the desktop's text editor; false when none started.
+    virtual bool openInTextEditor(const QString &file) = 0;
+};
+
+Programs &programs();
+void setPrograms(std::unique_ptr<Programs> p);
+
+// Starts the sibling program `name` ("Larkmend", "Larkvale", "Larkfetch") of
+// the program folder with the given arguments.
+bool startSiblingProgram(const QString &name, const QStringList &arguments = {});
+// The full path of the sibling program `name`.
+QString siblingProgramPath(const QString &name);
+
+// True when the file is a regular data file that may be handed to the
+// desktop: not a folder, not executable, not a script or desktop entry.
+bool isSafeDataFile(const QString &file);
+
+class DesktopPrograms : public Programs {
+public:
+    bool startDetached(const QString &program, const QStringList &arguments, const QString &workingFolder) override;
+    int openWithAssociatedProgram(const QString &file, const QStringList &parameters) override;
+    bool openFolder(const QString &folder) override;
+    bool openInTextEditor(const QString &file) override;
+};
+
+// Records every call instead of starting anything.
+class RecordingPrograms : public Programs {
+public:
+    struct Call {
+        QString kind; // "start", "open", "folder", "editor"
+        QString program;
+        QStringList arguments;
+    };
+    std::vector<Call> calls;
+    bool startResult = true;
+    int openResult = OpenStarted; // returned for safe existing files
+    bool folderResult = true;
+    bool editorResult = true;
+
+    bool startDetached(const QString &program, const QStringList &arguments, const QString &workingFolder) override;
+    int openWithAssociatedProgram(const QString &file, const QStringList &parameters) override;
+    bool openFolder(const QString &folder) override;
+    bool openInTextEditor(const QString &file) override;
+};
+
+class ScopedRecordingPrograms {
+public:
+    ScopedRecordingPrograms();
+    ~ScopedRecordingPrograms();
+    RecordingPrograms *operator->() { return p_; }
+    RecordingPrograms &operator*() { return *p_; }
+
+private:
+    RecordingPrograms *p_;
+};
+
+} // namespace lv

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test through CTest. GUI tests need an X
+# server and sound tests a sound server: both are started here (Xvfb through
+# xvfb-run, PulseAudio with a null sink) and stopped at the end.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+BUILD=${BUILD_DIR:-build}
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD" -j"$(nproc)"
+
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/lv-runtime.XXXXXX)}
+chmod 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb
+exec xvfb-run -a -s "-screen 0 1600x1200x24" bash scripts/with-sound.sh \
+  ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" "$@"

@@ -1,0 +1,26 @@
+#pragma once
+// A fresh, empty program folder for one test; ProgramFolder points at it for
+// the test's lifetime and it is removed afterwards.
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace lvtest {
+class TempProgramFolder {
+public:
+    TempProgramFolder();
+    ~TempProgramFolder();
+    QString path() const { return dir_.path(); }
+    // Full path of a relative name inside the folder ('/' separated).
+    QString file(const QString &relative) const { return dir_.path() + QLatin1Char('/') + relative; }
+    // Writes bytes to a relative name, creating its folders.
+    void write(const QString &relative, const QByteArray &bytes) const;
+    QByteArray read(const QString &relative) const;
+    bool exists(const QString &relative) const;
+    void mkdir(const QString &relative) const;
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+}
