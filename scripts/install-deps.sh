@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake g++ make ninja-build pkg-config
+  cmake g++ make ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-multimedia-dev
   qt6-datavisualization-dev qt6-declarative-dev qt6-image-formats-plugins
   libqt6svg6 libgl-dev libxkbcommon-dev
