@@ -1,0 +1,54 @@
+// The media player control: events come through the event loop, and the real
+// control plays a short WAV file to its end on the sound server.
+#include "platform/MediaPlayerControl.h"
+#include "tests/support/WavFile.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace lv;
+
+TEST(MediaPlayerControl, ScriptedPlayerDeliversEventsAfterTheCallerReturns)
+{
+    ScopedScriptedMediaPlayer scope;
+    QWidget owner;
+    auto *control = createMediaPlayerControl(&owner);
+    auto *player = scope.current();
+    ASSERT_EQ(control, player);
+
+    QSignalSpy changed(control, &MediaPlayerControl::mediaChanged);
+    QSignalSpy ended(control, &MediaPlayerControl::ended);
+    control->setUrl(QStringLiteral("/music/a.wav"));
+    EXPECT_EQ(changed.count(), 0);
+    player->finish();
+    EXPECT_EQ(ended.count(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(ended.count(), 1);
+    control->close();
+    EXPECT_EQ(player->calls, QStringList({"open /music/a.wav", "close"}));
+}
+
+TEST(MediaPlayerControl, RealControlPlaysAWavFileToItsEnd)
+{
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        GTEST_SKIP() << "no PulseAudio server (PULSE_SERVER unset): run through scripts/test.sh";
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(lvtest::writeToneWav(wav, 400));
+
+    QWidget owner;
+    QtMediaPlayerControl control(&owner);
+    QSignalSpy ended(&control, &MediaPlayerControl::ended);
+    QSignalSpy changed(&control, &MediaPlayerControl::mediaChanged);
+    QSignalSpy failed(&control, &MediaPlayerControl::failed);
+    control.setUrl(wav);
+    EXPECT_EQ(ended.count() + changed.count(), 0);
+    EXPECT_TRUE(ended.wait(15000)) << "failed: "
+                                   << (failed.isEmpty() ? "" : failed.first().first().toString().toStdString());
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_TRUE(failed.isEmpty());
+    EXPECT_EQ(control.url(), wav);
+}
