@@ -1,0 +1,113 @@
+#pragma once
+// Files of fixed-length records (songs.lv2, semisongs.lv2, backup.lvd, songs.lvd).
+// A file is a plain sequence of records with no header; record n (numbered
+// from 1) lies at byte offset (n - 1) x record size. A record that lies wholly
+// or partly beyond the end of the file reads as an empty record (all zero
+// bytes, Year 0), so the record count is the number of whole records.
+#include "database/FileResult.h"
+#include "database/Records.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+
+namespace lv {
+
+// One record together with its number in the file.
+template <class R>
+struct NumberedRecord {
+    int number = 0;
+    R record;
+};
+
+namespace detail {
+// Reads a whole file in one read. *missing is set when it does not exist
+// (or cannot be opened); an empty array is returned then.
+QByteArray readWholeFile(const QString &path, bool *missing);
+// Writes size bytes at offset, first filling [fillFrom, offset) with zeros.
+FileResult writeBytesAt(const QString &path, qint64 fillFrom, qint64 offset, const char *data, qint64 size);
+}
+
+template <class R>
+class RecordFile {
+public:
+    static constexpr int RecordSize = R::Size;
+
+    // Every whole record of the file, record 1 first, in one read. A missing
+    // file gives no records and sets *missing.
+    static QList<R> readAll(const QString &path, bool *missing = nullptr)
+    {
+        return fromBytes(detail::readWholeFile(path, missing));
+    }
+    // The records held in a file's bytes (a trailing partial record is left out).
+    static QList<R> fromBytes(const QByteArray &bytes)
+    {
+        QList<R> out;
+        const qsizetype n = bytes.size() / RecordSize;
+        out.reserve(n);
+        for (qsizetype i = 0; i < n; ++i)
+            out.append(R::fromBytes(bytes.constData() + i * RecordSize, RecordSize));
+        return out;
+    }
+    // The entries (records whose Year is not 0) with their record numbers.
+    static QList<NumberedRecord<R>> entries(const QString &path, bool *missing = nullptr)
+    {
+        return entriesOf(readAll(path, missing));
+    }
+    static QList<NumberedRecord<R>> entriesOf(const QList<R> &records)
+    {
+        QList<NumberedRecord<R>> out;
+        for (qsizetype i = 0; i < records.size(); ++i)
+            if (!records[i].isEmpty())
+                out.append({static_cast<int>(i + 1), records[i]});
+        return out;
+    }
+    // Record n (from 1); beyond the end of the file, or a missing file, gives
+    // an empty record.
+    static R read(const QString &path, int n)
+    {
+        R r;
+        if (n < 1)
+            return r;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly) || !f.seek(qint64(n - 1) * RecordSize))
+            return r;
+        const QByteArray b = f.read(RecordSize);
+        if (b.size() == RecordSize)
+            r = R::fromBytes(b.constData(), b.size());
+        return r;
+    }
+    // The number of whole records in the file (0 when missing).
+    static int count(const QString &path)
+    {
+        const qint64 size = QFile(path).size();
+        return static_cast<int>(size / RecordSize);
+    }
+    // Writes record n (from 1) in place, creating the file when missing. Any
+    // gap before it (and a partial record at the end) is filled with zeros so
+    // that its records read as empty.
+    static FileResult write(const QString &path, int n, const R &record)
+    {
+        if (n < 1)
+            return FileResult::failure(QStringLiteral("Bad record number %1.").arg(n));
+        const qint64 wholeEnd = qint64(count(path)) * RecordSize;
+        return detail::writeBytesAt(path, wholeEnd, qint64(n - 1) * RecordSize,
+                                    reinterpret_cast<const char *>(record.data()), RecordSize);
+    }
+    // The bytes of a file holding these records as records 1, 2, ...
+    static QByteArray toBytes(const QList<R> &records)
+    {
+        QByteArray out;
+        out.reserve(records.size() * RecordSize);
+        for (const R &r : records)
+            out.append(reinterpret_cast<const char *>(r.data()), RecordSize);
+        return out;
+    }
+};
+
+using SongFile = RecordFile<SongRecord>;
+using SemiSongFile = RecordFile<SemiSongRecord>;
+using LegacySongFile = RecordFile<LegacySongRecord>;
+
+} // namespace lv

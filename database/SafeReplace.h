@@ -1,0 +1,65 @@
+#pragma once
+// Replacing a file of the database with new content so that a crash or a full
+// disk at any moment loses nothing: the target file exists at every moment and
+// holds either its old or its new content.
+//
+// The new content is written to the temp name and synced to disk. Then, where
+// the file system allows it, the temp file and the target swap names in one
+// step and the temp name (now the old content) becomes the backup; without a
+// backup the temp file simply takes the target's name. Where swapping is not
+// supported, the old backup is removed, the backup becomes a hard link (or a
+// copy) of the target and the temp file takes the target's name.
+// End state: target = new content, backup = previous content, no temp file.
+// A failed step removes the temp file, restores the target and backup as far
+// as they were changed, and is reported with a message.
+#include "database/FileResult.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace lv {
+
+// Replaces folder/targetName with content through folder/tempName. The names
+// are found without regard to case in the folder (an existing "Songs.LV2" is
+// the target "songs.lv2"). backupName empty: no backup is kept. When the
+// target does not exist yet, an existing backup is left alone.
+FileResult replaceFileSafely(const QString &folder, const QString &targetName, const QString &tempName,
+                             const QString &backupName, const QByteArray &content);
+
+// The steps of a replacement, for failure injection in tests.
+enum class ReplaceStep {
+    CreateTemp,   // remove a left-over temp file, create the temp file
+    WriteTemp,    // write and sync the new content
+    SwapTarget,   // target and temp swap names (temp now holds the old content)
+    MoveBackup,   // temp (old content) takes the backup's name
+    RemoveBackup, // without swapping: remove the old backup
+    LinkBackup,   // without swapping: the backup becomes a link or copy of the target
+    RenameTemp,   // temp takes the target's name
+};
+
+enum class InjectedFault {
+    None,
+    Fail,        // the step fails as a full disk would: the failure is handled and reported
+    Crash,       // the process stops right before the step: nothing is cleaned up
+    Unsupported, // SwapTarget / LinkBackup only: the file system lacks the feature
+};
+
+// While alive, asks the hook before each step of every replacement; the hook
+// gets the step and the target's name.
+class ScopedReplaceFaults {
+public:
+    using Hook = std::function<InjectedFault(ReplaceStep, const QString &targetName)>;
+    explicit ScopedReplaceFaults(Hook hook);
+    // Injects the fault at the given step of every replacement.
+    ScopedReplaceFaults(ReplaceStep step, InjectedFault fault);
+    ~ScopedReplaceFaults();
+    ScopedReplaceFaults(const ScopedReplaceFaults &) = delete;
+    ScopedReplaceFaults &operator=(const ScopedReplaceFaults &) = delete;
+
+private:
+    Hook previous_;
+};
+
+} // namespace lv
