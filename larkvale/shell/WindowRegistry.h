@@ -6,6 +6,7 @@
 // they are made through the factories below (see registerViews()).
 #include <QList>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -29,7 +30,8 @@ public:
     static void setMdiArea(QMdiArea *area);
     static QMdiArea *mdiArea();
 
-    // Openers: return the new window's position (from 1) in its list.
+    // Openers: return the new window's position (from 1) in its list, or 0
+    // when no window of that kind can be made yet.
     static int OpenCountryCard();
     static int OpenContestWindow();
     static int OpenSemiFinalWindow();
@@ -40,7 +42,27 @@ public:
     static const QList<QPointer<QWidget>> &ContestWindows();
     static const QList<QPointer<QWidget>> &SemiFinalWindows();
 
-    // For tests: forget every window and factory.
+    // The other windows and commands that the main window and the choosers
+    // reach, installed by the folder that holds each of them. A command
+    // returns true when it did its work (for a window: it was shown).
+    // Names in use:
+    //   "Tips", "Credits", "Translate", "Formats"         info menu
+    //   "Export"                                          export dialog (reads ExportAsText)
+    //   "Backup", "Restore"                               backup dialog on its first or second tab
+    //   "Playlist", "SearchForm", "ViewMultimedia"        database and search menus
+    //   "GeneralStatistics", "GraphR"                     statistics menu
+    //   "OptionsForm"                                     options dialog
+    //   "MultimediaPlayer"                                show the internal player
+    //   "vbAddASong"                                      entry editor (reads EditCountry, EditEntryNo, CountryAction)
+    //   "RecoverCountry"                                  data recovery of CurrentCountry (true when restored)
+    //   "RecoverAllCountries", "UpdateDataFiles"          maintenance menu
+    using Command = std::function<bool()>;
+    static void setCommand(const QString &name, Command command);
+    static bool hasCommand(const QString &name);
+    // Runs the command; false when none is installed or it did not complete.
+    static bool runCommand(const QString &name);
+
+    // For tests: forget every window, factory and command.
     static void reset();
 };
 

@@ -1,0 +1,183 @@
+#include "larkvale/shell/SharedServices.h"
+
+#include "platform/DialogHost.h"
+#include "platform/Programs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolBar>
+
+namespace lv {
+namespace {
+constexpr int twips(int n) { return n / 15; }
+
+QPointer<ProgressForm> &currentForm()
+{
+    static QPointer<ProgressForm> form;
+    return form;
+}
+
+QPointer<QMainWindow> &lockable()
+{
+    static QPointer<QMainWindow> w;
+    return w;
+}
+
+bool &lockedFlag()
+{
+    static bool locked = false;
+    return locked;
+}
+
+std::function<void()> &ender()
+{
+    static std::function<void()> e;
+    return e;
+}
+
+// The parts of the main window that take the user's input; dialogs parented
+// to the main window are not among them, so they stay usable while it is
+// locked.
+void setMainInputEnabled(bool enabled)
+{
+    QMainWindow *w = lockable();
+    if (!w)
+        return;
+    if (QMenuBar *bar = w->menuBar())
+        bar->setEnabled(enabled);
+    for (QToolBar *tb : w->findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly))
+        tb->setEnabled(enabled);
+    if (QWidget *central = w->centralWidget())
+        central->setEnabled(enabled);
+}
+}
+
+ProgressForm::ProgressForm()
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("ProgressForm"));
+    setFixedSize(twips(5715), twips(900));
+    setAutoFillBackground(true);
+    vbWait = new QLabel(this);
+    vbWait->setObjectName(QStringLiteral("vbWait"));
+    vbWait->setGeometry(twips(240), twips(120), twips(5055), twips(255));
+    ProBar = new QProgressBar(this);
+    ProBar->setObjectName(QStringLiteral("ProBar"));
+    ProBar->setGeometry(twips(240), twips(360), twips(5175), twips(255));
+    ProBar->setTextVisible(false);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+ProgressBox::ProgressBox(const QString &text, int steps)
+{
+    delete currentForm(); // only one long operation runs at a time
+    form_ = new ProgressForm;
+    currentForm() = form_;
+    form_->vbWait->setText(text);
+    form_->ProBar->setRange(0, steps < 0 ? 0 : steps);
+    form_->ProBar->setValue(0);
+    form_->show();
+    form_->repaint();
+}
+
+ProgressBox::~ProgressBox()
+{
+    delete form_;
+}
+
+void ProgressBox::step()
+{
+    if (!form_)
+        return;
+    QProgressBar *bar = form_->ProBar;
+    bar->setValue(std::min(bar->value() + 1, bar->maximum()));
+    // Repaint only when the bar visibly moves: the work runs without the
+    // event loop, and a repaint per step would slow long runs down.
+    const int percent = bar->maximum() > 0 ? bar->value() * 100 / bar->maximum() : 100;
+    if (percent != shownPercent_) {
+        shownPercent_ = percent;
+        bar->repaint();
+    }
+}
+
+void ProgressBox::setText(const QString &text)
+{
+    if (!form_)
+        return;
+    form_->vbWait->setText(text);
+    form_->vbWait->repaint();
+}
+
+ProgressForm *ProgressBox::current()
+{
+    return currentForm();
+}
+
+void setLockableMainWindow(QMainWindow *window)
+{
+    lockable() = window;
+    lockedFlag() = false;
+}
+
+void lockMainWindow()
+{
+    lockedFlag() = true;
+    setMainInputEnabled(false);
+}
+
+void unlockMainWindow()
+{
+    lockedFlag() = false;
+    setMainInputEnabled(true);
+}
+
+bool mainWindowLocked()
+{
+    return lockedFlag();
+}
+
+void endProgram()
+{
+    if (ender()) {
+        ender()();
+        return;
+    }
+    // Every window closes with the program; nothing is left to save.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->hide();
+    QCoreApplication::exit(0);
+}
+
+void setProgramEnder(std::function<void()> e)
+{
+    ender() = std::move(e);
+}
+
+int OpenWithAssociatedProgram(QWidget *owner, const QString &file, const QStringList &parameters)
+{
+    const int result = programs().openWithAssociatedProgram(file, parameters);
+    if (result == OpenRefused)
+        showMessage(owner,
+                    QStringLiteral("\"%1\" was not opened: only data files such as pictures, sound, "
+                                   "video and text are handed to other programs.")
+                        .arg(QDir::toNativeSeparators(file)),
+                    MsgIcon::Exclamation);
+    return result;
+}
+
+bool OpenInTextEditor(QWidget *owner, const QString &file)
+{
+    if (programs().openInTextEditor(file))
+        return true;
+    showMessage(owner,
+                QStringLiteral("No text editor could be started to open \"%1\".").arg(QDir::toNativeSeparators(file)),
+                MsgIcon::Exclamation);
+    return false;
+}
+
+} // namespace lv

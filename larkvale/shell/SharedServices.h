@@ -1,0 +1,73 @@
+#pragma once
+// Services that many windows of the main program share: the wait window of
+// long operations, the lock of the main window while certain dialogs are
+// open, handing a file to another program, and ending the program.
+// The picture viewer's opener, ShowPictureInViewer, lives with the viewer in
+// larkvale/media/PictureViewer.h.
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QMainWindow;
+
+namespace lv {
+
+// The borderless wait window: a text and a progress bar. One at a time.
+class ProgressForm : public QWidget {
+    Q_OBJECT
+public:
+    ProgressForm();
+    QLabel *vbWait;
+    QProgressBar *ProBar;
+};
+
+// Shows the wait window for a long operation and unloads it when the
+// operation ends, also when it ends early (the object goes out of scope).
+//   ProgressBox box(text, steps);  ...  box.step();
+class ProgressBox {
+public:
+    ProgressBox(const QString &text, int steps);
+    ~ProgressBox();
+    ProgressBox(const ProgressBox &) = delete;
+    ProgressBox &operator=(const ProgressBox &) = delete;
+    // One step done; a step past the maximum leaves the bar full.
+    void step();
+    void setText(const QString &text);
+    // The wait window on screen, or nullptr.
+    static ProgressForm *current();
+
+private:
+    QPointer<ProgressForm> form_;
+    int shownPercent_ = 0;
+};
+
+// The main window's lock: commands that open certain dialogs lock the main
+// window (its menus, toolbar and document area take no input), and those
+// dialogs unlock it when they close. The dialogs themselves stay usable.
+void setLockableMainWindow(QMainWindow *window);
+void lockMainWindow();
+void unlockMainWindow();
+bool mainWindowLocked();
+
+// Ends the main program at once (all its windows close). Tests install their
+// own ender to see that the program would end.
+void endProgram();
+void setProgramEnder(std::function<void()> ender);
+
+// Opens a data file with the program the desktop associates with it. Returns
+// the result of the start: OpenNoProgram (31) when the desktop has none, which
+// the caller reports with its own message. A file that is not a plain data
+// file (a program, a script, a desktop entry) is never handed on: the user is
+// told, and the result is OpenRefused.
+int OpenWithAssociatedProgram(QWidget *owner, const QString &file, const QStringList &parameters = {});
+
+// Opens a text file in the desktop's text editor; when no editor can be
+// started the user is told. Returns whether an editor started.
+bool OpenInTextEditor(QWidget *owner, const QString &file);
+
+} // namespace lv

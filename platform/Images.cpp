@@ -1,0 +1,61 @@
+#include "platform/Images.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QLabel>
+#include <QSaveFile>
+
+namespace lv {
+
+QImage loadPicture(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return QImage();
+    // Reading from the device with no format hint makes Qt look at the
+    // content, whatever the file's extension says.
+    QImageReader reader(&f);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+QPixmap loadPixmap(const QString &file)
+{
+    const QImage image = loadPicture(file);
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+}
+
+QImage scaleIntoBox(const QImage &picture, const QSize &box)
+{
+    if (picture.isNull() || box.isEmpty())
+        return QImage();
+    return picture.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+bool StretchBitmapIntoPicture(QLabel *pictureBox, const QString &file)
+{
+    if (!pictureBox)
+        return false;
+    const QImage scaled = scaleIntoBox(loadPicture(file), pictureBox->size());
+    if (scaled.isNull()) {
+        pictureBox->setPixmap(QPixmap());
+        return false;
+    }
+    pictureBox->setPixmap(QPixmap::fromImage(scaled));
+    return true;
+}
+
+bool saveAsBmp(const QImage &picture, const QString &file)
+{
+    if (picture.isNull())
+        return false;
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (!picture.convertToFormat(QImage::Format_RGB32).save(&out, "BMP"))
+        return false;
+    return out.commit();
+}
+
+} // namespace lv

@@ -1,0 +1,32 @@
+#pragma once
+// Pictures from files: bmp, gif, jpg and png are recognised by their content,
+// so a file whose name does not match its format still loads. Scaling a
+// picture into a box of given pixels and saving a picture as BMP.
+#include <QImage>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+class QLabel;
+
+namespace lv {
+
+// The picture of a file, or a null image when the file is missing or holds no
+// picture that can be read.
+QImage loadPicture(const QString &file);
+// The same as a pixmap (needs a GUI application).
+QPixmap loadPixmap(const QString &file);
+
+// The picture scaled to exactly the given size in pixels (no aspect kept), as
+// a picture box shows a bitmap stretched into it. A null picture stays null.
+QImage scaleIntoBox(const QImage &picture, const QSize &box);
+
+// Draws the picture of a file scaled to the label's size in pixels into it and
+// makes the result the label's picture. False (and the label's picture
+// cleared) when the file cannot be read.
+bool StretchBitmapIntoPicture(QLabel *pictureBox, const QString &file);
+
+// Saves the picture as a Windows BMP file; false when it cannot be written.
+bool saveAsBmp(const QImage &picture, const QString &file);
+
+} // namespace lv
