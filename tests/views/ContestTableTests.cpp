@@ -1,0 +1,233 @@
+// The table of a contest year: placement by place with ties, rows that are
+// left out or hidden, and the 1956 pairs.
+#include "larkvale/views/ContestTable.h"
+#include "tests/support/TempProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+using namespace lv;
+
+namespace {
+
+SongRecord song(int year, const QString &title, int place, int points = 0)
+{
+    SongRecord r;
+    // writers fill every text field with blanks
+    r.setArtist({});
+    r.setSoundFile({});
+    r.setVideoFile({});
+    r.setYear(static_cast<qint16>(year));
+    r.setTitle(title);
+    r.setPlace(static_cast<quint8>(place));
+    r.setPoints(static_cast<qint16>(points));
+    return r;
+}
+
+// A country whose records are numbered 1, 2, ... in the order given.
+ScannedCountry country(const QString &name, std::initializer_list<SongRecord> records)
+{
+    ScannedCountry c{name, {}};
+    int n = 0;
+    for (const SongRecord &r : records)
+        c.records.push_back({++n, r});
+    return c;
+}
+
+// One text per row as the user sees it: label, country and title; a hidden
+// label shows as "_".
+QStringList rowsOf(const ContestTable &t)
+{
+    QStringList out;
+    for (const ContestRow &r : t.rows) {
+        QString s = r.labelShown ? r.label : QStringLiteral("_");
+        if (!r.isFree())
+            s += QLatin1Char(' ') + r.country + QLatin1Char('/') + r.title;
+        out << s;
+    }
+    return out;
+}
+
+// The design labels "k)" for rows from..to (1-based, inclusive).
+QStringList plainLabels(int from, int to)
+{
+    QStringList out;
+    for (int k = from; k <= to; ++k)
+        out << QString::number(k) + QLatin1Char(')');
+    return out;
+}
+
+QStringList hidden(int count)
+{
+    return QStringList(count, QStringLiteral("_"));
+}
+
+struct PlacementCase {
+    const char *name;
+    int year;
+    std::vector<ScannedCountry> countries;
+    QStringList expected; // all 25 rows
+};
+
+class Placement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(Placement, RowsAsShown)
+{
+    const PlacementCase &c = GetParam();
+    EXPECT_EQ(rowsOf(buildContestTable(c.year, c.countries)), c.expected);
+}
+
+std::vector<PlacementCase> placementCases()
+{
+    std::vector<PlacementCase> cases;
+    cases.push_back({"TiesShareTheLabelAndPushLaterPlacesDown",
+                     2005,
+                     {country("Aland", {song(2005, "A3", 3)}), country("Brava", {song(2005, "B3", 3)}),
+                      country("Cerin", {song(2005, "C4", 4)}), country("Dorna", {song(2005, "D1", 1)})},
+                     QStringList{"1) Dorna/D1", "2)", "3) Aland/A3", "3) Brava/B3", "4) Cerin/C4"} +
+                         plainLabels(6, 10) + hidden(15)});
+    cases.push_back({"PlaceMetBeforeTheSecondTieKeepsItsRow",
+                     2005,
+                     {country("Aland", {song(2005, "A3", 3)}), country("Cerin", {song(2005, "C4", 4)}),
+                      country("Brava", {song(2005, "B3", 3)})},
+                     QStringList{"1)", "2)", "3) Aland/A3", "4) Cerin/C4", "3) Brava/B3"} +
+                         plainLabels(6, 10) + hidden(15)});
+    cases.push_back({"UnplacedZeroAndBeyondTheTableAreLeftOut",
+                     2005,
+                     {country("Aland", {song(2005, "A99", 99)}), country("Brava", {song(2005, "B0", 0)}),
+                      country("Cerin", {song(2005, "C26", 26)}), country("Dorna", {song(2005, "D2", 2)})},
+                     QStringList{"1)", "2) Dorna/D2"} + plainLabels(3, 10) + hidden(15)});
+    cases.push_back({"OtherYearsAndFirst1956SongsAreIgnored",
+                     2005,
+                     {country("Aland", {song(2004, "Old", 1), song(1955, "First", 1), song(2005, "A2", 2),
+                                        song(2006, "New", 1)})},
+                     QStringList{"1)", "2) Aland/A2"} + plainLabels(3, 10) + hidden(15)});
+    {
+        // Places 1 to 8, 11 and 12: the free 9th and 10th rows keep their
+        // label, everything after the 12th is hidden.
+        std::vector<ScannedCountry> cs;
+        QStringList expected;
+        for (int p : {1, 2, 3, 4, 5, 6, 7, 8, 11, 12}) {
+            const QString name = QStringLiteral("C%1").arg(p);
+            cs.push_back(country(name, {song(2005, QStringLiteral("T%1").arg(p), p)}));
+        }
+        for (int p = 1; p <= 12; ++p)
+            expected << (p == 9 || p == 10 ? QStringLiteral("%1)").arg(p)
+                                           : QStringLiteral("%1) C%1/T%1").arg(p));
+        cases.push_back({"TwelveRowsHideTheRest", 2005, cs, expected + hidden(13)});
+    }
+    cases.push_back({"LastRowTakenKeepsEveryLabel",
+                     2005,
+                     {country("Aland", {song(2005, "A1", 1)}), country("Zeta", {song(2005, "Z25", 25)})},
+                     QStringList{"1) Aland/A1"} + plainLabels(2, 24) + QStringList{"25) Zeta/Z25"}});
+    cases.push_back({"TieInTheLastRowHasNowhereToGo",
+                     2005,
+                     {country("Aland", {song(2005, "A25", 25)}), country("Brava", {song(2005, "B25", 25)})},
+                     plainLabels(1, 24) + QStringList{"25) Aland/A25"}});
+    cases.push_back({"Pairs1956RefrainFirstWhereverItStands",
+                     1956,
+                     {country("Aland", {song(1955, "A-first", 0), song(1956, "A-second", 0)}),
+                      country("Brava", {song(1955, "B-first", 0), song(1956, "  Refrain ", 0)}),
+                      country("Cerin", {song(1955, "C-first", 0), song(1956, "C-second", 0)})},
+                     QStringList{"1) Brava/Refrain", "-) Aland/A-first", "-) Aland/A-second",
+                                 "-) Brava/B-first", "-) Cerin/C-first", "-) Cerin/C-second"} +
+                         plainLabels(7, 10) + hidden(15)});
+    cases.push_back({"Pairs1956RefrainMetFirst",
+                     1956,
+                     {country("Aland", {song(1955, "Refrain", 0), song(1956, "A-second", 0)}),
+                      country("Brava", {song(1955, "B-first", 0), song(1956, "B-second", 0)})},
+                     QStringList{"1) Aland/Refrain", "-) Aland/A-second", "-) Brava/B-first",
+                                 "-) Brava/B-second"} +
+                         plainLabels(5, 10) + hidden(15)});
+    cases.push_back({"Year1956AloneAndEmptyOrMissingSecondsAreNotListed",
+                     1956,
+                     {country("Aland", {song(1956, "Alone", 1), song(2005, "Later", 1)}),
+                      // a first song followed by an empty record
+                      country("Brava", {song(1955, "B-first", 0), SongRecord(), song(1956, "Stray", 0)}),
+                      // a first song that is the last record of its file
+                      country("Cerin", {song(2004, "Before", 1), song(1955, "C-first", 0)}),
+                      country("Dorna", {song(1955, "Refrain", 0), song(1956, "D-second", 0)})},
+                     QStringList{"1) Dorna/Refrain", "-) Brava/B-first", "-) Cerin/C-first",
+                                 "-) Dorna/D-second"} +
+                         plainLabels(5, 10) + hidden(15)});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ContestTable, Placement, ::testing::ValuesIn(placementCases()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ContestTable, RowsKeepTheirOwnRecordAndStoredYear)
+{
+    const ContestTable t = buildContestTable(
+        1956, {country("Aland", {song(1990, "Other", 1), song(1955, "First", 0), song(1956, "Second", 0)})});
+    ASSERT_EQ(t.rows[1].title, "First");
+    EXPECT_EQ(t.rows[1].recordNo, 2);
+    EXPECT_EQ(t.rows[1].storedYear, 1955);
+    ASSERT_EQ(t.rows[2].title, "Second");
+    EXPECT_EQ(t.rows[2].recordNo, 3);
+    EXPECT_EQ(t.rows[2].storedYear, 1956);
+}
+
+TEST(ContestTable, PairsBeyondTheLastRowAreDroppedButRefrainStillLeads)
+{
+    std::vector<ScannedCountry> cs;
+    for (int i = 0; i < 14; ++i)
+        cs.push_back(country(QStringLiteral("Land%1").arg(i, 2, 10, QLatin1Char('0')),
+                             {song(1955, "First", 0), song(1956, i == 13 ? "Refrain" : "Second", 0)}));
+    const ContestTable t = buildContestTable(1956, cs);
+    EXPECT_EQ(rowsOf(t).first(), "1) Land13/Refrain");
+    for (int r = 1; r < ContestRowCount; ++r)
+        EXPECT_EQ(t.rows[r].label, "-)") << r;
+    EXPECT_EQ(t.rows[24].country, "Land11");
+    EXPECT_EQ(t.rows[24].title, "Second");
+}
+
+TEST(ContestTable, RowTakesPointsAndTrimmedMediaNames)
+{
+    SongRecord r = song(2005, "Song", 1, 230);
+    r.setSoundFile("  2005.mp3 ");
+    const ContestTable t = buildContestTable(2005, {country("Aland", {r})});
+    EXPECT_EQ(t.rows[0].points, 230);
+    EXPECT_EQ(t.rows[0].soundFile, "2005.mp3");
+    EXPECT_TRUE(t.rows[0].videoFile.isEmpty());
+    EXPECT_FALSE(buildContestTable(2006, {country("Aland", {r})}).hasEntries());
+}
+
+QByteArray fileOf(std::initializer_list<SongRecord> records)
+{
+    QByteArray out;
+    for (const SongRecord &r : records)
+        out.append(reinterpret_cast<const char *>(r.data()), SongRecord::Size);
+    return out;
+}
+
+TEST(ContestTable, ScanReadsEachSongFileAndCountsProgress)
+{
+    lvtest::TempProgramFolder folder;
+    folder.write("Aland/songs.lv2", fileOf({song(2004, "Old", 2), song(2005, "A1", 1), song(2005, "Twice", 99)}));
+    // stored name case differs from the folder on disk
+    folder.write("BRAVA/Songs.LV2", fileOf({song(2005, "B2", 2)}) + QByteArray(100, '\x07'));
+    const QStringList countries{"Aland", "Brava", "Cerin", ""};
+    int steps = 0;
+    const auto scanned = scanSongFiles(2005, countries, [&] { ++steps; });
+    // one step per country line, one per entry of the year that has a place
+    EXPECT_EQ(steps, 4 + 2);
+    EXPECT_EQ(rowsOf(buildContestTable(2005, scanned)).mid(0, 3),
+              (QStringList{"1) Aland/A1", "2) Brava/B2", "3)"}));
+}
+
+TEST(ContestTable, ScanOf1956KeepsTheRecordAfterAFirstSong)
+{
+    lvtest::TempProgramFolder folder;
+    folder.write("Aland/songs.lv2", fileOf({song(1955, "A-first", 0), song(1956, "Refrain", 0)}));
+    // the first song ends the file: a trailing part record reads as empty
+    folder.write("Brava/songs.lv2", fileOf({song(1956, "Stray", 0), song(1955, "B-first", 0)}) +
+                                        QByteArray(40, 'x'));
+    const auto t = buildContestTable(1956, scanSongFiles(1956, {"Aland", "Brava"}));
+    EXPECT_EQ(rowsOf(t).mid(0, 4),
+              (QStringList{"1) Aland/Refrain", "-) Aland/A-first", "-) Brava/B-first", "4)"}));
+    EXPECT_EQ(t.rows[2].recordNo, 2);
+}
+
+} // namespace
