@@ -12,6 +12,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace lv {
 
 // One record together with its number in the file.
@@ -25,6 +27,10 @@ namespace detail {
 // Reads a whole file in one read. *missing is set when it does not exist
 // (or cannot be opened); an empty array is returned then.
 QByteArray readWholeFile(const QString &path, bool *missing);
+// Reads the whole records of a file straight into the memory that storage(n)
+// gives for n records. False when the file is missing.
+bool readWholeRecords(const QString &path, int recordSize, qsizetype *count,
+                      const std::function<char *(qsizetype)> &storage);
 // Writes size bytes at offset, first filling [fillFrom, offset) with zeros.
 FileResult writeBytesAt(const QString &path, qint64 fillFrom, qint64 offset, const char *data, qint64 size);
 }
@@ -38,7 +44,15 @@ public:
     // file gives no records and sets *missing.
     static QList<R> readAll(const QString &path, bool *missing = nullptr)
     {
-        return fromBytes(detail::readWholeFile(path, missing));
+        QList<R> out;
+        qsizetype n = 0;
+        const bool found = detail::readWholeRecords(path, RecordSize, &n, [&out](qsizetype count) {
+            out.resize(count);
+            return reinterpret_cast<char *>(out.data());
+        });
+        if (missing)
+            *missing = !found;
+        return out;
     }
     // The records held in a file's bytes (a trailing partial record is left out).
     static QList<R> fromBytes(const QByteArray &bytes)

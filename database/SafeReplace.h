@@ -10,8 +10,10 @@
 // supported, the old backup is removed, the backup becomes a hard link (or a
 // copy) of the target and the temp file takes the target's name.
 // End state: target = new content, backup = previous content, no temp file.
-// A failed step removes the temp file, restores the target and backup as far
-// as they were changed, and is reported with a message.
+// A failed step removes the temp file, leaves the target and the backup as
+// they were, and is reported with a message. (Only without swapping, a
+// failure after the old backup was removed loses that older backup; the
+// target is never lost.)
 #include "database/FileResult.h"
 
 #include <QByteArray>

@@ -1,0 +1,50 @@
+#include "database/EntryFiles.h"
+#include "database/CountryName.h"
+#include "database/PathResolver.h"
+#include "database/ProgramFolder.h"
+#include "database/SafeReplace.h"
+
+namespace lv {
+QString countryFolder(const QString &country)
+{
+    return isPlainCountryName(country) ? ProgramFolder::file(country) : QString();
+}
+
+QString countryFile(const QString &country, const QString &storedName)
+{
+    const QString folder = countryFolder(country);
+    return folder.isEmpty() ? QString() : resolveIn(folder, storedName);
+}
+
+QList<NumberedRecord<SongRecord>> readSongEntries(const QString &country, bool *missing)
+{
+    return SongFile::entries(songsPath(country), missing);
+}
+
+QList<NumberedRecord<SemiSongRecord>> readSemiSongEntries(const QString &country, bool *missing)
+{
+    return SemiSongFile::entries(semiSongsPath(country), missing);
+}
+
+namespace {
+template <class R>
+FileResult rewriteEntryFile(const QString &country, const QString &fileName, const QString &backupName,
+                            const QList<R> &records)
+{
+    const QString folder = countryFolder(country);
+    if (folder.isEmpty())
+        return FileResult::failure(refusedCountryNameMessage(country));
+    return replaceFileSafely(folder, fileName, EntryTempFileName, backupName, RecordFile<R>::toBytes(records));
+}
+}
+
+FileResult rewriteSongs(const QString &country, const QList<SongRecord> &records)
+{
+    return rewriteEntryFile(country, SongsFileName, BackupFileName, records);
+}
+
+FileResult rewriteSemiSongs(const QString &country, const QList<SemiSongRecord> &records)
+{
+    return rewriteEntryFile(country, SemiSongsFileName, SemiBackupFileName, records);
+}
+} // namespace lv
