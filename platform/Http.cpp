@@ -1,0 +1,242 @@
+#include "platform/Http.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QTimer>
+
+namespace lv {
+
+namespace {
+QNetworkAccessManager &manager()
+{
+    // One manager for the thread that runs the windows; it lives as long as
+    // the application.
+    static QNetworkAccessManager *m = [] {
+        auto *n = new QNetworkAccessManager(QCoreApplication::instance());
+        n->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+        return n;
+    }();
+    return *m;
+}
+
+bool isLoopbackHost(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+} // namespace
+
+bool isAllowedHttpUrl(const QUrl &url, QString *why)
+{
+    auto refuse = [why](const QString &text) {
+        if (why)
+            *why = text;
+        return false;
+    };
+    if (!url.isValid() || url.host().isEmpty())
+        return refuse(QStringLiteral("The address \"%1\" is not valid").arg(url.toString()));
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme == QLatin1String("http")) {
+        if (isLoopbackHost(url.host()))
+            return true;
+        return refuse(QStringLiteral("Plain http is not used for \"%1\"; the address must use https").arg(url.host()));
+    }
+    return refuse(QStringLiteral("Only http and https addresses are followed, not \"%1\"").arg(url.toString()));
+}
+
+HttpTransfer::HttpTransfer(const QUrl &url, int timeoutMs, QObject *parent)
+    : QObject(parent), url_(url), timeoutMs_(timeoutMs)
+{
+}
+
+HttpTransfer::~HttpTransfer()
+{
+    if (reply_) {
+        reply_->disconnect(this);
+        reply_->abort();
+        reply_->deleteLater();
+    }
+    if (file_)
+        file_->cancelWriting();
+    delete file_;
+}
+
+HttpTransfer *HttpTransfer::get(const QUrl &url, int timeoutMs, QObject *parent)
+{
+    auto *t = new HttpTransfer(url, timeoutMs, parent);
+    t->begin();
+    return t;
+}
+
+HttpTransfer *HttpTransfer::download(const QUrl &url, const QString &file, qint64 maxBytes, int timeoutMs,
+                                     QObject *parent)
+{
+    auto *t = new HttpTransfer(url, timeoutMs, parent);
+    t->filePath_ = file;
+    t->maxBytes_ = maxBytes;
+    t->begin();
+    return t;
+}
+
+void HttpTransfer::begin()
+{
+    running_ = true;
+    QString why;
+    if (!isAllowedHttpUrl(url_, &why)) {
+        stopped_ = true;
+        result_.outcome = HttpOutcome::Refused;
+        result_.error = why;
+        QTimer::singleShot(0, this, &HttpTransfer::complete);
+        return;
+    }
+    if (!filePath_.isEmpty()) {
+        file_ = new QSaveFile(filePath_, this);
+        if (!file_->open(QIODevice::WriteOnly)) {
+            stopped_ = true;
+            result_.outcome = HttpOutcome::Failed;
+            result_.error = QStringLiteral("The file %1 could not be written: %2").arg(filePath_, file_->errorString());
+            QTimer::singleShot(0, this, &HttpTransfer::complete);
+            return;
+        }
+    }
+    QNetworkRequest request(url_);
+    request.setMaximumRedirectsAllowed(10);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    QNetworkReply *reply = manager().get(request);
+    reply_ = reply;
+
+    idle_ = new QTimer(this);
+    idle_->setSingleShot(true);
+    idle_->setInterval(timeoutMs_);
+    connect(idle_, &QTimer::timeout, this, [this] {
+        stop(HttpOutcome::Timeout,
+             QStringLiteral("The server did not answer within %1 seconds").arg((timeoutMs_ + 999) / 1000));
+    });
+    idle_->start();
+
+    connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl &target) {
+        const QUrl next = reply->url().resolved(target);
+        QString why;
+        if (!isAllowedHttpUrl(next, &why)) {
+            stop(HttpOutcome::Refused, QStringLiteral("The server sent the transfer elsewhere: %1").arg(why));
+            return;
+        }
+        idle_->start();
+        emit reply->redirectAllowed();
+    });
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (maxBytes_ >= 0 && length.isValid() && length.toLongLong() > maxBytes_)
+            stop(HttpOutcome::TooLarge,
+                 QStringLiteral("The file is larger (%1 bytes) than announced").arg(length.toLongLong()));
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        idle_->start();
+        emit progress(received, total);
+    });
+    connect(reply, &QNetworkReply::readyRead, this, &HttpTransfer::onReadyRead);
+    connect(reply, &QNetworkReply::finished, this, &HttpTransfer::onFinished);
+}
+
+void HttpTransfer::onReadyRead()
+{
+    if (stopped_ || !reply_)
+        return;
+    idle_->start();
+    const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray chunk = reply_->readAll();
+    if (status >= 300)
+        return; // an error page is not kept
+    result_.received += chunk.size();
+    if (maxBytes_ >= 0 && result_.received > maxBytes_) {
+        stop(HttpOutcome::TooLarge,
+             QStringLiteral("The file grew larger than the %1 bytes expected").arg(maxBytes_));
+        return;
+    }
+    if (file_) {
+        if (file_->write(chunk) != chunk.size()) {
+            stop(HttpOutcome::Failed,
+                 QStringLiteral("The file %1 could not be written: %2").arg(filePath_, file_->errorString()));
+        }
+    } else {
+        result_.body.append(chunk);
+    }
+}
+
+void HttpTransfer::stop(HttpOutcome outcome, const QString &error)
+{
+    if (stopped_)
+        return;
+    stopped_ = true;
+    result_.outcome = outcome;
+    result_.error = error;
+    if (reply_)
+        reply_->abort(); // emits finished, which completes the transfer
+    else
+        QTimer::singleShot(0, this, &HttpTransfer::complete);
+}
+
+void HttpTransfer::cancel()
+{
+    if (running_)
+        stop(HttpOutcome::Cancelled, QStringLiteral("The transfer was cancelled"));
+}
+
+void HttpTransfer::onFinished()
+{
+    QNetworkReply *reply = reply_;
+    if (!reply)
+        return;
+    if (!stopped_)
+        onReadyRead();
+    const QVariant statusValue = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    result_.status = statusValue.toInt();
+    if (!stopped_) {
+        if (statusValue.isValid() && (result_.status < 200 || result_.status >= 300)) {
+            result_.outcome = HttpOutcome::HttpError;
+            const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+            result_.error = QStringLiteral("HTTP error %1 %2").arg(result_.status).arg(reason).trimmed();
+        } else if (reply->error() != QNetworkReply::NoError) {
+            result_.outcome = HttpOutcome::Failed;
+            result_.error = reply->errorString();
+        } else if (file_ && !file_->commit()) {
+            file_ = nullptr;
+            result_.outcome = HttpOutcome::Failed;
+            result_.error = QStringLiteral("The file %1 could not be written").arg(filePath_);
+        } else {
+            file_ = nullptr;
+            result_.outcome = HttpOutcome::Success;
+        }
+    }
+    reply->disconnect(this);
+    reply->deleteLater();
+    reply_ = nullptr;
+    complete();
+}
+
+void HttpTransfer::complete()
+{
+    if (!running_)
+        return;
+    running_ = false;
+    if (idle_)
+        idle_->stop();
+    if (file_) {
+        file_->cancelWriting();
+        delete file_; // removes the unfinished temporary file
+        file_ = nullptr;
+    }
+    if (!result_.ok())
+        result_.body.clear();
+    emit finished(result_);
+}
+
+} // namespace lv

@@ -1,0 +1,85 @@
+#pragma once
+// HTTP transfers over Qt Network: a GET that delivers the body, and a
+// download into a file. Only http and https addresses are followed (redirects
+// included); plain http only to loopback addresses; https certificates are
+// always checked. A transfer ends with exactly one finished signal carrying
+// success, an HTTP error, a timeout, a cancel, a refusal or a failure.
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+class QNetworkReply;
+class QSaveFile;
+class QTimer;
+
+namespace lv {
+
+enum class HttpOutcome {
+    Success,   // a 2xx answer, body complete (and file written)
+    HttpError, // the server answered with another status
+    Timeout,   // nothing arrived within the time-out
+    Cancelled, // cancel() was called
+    Refused,   // the address (or a redirect) is not one we follow
+    TooLarge,  // the body grew past the limit; the transfer was stopped
+    Failed,    // no answer (connection, TLS, name) or the file could not be written
+};
+
+struct HttpResult {
+    HttpOutcome outcome = HttpOutcome::Failed;
+    int status = 0;    // HTTP status when the server answered
+    QString error;     // short description for the user; empty on success
+    QByteArray body;   // get() only
+    qint64 received = 0;
+    bool ok() const { return outcome == HttpOutcome::Success; }
+};
+
+// True for http and https addresses with a host, where plain http is kept to
+// loopback hosts (localhost, 127.0.0.0/8, ::1). why receives the reason.
+bool isAllowedHttpUrl(const QUrl &url, QString *why = nullptr);
+
+class HttpTransfer : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int DefaultTimeoutMs = 25000;
+
+    // timeoutMs: the longest time without any data (connecting included).
+    static HttpTransfer *get(const QUrl &url, int timeoutMs = DefaultTimeoutMs, QObject *parent = nullptr);
+    // Writes the body into `file`; the file appears only when the transfer
+    // succeeded (an existing file is replaced then). maxBytes < 0: no limit.
+    static HttpTransfer *download(const QUrl &url, const QString &file, qint64 maxBytes = -1,
+                                  int timeoutMs = DefaultTimeoutMs, QObject *parent = nullptr);
+    ~HttpTransfer() override;
+
+    void cancel();
+    bool isRunning() const { return running_; }
+    QUrl url() const { return url_; }
+    const HttpResult &result() const { return result_; }
+
+signals:
+    // total is -1 while unknown.
+    void progress(qint64 received, qint64 total);
+    void finished(const lv::HttpResult &result);
+
+private:
+    HttpTransfer(const QUrl &url, int timeoutMs, QObject *parent);
+    void begin();
+    void onReadyRead();
+    void onFinished();
+    void stop(HttpOutcome outcome, const QString &error);
+    void complete();
+
+    QUrl url_;
+    int timeoutMs_;
+    qint64 maxBytes_ = -1;
+    QString filePath_;
+    QSaveFile *file_ = nullptr;
+    QPointer<QNetworkReply> reply_;
+    QTimer *idle_ = nullptr;
+    bool running_ = false;
+    bool stopped_ = false;
+    HttpResult result_;
+};
+
+} // namespace lv

@@ -1,0 +1,100 @@
+#pragma once
+// Zip archives over libzip: compress a folder tree, extract every entry into a
+// folder, list the entries with their details. Each of the three operations
+// exists as a blocking function (safe on any thread) and as a ZipJob that runs
+// it on a worker thread and reports progress and its end on the thread that
+// started it (the user-interface thread), so that a window never blocks.
+//
+// Extraction refuses the whole archive, before anything is written, when an
+// entry has an absolute path, a ".." component, a drive letter or is a link.
+// Entries are first extracted into a hidden folder inside the destination and
+// only moved into place when every entry was read without error, so a corrupt
+// archive leaves the destination as it was.
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+
+class QThread;
+
+namespace lv {
+
+struct ZipEntry {
+    QString name;              // path inside the archive as stored ('/' separated)
+    qint64 size = 0;           // uncompressed bytes
+    qint64 compressedSize = 0;
+    QDateTime modified;
+    quint32 crc = 0;
+    bool isFolder = false;     // the name ends in '/'
+    bool isLink = false;       // a symbolic link (Unix attributes)
+    bool isExecutable = false; // a regular file with an execute bit (Unix attributes)
+    bool encrypted = false;
+    quint32 unixMode = 0;      // 0 when the archive records none
+};
+
+struct ZipResult {
+    bool ok = false;
+    bool cancelled = false;
+    QString error;             // a sentence for the user when not ok
+    QList<ZipEntry> entries;   // list: every entry in archive order
+    QStringList written;       // extract: relative paths of the files written
+};
+
+// done and total are bytes of uncompressed data (compress: libzip's fraction
+// scaled to total).
+using ZipProgress = std::function<void(qint64 done, qint64 total)>;
+
+// Compresses every file and folder under `folder` into `zipFile` with paths
+// relative to `folder`. level 0 stores, 1..9 deflates at that level. Symbolic
+// links are not followed and not stored. An existing zipFile is replaced only
+// when the new archive is complete.
+ZipResult zipCompressFolder(const QString &folder, const QString &zipFile, int level,
+                            const ZipProgress &progress = {}, const std::atomic<bool> *cancel = nullptr);
+// Extracts every entry into `folder` (created when missing), overwriting
+// existing files. Folders of the destination are matched without regard to case.
+ZipResult zipExtractAll(const QString &zipFile, const QString &folder,
+                        const ZipProgress &progress = {}, const std::atomic<bool> *cancel = nullptr);
+ZipResult zipList(const QString &zipFile);
+
+// Why an entry must not be extracted: "" when it is safe.
+QString unsafeZipEntryReason(const ZipEntry &entry);
+
+class ZipJob : public QObject {
+    Q_OBJECT
+public:
+    // Each starts the job at once; the signals arrive through the event loop
+    // of the calling thread, so connecting right after the call is safe.
+    static ZipJob *compress(const QString &folder, const QString &zipFile, int level, QObject *parent = nullptr);
+    static ZipJob *extract(const QString &zipFile, const QString &folder, QObject *parent = nullptr);
+    static ZipJob *list(const QString &zipFile, QObject *parent = nullptr);
+    // Cancels a running job and waits for its worker.
+    ~ZipJob() override;
+
+    // Asks the worker to stop; the job then ends with cancelled set.
+    void cancel();
+    // Blocks until the worker has ended (finished is still delivered later).
+    void wait();
+    bool isRunning() const;
+    // Valid once finished was emitted.
+    const ZipResult &result() const { return result_; }
+
+signals:
+    void progress(qint64 done, qint64 total);
+    void finished(const lv::ZipResult &result);
+
+private:
+    explicit ZipJob(QObject *parent);
+    void start(std::function<ZipResult(const ZipProgress &, const std::atomic<bool> *)> work);
+
+    QThread *thread_ = nullptr;
+    std::atomic<bool> cancel_{false};
+    std::atomic<bool> running_{false};
+    ZipResult result_;
+    ZipResult pending_;
+};
+
+} // namespace lv

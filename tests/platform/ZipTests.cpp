@@ -1,0 +1,196 @@
+#include "platform/Zip.h"
+#include "tests/support/ZipFixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace lv;
+using lvtest::ZipFixtureEntry;
+
+namespace {
+void put(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray get(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Every file and folder under `root`, relative, sorted; hidden ones included.
+QStringList tree(const QString &root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out.append(QDir(root).relativeFilePath(it.next()));
+    out.sort();
+    return out;
+}
+
+ZipResult runJob(ZipJob *job, QList<QPair<qint64, qint64>> *progress = nullptr)
+{
+    QSignalSpy done(job, &ZipJob::finished);
+    Qt::HANDLE uiThread = QThread::currentThreadId();
+    bool everyEventOnUiThread = true;
+    QObject::connect(job, &ZipJob::progress, job, [&](qint64 d, qint64 t) {
+        everyEventOnUiThread = everyEventOnUiThread && QThread::currentThreadId() == uiThread;
+        if (progress)
+            progress->append({d, t});
+    });
+    EXPECT_TRUE(done.wait(20000));
+    EXPECT_EQ(done.count(), 1);
+    EXPECT_TRUE(everyEventOnUiThread);
+    EXPECT_FALSE(job->isRunning());
+    ZipResult r = job->result();
+    delete job;
+    return r;
+}
+} // namespace
+
+TEST(Zip, FolderTreeRoundTripsWithRelativePathsAndDetails)
+{
+    QTemporaryDir src, dst, out;
+    QByteArray big(300000, Qt::Uninitialized);
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char((i * 7919) >> 3);
+    put(src.filePath("countries.lvd"), "Spain\r\nFrance\r\n");
+    put(src.filePath("Spain/songs.lv2"), big);
+    put(src.filePath("Spain/media/1.mp3"), "ID3 tag");
+    QDir().mkpath(src.filePath("Empty"));
+    const QString zipFile = out.filePath("backup.zip");
+
+    QList<QPair<qint64, qint64>> steps;
+    ZipResult c = runJob(ZipJob::compress(src.path(), zipFile, 6), &steps);
+    ASSERT_TRUE(c.ok) << c.error.toStdString();
+    ASSERT_FALSE(steps.isEmpty());
+    EXPECT_EQ(steps.last().first, steps.last().second);
+    EXPECT_EQ(steps.last().second, big.size() + 15 + 7);
+
+    ZipResult l = runJob(ZipJob::list(zipFile));
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    QStringList names;
+    for (const ZipEntry &e : l.entries) {
+        names.append(e.name);
+        if (e.name == "Spain/songs.lv2") {
+            EXPECT_EQ(e.size, big.size());
+            EXPECT_LT(e.compressedSize, e.size); // deflated
+            EXPECT_FALSE(e.isFolder);
+        }
+        if (e.name == "Empty/")
+            EXPECT_TRUE(e.isFolder);
+    }
+    names.sort();
+    EXPECT_EQ(names, QStringList({"Empty/", "Spain/", "Spain/media/", "Spain/media/1.mp3", "Spain/songs.lv2",
+                                  "countries.lvd"}));
+
+    put(dst.filePath("Spain/songs.lv2"), "old contents"); // overwritten
+    put(dst.filePath("keep.txt"), "untouched");
+    ZipResult x = runJob(ZipJob::extract(zipFile, dst.path()));
+    ASSERT_TRUE(x.ok) << x.error.toStdString();
+    EXPECT_EQ(get(dst.filePath("Spain/songs.lv2")), big);
+    EXPECT_EQ(get(dst.filePath("Spain/media/1.mp3")), "ID3 tag");
+    EXPECT_EQ(get(dst.filePath("countries.lvd")), "Spain\r\nFrance\r\n");
+    EXPECT_EQ(get(dst.filePath("keep.txt")), "untouched");
+    EXPECT_EQ(tree(dst.path()), QStringList({"Empty", "Spain", "Spain/media", "Spain/media/1.mp3", "Spain/songs.lv2",
+                                             "countries.lvd", "keep.txt"}));
+}
+
+TEST(Zip, StoreLevelKeepsBytesUncompressed)
+{
+    QTemporaryDir src, out;
+    put(src.filePath("a.txt"), QByteArray(5000, 'a'));
+    ASSERT_TRUE(zipCompressFolder(src.path(), out.filePath("a.zip"), 0).ok);
+    ZipResult l = zipList(out.filePath("a.zip"));
+    ASSERT_EQ(l.entries.size(), 1);
+    EXPECT_EQ(l.entries[0].compressedSize, 5000);
+}
+
+TEST(Zip, HostileArchivesAreRefusedAndWriteNothing)
+{
+    struct Case {
+        const char *what;
+        QList<ZipFixtureEntry> entries;
+    } cases[] = {
+        {"dot-dot", {{"good.txt", "x"}, {"../evil", "evil"}}},
+        {"dot-dot inside", {{"a/../../evil", "evil"}}},
+        {"backslash dot-dot", {{"..\\evil", "evil"}}},
+        {"absolute", {{"/tmp/x", "evil"}}},
+        {"drive", {{"C:/x", "evil"}}},
+        {"link", {{"good.txt", "x"}, {"link", "/etc/passwd", 0120777}}},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir work;
+        const QString dest = work.filePath("dest");
+        put(dest + "/good.txt", "original");
+        const QString zipFile = work.filePath("h.zip");
+        ASSERT_TRUE(lvtest::writeZip(zipFile, c.entries)) << c.what;
+        ZipResult r = runJob(ZipJob::extract(zipFile, dest));
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_TRUE(r.error.contains("refused")) << c.what << ": " << r.error.toStdString();
+        EXPECT_EQ(tree(work.path()), QStringList({"dest", "dest/good.txt", "h.zip"})) << c.what;
+        EXPECT_EQ(get(dest + "/good.txt"), "original") << c.what;
+    }
+}
+
+TEST(Zip, DamagedArchiveLeavesTheFolderAsItWas)
+{
+    QTemporaryDir work;
+    const QString zipFile = work.filePath("d.zip");
+    ASSERT_TRUE(lvtest::writeZip(zipFile, {{"b.txt", QByteArray(20000, 'b')}, {"a.txt", "fresh"}}));
+    ASSERT_TRUE(lvtest::corruptFirstEntryData(zipFile));
+    const QString dest = work.filePath("dest");
+    put(dest + "/a.txt", "original");
+    ZipResult r = runJob(ZipJob::extract(zipFile, dest));
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_EQ(tree(dest), QStringList({"a.txt"}));
+    EXPECT_EQ(get(dest + "/a.txt"), "original");
+
+    put(work.filePath("junk.zip"), "this is not a zip archive at all");
+    EXPECT_FALSE(runJob(ZipJob::list(work.filePath("junk.zip"))).ok);
+    EXPECT_FALSE(runJob(ZipJob::extract(work.filePath("junk.zip"), dest)).ok);
+}
+
+TEST(Zip, ListShowsLinksAndExecutables)
+{
+    QTemporaryDir work;
+    const QString zipFile = work.filePath("l.zip");
+    ASSERT_TRUE(lvtest::writeZip(zipFile, {{"run", "#!/bin/sh", 0100755}, {"ln", "target", 0120777},
+                                           {"plain.txt", "t", 0100644}}));
+    ZipResult r = zipList(zipFile);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.entries.size(), 3);
+    EXPECT_TRUE(r.entries[0].isExecutable);
+    EXPECT_FALSE(r.entries[0].isLink);
+    EXPECT_TRUE(r.entries[1].isLink);
+    EXPECT_FALSE(r.entries[2].isExecutable);
+    EXPECT_FALSE(r.entries[2].isLink);
+}
+
+TEST(Zip, CancelledCompressionLeavesNoArchive)
+{
+    QTemporaryDir src, out;
+    QByteArray data(8 << 20, Qt::Uninitialized);
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = char(i * 2654435761u >> 24);
+    for (int i = 0; i < 4; ++i)
+        put(src.filePath(QString("f%1.bin").arg(i)), data);
+    ZipJob *job = ZipJob::compress(src.path(), out.filePath("c.zip"), 9);
+    job->cancel();
+    ZipResult r = runJob(job);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(tree(out.path()), QStringList());
+}

@@ -1,0 +1,37 @@
+#pragma once
+// A small HTTP server on 127.0.0.1 for tests and benchmarks. It runs on its
+// own thread, so a client in the test's thread (or a program it starts) is
+// served while the test waits. Each path can serve bytes with a status, stall
+// (accept, read the request and never answer) or redirect.
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+namespace lvtest {
+
+class LocalHttpServer {
+public:
+    LocalHttpServer();
+    ~LocalHttpServer();
+    LocalHttpServer(const LocalHttpServer &) = delete;
+    LocalHttpServer &operator=(const LocalHttpServer &) = delete;
+
+    quint16 port() const;
+    // http://127.0.0.1:<port><path>; path starts with '/'.
+    QUrl url(const QString &path) const;
+
+    void serve(const QString &path, const QByteArray &body, int status = 200);
+    void stall(const QString &path);
+    void redirect(const QString &path, const QString &location, int status = 302);
+    // How many requests reached the path.
+    int hits(const QString &path) const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d_;
+};
+
+} // namespace lvtest

@@ -1,0 +1,60 @@
+#include "tests/support/ZipFixture.h"
+
+#include <QFile>
+
+#include <cstdlib>
+#include <cstring>
+
+#include <zip.h>
+
+namespace lvtest {
+
+bool writeZip(const QString &zipFile, const QList<ZipFixtureEntry> &entries)
+{
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(zipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!za)
+        return false;
+    for (const ZipFixtureEntry &e : entries) {
+        zip_int64_t idx;
+        const QByteArray name = e.name.toUtf8();
+        if (e.name.endsWith(QLatin1Char('/'))) {
+            idx = zip_dir_add(za, name.constData(), ZIP_FL_ENC_UTF_8);
+        } else {
+            // libzip keeps the buffer until zip_close: give it its own copy.
+            void *copy = malloc(size_t(qMax<qsizetype>(e.data.size(), 1)));
+            memcpy(copy, e.data.constData(), size_t(e.data.size()));
+            zip_source_t *src = zip_source_buffer(za, copy, zip_uint64_t(e.data.size()), 1);
+            idx = zip_file_add(za, name.constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+            if (idx < 0)
+                zip_source_free(src);
+        }
+        if (idx < 0) {
+            zip_discard(za);
+            return false;
+        }
+        if (e.unixMode)
+            zip_file_set_external_attributes(za, zip_uint64_t(idx), 0, ZIP_OPSYS_UNIX, zip_uint32_t(e.unixMode) << 16);
+    }
+    return zip_close(za) == 0;
+}
+
+bool corruptFirstEntryData(const QString &zipFile)
+{
+    QFile f(zipFile);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = f.readAll();
+    if (bytes.size() < 40 || !bytes.startsWith("PK\x03\x04"))
+        return false;
+    const int nameLength = quint8(bytes[26]) | (quint8(bytes[27]) << 8);
+    const int extraLength = quint8(bytes[28]) | (quint8(bytes[29]) << 8);
+    const int dataStart = 30 + nameLength + extraLength;
+    if (dataStart >= bytes.size())
+        return false;
+    bytes[dataStart] = char(bytes[dataStart] ^ 0x5A);
+    f.seek(0);
+    return f.write(bytes) == bytes.size();
+}
+
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Builds zip archives entry by entry for tests, including the hostile kinds
+// a normal tool would not write: names with "..", absolute names, links and
+// executables.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace lvtest {
+
+struct ZipFixtureEntry {
+    QString name;        // stored as given ('/' separated; a folder ends in '/')
+    QByteArray data;
+    quint32 unixMode = 0; // 0: no Unix attributes; e.g. 0120777 for a link, 0100755 for an executable
+};
+
+// Writes the archive; false when libzip refused.
+bool writeZip(const QString &zipFile, const QList<ZipFixtureEntry> &entries);
+// The archive with a byte of the first entry's stored data flipped, so that
+// reading that entry fails its check.
+bool corruptFirstEntryData(const QString &zipFile);
+
+}
