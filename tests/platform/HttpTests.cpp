@@ -1,0 +1,143 @@
+#include "platform/Http.h"
+#include "tests/support/LocalHttpServer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace lv;
+using lvtest::LocalHttpServer;
+
+namespace {
+HttpResult finish(HttpTransfer *t, int waitMs = 15000)
+{
+    QSignalSpy done(t, &HttpTransfer::finished);
+    EXPECT_TRUE(done.wait(waitMs));
+    EXPECT_EQ(done.count(), 1);
+    HttpResult r = t->result();
+    delete t;
+    return r;
+}
+
+QByteArray pattern(int size)
+{
+    QByteArray b(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        b[i] = char(i * 31 + (i >> 8));
+    return b;
+}
+} // namespace
+
+TEST(Http, AddressesOtherThanHttpsOrLoopbackHttpAreRefused)
+{
+    const struct {
+        const char *url;
+        bool allowed;
+    } cases[] = {
+        {"https://larkvale.org/de3/larkvale/updates230.txt", true},
+        {"http://127.0.0.1:8080/a.zip", true},
+        {"http://127.5.6.7/a.zip", true},
+        {"http://localhost/a.zip", true},
+        {"http://[::1]/a.zip", true},
+        {"http://larkvale.org/a.zip", false},
+        {"http://10.0.0.1/a.zip", false},
+        {"ftp://127.0.0.1/a.zip", false},
+        {"file:///etc/passwd", false},
+        {"https:///nohost", false},
+        {"a.zip", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isAllowedHttpUrl(QUrl(c.url)), c.allowed) << c.url;
+
+    HttpResult r = finish(HttpTransfer::get(QUrl("file:///etc/passwd")));
+    EXPECT_EQ(r.outcome, HttpOutcome::Refused);
+    EXPECT_TRUE(r.body.isEmpty());
+}
+
+TEST(Http, GetDeliversTheBodyOrTheHttpError)
+{
+    LocalHttpServer server;
+    const QByteArray body = pattern(70000);
+    server.serve("/list.txt", body);
+    server.serve("/gone.txt", "error page", 404);
+
+    HttpResult ok = finish(HttpTransfer::get(server.url("/list.txt")));
+    EXPECT_EQ(ok.outcome, HttpOutcome::Success);
+    EXPECT_EQ(ok.status, 200);
+    EXPECT_EQ(ok.body, body);
+
+    HttpResult missing = finish(HttpTransfer::get(server.url("/gone.txt")));
+    EXPECT_EQ(missing.outcome, HttpOutcome::HttpError);
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_TRUE(missing.body.isEmpty());
+    EXPECT_TRUE(missing.error.contains("404"));
+}
+
+TEST(Http, SilentServerTimesOutAndCancelEndsATransfer)
+{
+    LocalHttpServer server;
+    server.stall("/slow");
+    QElapsedTimer clock;
+    clock.start();
+    HttpResult r = finish(HttpTransfer::get(server.url("/slow"), 700));
+    EXPECT_EQ(r.outcome, HttpOutcome::Timeout);
+    EXPECT_GE(clock.elapsed(), 650);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(server.hits("/slow"), 1);
+
+    QTemporaryDir dir;
+    HttpTransfer *t = HttpTransfer::download(server.url("/slow"), dir.filePath("x.zip"), -1, 60000);
+    QTimer::singleShot(100, t, [t] { t->cancel(); });
+    HttpResult c = finish(t);
+    EXPECT_EQ(c.outcome, HttpOutcome::Cancelled);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST(Http, DownloadWritesTheFileOnlyWhenComplete)
+{
+    LocalHttpServer server;
+    const QByteArray body = pattern(3 << 20);
+    server.serve("/a.zip", body);
+    server.serve("/missing.zip", "no", 404);
+    QTemporaryDir dir;
+
+    HttpTransfer *t = HttpTransfer::download(server.url("/a.zip"), dir.filePath("a.zip"));
+    QSignalSpy steps(t, &HttpTransfer::progress);
+    HttpResult r = finish(t);
+    EXPECT_EQ(r.outcome, HttpOutcome::Success);
+    EXPECT_EQ(r.received, body.size());
+    ASSERT_FALSE(steps.isEmpty());
+    EXPECT_EQ(steps.last().at(0).toLongLong(), body.size());
+    QFile f(dir.filePath("a.zip"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), body);
+
+    // An HTTP error and a body past the limit leave no file behind.
+    EXPECT_EQ(finish(HttpTransfer::download(server.url("/missing.zip"), dir.filePath("m.zip"))).outcome,
+              HttpOutcome::HttpError);
+    EXPECT_EQ(finish(HttpTransfer::download(server.url("/a.zip"), dir.filePath("big.zip"), 1 << 20)).outcome,
+              HttpOutcome::TooLarge);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.zip"}));
+}
+
+TEST(Http, RedirectsAreFollowedOnlyToAllowedAddresses)
+{
+    LocalHttpServer server;
+    server.serve("/real.txt", "payload");
+    server.redirect("/moved", server.url("/real.txt").toString());
+    server.redirect("/away", "http://example.org/evil.txt");
+    server.redirect("/file", "file:///etc/passwd");
+
+    HttpResult moved = finish(HttpTransfer::get(server.url("/moved")));
+    EXPECT_EQ(moved.outcome, HttpOutcome::Success);
+    EXPECT_EQ(moved.body, "payload");
+    for (const char *path : {"/away", "/file"}) {
+        HttpResult r = finish(HttpTransfer::get(server.url(path)));
+        EXPECT_EQ(r.outcome, HttpOutcome::Refused) << path;
+        EXPECT_TRUE(r.body.isEmpty()) << path;
+    }
+}
