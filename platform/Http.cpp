@@ -200,7 +200,11 @@ void HttpTransfer::onFinished()
     const QVariant statusValue = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     result_.status = statusValue.toInt();
     if (!stopped_) {
-        if (statusValue.isValid() && (result_.status < 200 || result_.status >= 300)) {
+        if (statusValue.isValid() && result_.status >= 300 && result_.status < 400) {
+            // A redirect that was not followed (Qt refuses other schemes itself).
+            result_.outcome = HttpOutcome::Refused;
+            result_.error = QStringLiteral("The server sent the transfer to an address that is not followed");
+        } else if (statusValue.isValid() && (result_.status < 200 || result_.status >= 300)) {
             result_.outcome = HttpOutcome::HttpError;
             const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
             result_.error = QStringLiteral("HTTP error %1 %2").arg(result_.status).arg(reason).trimmed();
