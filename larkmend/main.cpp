@@ -1,8 +1,14 @@
+#include "larkmend/LMOptions.h"
+#include "larkmend/Mendmain.h"
+
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Larkmend"));
-    return 0;
+    lv::Mendmain().UpdateProgramArgument = lv::commandLineText(QCoreApplication::arguments().mid(1));
+    auto *options = new lv::LMOptions;
+    options->show();
+    return app.exec();
 }

@@ -1,0 +1,642 @@
+#include "larkmend/PackageInstaller.h"
+
+#include "database/CountryList.h"
+#include "database/CountryName.h"
+#include "database/Cp1252.h"
+#include "database/EntryFiles.h"
+#include "database/Hosts.h"
+#include "database/Lyrics.h"
+#include "database/MediaNames.h"
+#include "database/PathResolver.h"
+#include "database/ProgramFolder.h"
+#include "database/RecordFile.h"
+#include "larkmend/Mendmain.h"
+#include "platform/DialogHost.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <filesystem>
+
+namespace lv {
+
+namespace {
+
+constexpr int LowestYear = Year1956FirstEntry; // the first 1956 entry is stored as 1955
+constexpr int HighestYear = 2100;
+const QString CR = QStringLiteral("\r");
+
+bool isRegularFile(const QString &path)
+{
+    const QFileInfo fi(path);
+    return fi.exists() && fi.isFile() && !fi.isSymLink();
+}
+
+bool parseWhole(const QString &text, int low, int high, int *value)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok || v < low || v > high)
+        return false;
+    *value = v;
+    return true;
+}
+
+int yearOf(const PackageRecord &r)
+{
+    return r.year().trimmed().toInt();
+}
+
+QString fileExtension(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+// Copies a file over any file of that name in the folder: first to a
+// temporary name beside it, then renamed in one step, so that no half-copied
+// file ever stands under the name. The copy is a plain data file.
+FileResult copyOver(const QString &source, const QString &folder, const QString &name)
+{
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        return FileResult::failure(
+            QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(folder)));
+    const QString target = resolveIn(folder, name);
+    const QString temp = target + QStringLiteral(".part");
+    QFile::remove(temp);
+    if (!QFile::copy(source, temp)) {
+        QFile::remove(temp);
+        return FileResult::failure(QStringLiteral("The file %1 could not be copied to %2.")
+                                       .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target)));
+    }
+    QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(temp).toStdString()),
+                            std::filesystem::path(QFile::encodeName(target).toStdString()), ec);
+    if (ec) {
+        QFile::remove(temp);
+        return FileResult::failure(
+            QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(target)));
+    }
+    return FileResult::success();
+}
+
+// The stored text of a fixed field, blanks and all.
+QString storedText(const unsigned char *record, int offset)
+{
+    return fromCp1252(reinterpret_cast<const char *>(record) + offset, 40);
+}
+
+template <class R>
+QString overwriteEntryQuestion(const QString &country, const R &old, const PackageRecord &p)
+{
+    const unsigned char *d = old.data();
+    return QStringLiteral("Do you want to overwrite ") + country + QLatin1Char(' ') + QString::number(old.year()) +
+           QStringLiteral(" entry:") + CR + CR + QStringLiteral("Song Title: ") + storedText(d, 2) + CR +
+           QStringLiteral("Artist: ") + storedText(d, 42) + CR + QStringLiteral("Composer: ") + storedText(d, 82) +
+           CR + QStringLiteral("Lyricist: ") + storedText(d, 122) + CR + CR + QStringLiteral("with this one:") + CR +
+           CR + QStringLiteral("Song Title: ") + p.title() + CR + QStringLiteral("Artist: ") + p.artist() + CR +
+           QStringLiteral("Composer: ") + p.composer() + CR + QStringLiteral("Lyricist: ") + p.lyricist() +
+           QLatin1Char('?');
+}
+
+template <class R>
+struct EntryFile;
+
+template <>
+struct EntryFile<SongRecord> {
+    static QString path(const QString &country) { return songsPath(country); }
+    static FileResult rewrite(const QString &country, const QList<SongRecord> &records)
+    {
+        return rewriteSongs(country, records);
+    }
+    static void blankMedia(SongRecord &r)
+    {
+        for (int slot = 1; slot < SongRecord::Slots; ++slot) {
+            r.setPictureFile(slot, QString());
+            r.setPictureDescription(slot, QString());
+        }
+        r.setSoundFile(QString());
+        r.setSoundDescription(QString());
+        r.setVideoFile(QString());
+        r.setVideoDescription(QString());
+    }
+};
+
+template <>
+struct EntryFile<SemiSongRecord> {
+    static QString path(const QString &country) { return semiSongsPath(country); }
+    static FileResult rewrite(const QString &country, const QList<SemiSongRecord> &records)
+    {
+        return rewriteSemiSongs(country, records);
+    }
+    static void blankMedia(SemiSongRecord &r)
+    {
+        r.setPictureFile(QString());
+        r.setPictureDescription(QString());
+        r.setSoundFile(QString());
+        r.setSoundDescription(QString());
+        r.setVideoFile(QString());
+        r.setVideoDescription(QString());
+    }
+};
+
+// The package's texts, points and place put into a record.
+template <class R>
+void setEntryFields(R &r, const PackageRecord &p)
+{
+    r.setYear(static_cast<qint16>(yearOf(p)));
+    r.setTitle(p.title());
+    r.setArtist(p.artist());
+    r.setComposer(p.composer());
+    r.setLyricist(p.lyricist());
+    r.setPoints(static_cast<qint16>(p.points().trimmed().toInt()));
+    r.setPlace(static_cast<quint8>(p.place().trimmed().toInt()));
+}
+
+// The records as a rewrite writes them: Year-0 records become gaps of zero
+// bytes, and the file ends after its last entry.
+template <class R>
+QList<R> withGapsCleared(QList<R> records)
+{
+    for (R &r : records)
+        if (r.isEmpty())
+            r = R();
+    while (!records.isEmpty() && records.last().isEmpty())
+        records.removeLast();
+    return records;
+}
+
+} // namespace
+
+bool isReservedFolderName(const QString &name)
+{
+    static const QStringList reserved = {
+        QStringLiteral("FLAGS"),      QStringLiteral("LOGOS"),            QStringLiteral("LOGOS-S"),
+        QStringLiteral("LANG"),       QStringLiteral("Larkmends"),        QStringLiteral("LMPackages"),
+        QStringLiteral("tempBackup"), QStringLiteral("Larkvale Backups"), QStringLiteral("Downloaded Stuff"),
+    };
+    if (reserved.contains(name, Qt::CaseInsensitive))
+        return true;
+    // package folders, pending or being prepared
+    static const QRegularExpression packageFolder(QStringLiteral("^(larkmend|lm|larktemp|lvupdate)[0-9]*$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+    return packageFolder.match(name).hasMatch();
+}
+
+QStringList mediaExtensions(const QString &mediaType)
+{
+    if (mediaType == QLatin1String("Picture"))
+        return {QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                QStringLiteral("png")};
+    if (mediaType == QLatin1String("Music"))
+        return {QStringLiteral("mp3"), QStringLiteral("wav"),  QStringLiteral("wma"), QStringLiteral("mid"),
+                QStringLiteral("midi"), QStringLiteral("ogg"), QStringLiteral("ra"),  QStringLiteral("rm"),
+                QStringLiteral("au"),  QStringLiteral("aif"),  QStringLiteral("aiff"), QStringLiteral("flac"),
+                QStringLiteral("m4a"), QStringLiteral("aac")};
+    if (mediaType == QLatin1String("Video"))
+        return {QStringLiteral("avi"), QStringLiteral("mpg"), QStringLiteral("mpeg"), QStringLiteral("mpe"),
+                QStringLiteral("wmv"), QStringLiteral("mov"), QStringLiteral("mp4"),  QStringLiteral("m4v"),
+                QStringLiteral("asf"), QStringLiteral("rm"),  QStringLiteral("ram"),  QStringLiteral("mkv"),
+                QStringLiteral("webm"), QStringLiteral("ogv"), QStringLiteral("flv"), QStringLiteral("3gp")};
+    return {};
+}
+
+struct PackageInstaller::Context {
+    int number = 0;
+    QString packageName;   // larkmend<n>.lvu
+    QString packageFolder; // real path of larkmend<n> (may not exist)
+};
+
+PackageInstaller::PackageInstaller(QWidget *messageParent) : parent_(messageParent) {}
+
+int PackageInstaller::preparePackages()
+{
+    return preparePendingPackages(ProgramFolder::path());
+}
+
+bool PackageInstaller::installAll(int count)
+{
+    for (int i = 1; i <= count; ++i) {
+        if (onPackage)
+            onPackage(i, count);
+        if (!applyPackage(i))
+            return false;
+    }
+    return true;
+}
+
+bool PackageInstaller::applyPackage(int number)
+{
+    Context ctx;
+    ctx.number = number;
+    ctx.packageName = pendingPackageFileName(number);
+    ctx.packageFolder = ProgramFolder::file(pendingPackageFolderName(number));
+    const QString packageFile = ProgramFolder::file(ctx.packageName);
+    const PackageContents contents = readPackageFile(packageFile);
+    if (contents.missing) {
+        stopped_ = true;
+        showMessage(parent_,
+                    QStringLiteral("The update package %1 could not be read. The installation stopped.")
+                        .arg(ctx.packageName),
+                    MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Update Failed"));
+        return false;
+    }
+    const int m = contents.nonEmptyLines;
+    int k = 0;
+    for (const PackageRecord &record : contents.records) {
+        ++k;
+        if (onRecord)
+            onRecord(std::min(k, m), m);
+        if (!applyRecord(record, ctx))
+            return false;
+    }
+    // The package is applied: remove it so that it is not applied again.
+    bool removed = QFile::remove(packageFile);
+    const QFileInfo folder(ctx.packageFolder);
+    if (folder.isSymLink())
+        removed = QFile::remove(ctx.packageFolder) && removed;
+    else if (folder.isDir())
+        removed = QDir(ctx.packageFolder).removeRecursively() && removed;
+    if (!removed)
+        showMessage(parent_,
+                    QStringLiteral("The update package %1 was installed but could not be deleted completely. "
+                                   "Delete it from Larkvale's folder before you start Larkvale again.")
+                        .arg(ctx.packageName),
+                    MsgIcon::Exclamation, MsgButtons::Ok, larkmendTitle());
+    return true;
+}
+
+void PackageInstaller::refuse(const Context &ctx, const PackageRecord &record, const QString &why)
+{
+    ++refused_;
+    showMessage(parent_,
+                QStringLiteral("Update package %1, line %2:").arg(ctx.packageName).arg(record.line) + CR + CR +
+                    why + CR + CR + QStringLiteral("This record was not installed."),
+                MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Record Refused"));
+}
+
+bool PackageInstaller::fail(const Context &ctx, const PackageRecord &record, const QString &why)
+{
+    stopped_ = true;
+    showMessage(parent_,
+                QStringLiteral("Update package %1, line %2:").arg(ctx.packageName).arg(record.line) + CR + CR +
+                    why + CR + CR +
+                    QStringLiteral("The installation stopped. The package stays on Larkvale's folder and will be "
+                                   "installed again, from its first record, the next time."),
+                MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Update Failed"));
+    return false;
+}
+
+bool PackageInstaller::ask(const QString &text)
+{
+    return showMessage(parent_, text, MsgIcon::Question, MsgButtons::YesNo, QStringLiteral("Overwrite?")) ==
+           MsgAnswer::Yes;
+}
+
+void PackageInstaller::tell(const QString &text, const QString &title)
+{
+    showMessage(parent_, text, MsgIcon::Exclamation, MsgButtons::Ok, title);
+}
+
+bool PackageInstaller::checkRecord(const PackageRecord &r, const Context &ctx)
+{
+    if (!r.complete) {
+        refuse(ctx, r, QStringLiteral("The record is incomplete: the package file ends before all its fields."));
+        return false;
+    }
+    int value = 0;
+    if (!parseWhole(r.year(), LowestYear, HighestYear, &value)) {
+        refuse(ctx, r, QStringLiteral("\"%1\" is not a valid year (a whole number from %2 to %3).")
+                           .arg(r.year())
+                           .arg(LowestYear)
+                           .arg(HighestYear));
+        return false;
+    }
+    if (r.kind() == PackageKind::ContestDetails)
+        return true;
+
+    const QString country = r.country();
+    if (!isPlainCountryName(country)) {
+        refuse(ctx, r, refusedCountryNameMessage(country));
+        return false;
+    }
+    if (isReservedFolderName(country)) {
+        refuse(ctx, r, QStringLiteral("\"%1\" is the name of one of Larkvale's own folders, not of a country.")
+                           .arg(country));
+        return false;
+    }
+    const QFileInfo folder(countryFolder(country));
+    if (folder.exists() && (!folder.isDir() || folder.isSymLink())) {
+        refuse(ctx, r, QStringLiteral("\"%1\" names a file of Larkvale's folder, not a country folder.").arg(country));
+        return false;
+    }
+
+    if (r.kind() == PackageKind::MediaFile) {
+        const QStringList kinds = mediaExtensions(r.mediaType());
+        if (kinds.isEmpty())
+            return true; // nothing is copied for an unknown kind of media
+        const QString name = r.fileName();
+        if (!isPlainFileName(name)) {
+            refuse(ctx, r, QStringLiteral("\"%1\" is not the name of a file in the package's folder.").arg(name));
+            return false;
+        }
+        if (!kinds.contains(fileExtension(name))) {
+            const QString kind = r.mediaType() == QLatin1String("Picture") ? QStringLiteral("picture")
+                                 : r.mediaType() == QLatin1String("Music") ? QStringLiteral("sound")
+                                                                            : QStringLiteral("video");
+            refuse(ctx, r, QStringLiteral("\"%1\" is not a %2 file (accepted: %3).")
+                               .arg(name, kind, kinds.join(QStringLiteral(", "))));
+            return false;
+        }
+        if (!isRegularFile(resolveIn(ctx.packageFolder, name))) {
+            refuse(ctx, r, QStringLiteral("The file \"%1\" is missing from the package's folder.").arg(name));
+            return false;
+        }
+        return true;
+    }
+
+    // FinalEntry and SemiFinalEntry
+    if (!parseWhole(r.points(), -32768, 32767, &value)) {
+        refuse(ctx, r, QStringLiteral("\"%1\" is not a valid number of points.").arg(r.points()));
+        return false;
+    }
+    if (!parseWhole(r.place(), 0, 255, &value)) {
+        refuse(ctx, r, QStringLiteral("\"%1\" is not a valid place (a whole number from 0 to 255).").arg(r.place()));
+        return false;
+    }
+    return true;
+}
+
+bool PackageInstaller::applyRecord(const PackageRecord &record, const Context &ctx)
+{
+    if (!checkRecord(record, ctx))
+        return true;
+    switch (record.kind()) {
+    case PackageKind::FinalEntry:
+        return applyEntry<SongRecord>(record, ctx) && applyLyrics(record, ctx);
+    case PackageKind::SemiFinalEntry:
+        return applyEntry<SemiSongRecord>(record, ctx);
+    case PackageKind::ContestDetails:
+        return applyContest(record, ctx);
+    case PackageKind::MediaFile:
+        return applyMedia(record, ctx);
+    case PackageKind::Other:
+        break;
+    }
+    return true;
+}
+
+template <class R>
+bool PackageInstaller::applyEntry(const PackageRecord &p, const Context &ctx)
+{
+    const QString country = p.country();
+    const int year = yearOf(p);
+    const QString folder = countryFolder(country);
+    const bool folderExists = QFileInfo(folder).isDir();
+
+    bool missing = true;
+    QList<R> records;
+    if (folderExists)
+        records = RecordFile<R>::readAll(EntryFile<R>::path(country), &missing);
+    bool replaceConfirmed = false;
+    for (const R &r : records)
+        if (!r.isEmpty() && r.year() == year && ask(overwriteEntryQuestion(country, r, p)))
+            replaceConfirmed = true;
+
+    if (!folderExists) {
+        if (!QDir().mkdir(folder))
+            return fail(ctx, p,
+                        QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(folder)));
+        const FileResult listed = insertCountry(country);
+        if (!listed)
+            return fail(ctx, p, listed.message);
+    }
+
+    R fresh;
+    setEntryFields(fresh, p);
+    EntryFile<R>::blankMedia(fresh);
+
+    QList<R> out;
+    if (missing) {
+        out.append(fresh);
+    } else {
+        bool matched = false;
+        for (R &r : records) {
+            if (!matched && !r.isEmpty() && r.year() == year) {
+                matched = true;
+                // A replaced entry keeps its pictures, sound and video: only
+                // the texts, points and place come from the package.
+                if (replaceConfirmed)
+                    setEntryFields(r, p);
+            }
+        }
+        if (!matched)
+            records.append(fresh);
+        out = withGapsCleared(records);
+    }
+    const FileResult written = EntryFile<R>::rewrite(country, out);
+    if (!written)
+        return fail(ctx, p, written.message);
+    return true;
+}
+
+bool PackageInstaller::applyLyrics(const PackageRecord &p, const Context &ctx)
+{
+    const QString country = p.country();
+    const QString source = resolveIn(ctx.packageFolder, country + QStringLiteral(".txt"));
+    if (!QFileInfo::exists(source))
+        return true;
+    if (!isRegularFile(source)) {
+        refuse(ctx, p, QStringLiteral("The lyrics \"%1.txt\" are not a plain file of the package's folder.").arg(country));
+        return true;
+    }
+    const QString target = lyricsPath(country, yearOf(p));
+    if (QFileInfo::exists(target) &&
+        !ask(QStringLiteral("Do you want to replace the lyrics of ") + country + QStringLiteral("'s entry in ESC ") +
+             p.year() + QLatin1Char('?')))
+        return true;
+    const QFileInfo t(target);
+    const FileResult copied = copyOver(source, t.absolutePath(), t.fileName());
+    if (!copied)
+        return fail(ctx, p, copied.message);
+    return true;
+}
+
+bool PackageInstaller::applyContest(const PackageRecord &p, const Context &ctx)
+{
+    HostRecord fresh;
+    fresh.year = static_cast<qint16>(yearOf(p));
+    fresh.city = p.city();
+    fresh.semiFinalDate = p.semiFinalDate();
+    fresh.finalDate = p.finalDate();
+    fresh.venue = p.venue();
+    fresh.presenters = p.presenters();
+    fresh.finalAct = p.finalAct();
+
+    QList<HostRecord> hosts = readHosts();
+    bool matched = false;
+    for (HostRecord &h : hosts) {
+        if (h.year != fresh.year)
+            continue;
+        matched = true;
+        const QString question = QStringLiteral("Do you want to overwrite") + CR + CR + QStringLiteral("ESC ") +
+                                 QString::number(h.year) + QStringLiteral(" in ") + h.city + CR + CR +
+                                 QStringLiteral("with this one") + CR + CR + QStringLiteral("ESC ") + p.year() +
+                                 QStringLiteral(" in ") + p.city() + QLatin1Char('?');
+        if (ask(question))
+            h = fresh;
+    }
+    if (!matched)
+        hosts.append(fresh);
+    const FileResult written = writeHosts(hosts);
+    if (!written)
+        return fail(ctx, p, written.message);
+
+    if (p.hasLogo()) {
+        const QString year = QString::number(fresh.year);
+        const QString logos = ProgramFolder::file(QStringLiteral("LOGOS"));
+        for (const QString ext : {QStringLiteral(".bmp"), QStringLiteral(".gif"), QStringLiteral(".jpg")}) {
+            const QString source = resolveIn(ctx.packageFolder, year + ext);
+            if (!isRegularFile(source))
+                continue;
+            const FileResult copied = copyOver(source, logos, year + ext);
+            if (!copied)
+                return fail(ctx, p, copied.message);
+        }
+        const QString thumbnail = resolveIn(ctx.packageFolder, year + QStringLiteral("s.bmp"));
+        if (isRegularFile(thumbnail)) {
+            const FileResult copied =
+                copyOver(thumbnail, ProgramFolder::file(QStringLiteral("LOGOS-S")), year + QStringLiteral(".bmp"));
+            if (!copied)
+                return fail(ctx, p, copied.message);
+        }
+    }
+    return true;
+}
+
+bool PackageInstaller::applyMedia(const PackageRecord &p, const Context &ctx)
+{
+    const QString country = p.country();
+    const int year = yearOf(p);
+    const QString type = p.mediaType();
+    const bool final = p.isFinalMedia();
+    const QString source = resolveIn(ctx.packageFolder, p.fileName());
+    const QString folder = countryFolder(country);
+    const QString entriesPath = final ? songsPath(country) : semiSongsPath(country);
+
+    if (!QFileInfo(entriesPath).isFile()) {
+        tell(QStringLiteral("You can't add a multimedia file for ") + country +
+                 (final ? QStringLiteral(" because there is no Final info for this country! ")
+                        : QStringLiteral(" because there is no Semi-final info for this country! ")) +
+                 QStringLiteral("If this country participates in ESC for the first time, run the Larkvale Update "
+                                "Package for this year and try again. Press OK to continue."),
+             QStringLiteral("No Country"));
+        return true;
+    }
+
+    const QString yearText = p.year();
+    const QString description = p.description();
+    bool matched = false;
+    // Copies the source under the record's new name; false stops the run.
+    auto copyAs = [&](const QString &name) { return copyOver(source, folder, name); };
+
+    if (final) {
+        QList<SongRecord> records = RecordFile<SongRecord>::readAll(entriesPath);
+        for (SongRecord &r : records) {
+            if (r.isEmpty() || r.year() != year)
+                continue;
+            matched = true;
+            if (type == QLatin1String("Picture")) {
+                int slot = 0;
+                for (int j = 1; j <= 5 && slot == 0; ++j)
+                    if (TrimFixedField(r.pictureFile(j)).isEmpty())
+                        slot = j;
+                if (slot == 0 && ask(QStringLiteral("Do you want to overwrite the last Picture of ") + country +
+                                     QLatin1Char(' ') + yearText + QLatin1Char('?')))
+                    slot = 5;
+                if (slot == 0)
+                    continue;
+                const QString name = generatedPictureName(year, slot, p.fileName());
+                const FileResult copied = copyAs(name);
+                if (!copied)
+                    return fail(ctx, p, copied.message);
+                r.setPictureFile(slot, name);
+                r.setPictureDescription(slot, description);
+            } else if (type == QLatin1String("Music") || type == QLatin1String("Video")) {
+                const bool sound = type == QLatin1String("Music");
+                const QString current = sound ? r.soundFile() : r.videoFile();
+                if (!TrimFixedField(current).isEmpty() &&
+                    !ask((sound ? QStringLiteral("Do you want to overwrite the Sound File of ")
+                                : QStringLiteral("Do you want to overwrite the Video File of ")) +
+                         country + QLatin1Char(' ') + yearText + QLatin1Char('?')))
+                    continue;
+                const QString name = generatedMediaName(year, p.fileName());
+                const FileResult copied = copyAs(name);
+                if (!copied)
+                    return fail(ctx, p, copied.message);
+                if (sound) {
+                    r.setSoundFile(name);
+                    r.setSoundDescription(description);
+                } else {
+                    r.setVideoFile(name);
+                    r.setVideoDescription(description);
+                }
+            }
+        }
+        const FileResult written = rewriteSongs(country, withGapsCleared(records));
+        if (!written)
+            return fail(ctx, p, written.message);
+    } else {
+        QList<SemiSongRecord> records = RecordFile<SemiSongRecord>::readAll(entriesPath);
+        for (SemiSongRecord &r : records) {
+            if (r.isEmpty() || r.year() != year)
+                continue;
+            matched = true;
+            QString current;
+            QString question;
+            if (type == QLatin1String("Picture")) {
+                current = r.pictureFile();
+                question = QStringLiteral("Do you want to overwrite the Picture File of ");
+            } else if (type == QLatin1String("Music")) {
+                current = r.soundFile();
+                question = QStringLiteral("Do you want to overwrite the Sound File of ");
+            } else if (type == QLatin1String("Video")) {
+                current = r.videoFile();
+                question = QStringLiteral("Do you want to overwrite the Video File of ");
+            } else {
+                continue;
+            }
+            if (!current.isEmpty() && !ask(question + country + QLatin1Char(' ') + yearText + QLatin1Char('?')))
+                continue;
+            const QString name = generatedSemiMediaName(year, p.fileName());
+            const FileResult copied = copyAs(name);
+            if (!copied)
+                return fail(ctx, p, copied.message);
+            if (type == QLatin1String("Picture")) {
+                r.setPictureFile(name);
+                r.setPictureDescription(description);
+            } else if (type == QLatin1String("Music")) {
+                r.setSoundFile(name);
+                r.setSoundDescription(description);
+            } else {
+                r.setVideoFile(name);
+                r.setVideoDescription(description);
+            }
+        }
+        const FileResult written = rewriteSemiSongs(country, withGapsCleared(records));
+        if (!written)
+            return fail(ctx, p, written.message);
+    }
+
+    if (!matched)
+        tell(QStringLiteral("There is no information for ESC ") +
+                 (final ? QStringLiteral("Final ") : QStringLiteral("Semi-final ")) + yearText +
+                 QStringLiteral(" in this country. Press OK to continue"),
+             QStringLiteral("No Info"));
+    return true;
+}
+
+} // namespace lv
