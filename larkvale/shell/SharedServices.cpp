@@ -1,10 +1,15 @@
 #include "larkvale/shell/SharedServices.h"
 
+#include "database/CountryName.h"
+#include "database/EntryFiles.h"
+#include "larkvale/shell/Settings.h"
+#include "larkvale/shell/LV.h"
 #include "platform/DialogHost.h"
 #include "platform/Programs.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -124,6 +129,11 @@ void setLockableMainWindow(QMainWindow *window)
     lockedFlag() = false;
 }
 
+QMainWindow *lockableMainWindow()
+{
+    return lockable();
+}
+
 void lockMainWindow()
 {
     lockedFlag() = true;
@@ -156,6 +166,49 @@ void endProgram()
 void setProgramEnder(std::function<void()> e)
 {
     ender() = std::move(e);
+}
+
+WaitCursor::WaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+IniFile LoadLanguageFile()
+{
+    const QString &name = LV().LanguageName;
+    if (!isPlainFileName(name))
+        return IniFile();
+    return IniFile::load(iniFilePath(QStringLiteral("LANG\\") + name + QStringLiteral(".ini"), QString()));
+}
+
+bool countryHasEntriesFile(QWidget *owner, const QString &country)
+{
+    if (!country.isEmpty() && !isPlainCountryName(country)) {
+        showMessage(owner, refusedCountryNameMessage(country), MsgIcon::Critical);
+        return false;
+    }
+    const QString path = isPlainCountryName(country) ? songsPath(country) : QString();
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        return true;
+    showMessage(owner, LookupLanguageText(QStringLiteral("Messages"), QStringLiteral("NoData")), MsgIcon::Critical);
+    return false;
+}
+
+bool StartSiblingProgramOrTell(QWidget *owner, const QString &name, const QStringList &arguments)
+{
+    if (startSiblingProgram(name, arguments))
+        return true;
+    showMessage(owner,
+                QStringLiteral("%1 could not be started. Check that the program \"%2\" is in Larkvale's folder "
+                               "and may be run.")
+                    .arg(name, QDir::toNativeSeparators(siblingProgramPath(name))),
+                MsgIcon::Critical);
+    return false;
 }
 
 int OpenWithAssociatedProgram(QWidget *owner, const QString &file, const QStringList &parameters)

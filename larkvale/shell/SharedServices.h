@@ -13,6 +13,8 @@
 
 #include <functional>
 
+#include "platform/Ini.h"
+
 class QMainWindow;
 
 namespace lv {
@@ -50,6 +52,8 @@ private:
 // window (its menus, toolbar and document area take no input), and those
 // dialogs unlock it when they close. The dialogs themselves stay usable.
 void setLockableMainWindow(QMainWindow *window);
+// The main window while it is open, else nullptr (the parent of its dialogs).
+QMainWindow *lockableMainWindow();
 void lockMainWindow();
 void unlockMainWindow();
 bool mainWindowLocked();
@@ -58,6 +62,29 @@ bool mainWindowLocked();
 // own ender to see that the program would end.
 void endProgram();
 void setProgramEnder(std::function<void()> ender);
+
+// The hourglass pointer for the lifetime of the object (long operations).
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+// The current language file, read once, for a window that takes many texts
+// in one event (the same texts as LookupLanguageText gives).
+IniFile LoadLanguageFile();
+
+// True when the country's entry file songs.lv2 exists. Otherwise the user is
+// told ([Messages]NoData; or, for a name that cannot be a folder name, why)
+// and false is returned.
+bool countryHasEntriesFile(QWidget *owner, const QString &country);
+
+// Starts the sibling program `name` of the program folder with the arguments.
+// When it cannot start (missing or not executable), the user is told and
+// false is returned; the caller goes on.
+bool StartSiblingProgramOrTell(QWidget *owner, const QString &name, const QStringList &arguments = {});
 
 // Opens a data file with the program the desktop associates with it. Returns
 // the result of the start: OpenNoProgram (31) when the desktop has none, which

@@ -1,12 +1,15 @@
 #include <QApplication>
-#include <QTextStream>
 
-#include "database/ProgramFolder.h"
+#include "larkvale/shell/Intro.h"
+#include "larkvale/shell/WindowRegistry.h"
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Larkvale"));
-    QTextStream(stdout) << "Program folder: " << lv::ProgramFolder::path() << Qt::endl;
-    return 0;
+    lv::registerViews();
+    auto *intro = new lv::Intro;
+    if (!intro->load())
+        return 0;
+    return app.exec();
 }

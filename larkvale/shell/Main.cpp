@@ -1,0 +1,683 @@
+#include "larkvale/shell/Main.h"
+
+#include "database/CountryList.h"
+#include "database/Hosts.h"
+#include "database/ProgramFolder.h"
+#include "larkvale/media/MultimediaPlayer.h"
+#include "larkvale/shell/LV.h"
+#include "larkvale/shell/Maintenance.h"
+#include "larkvale/shell/Settings.h"
+#include "larkvale/shell/SharedServices.h"
+#include "larkvale/shell/WindowRegistry.h"
+#include "larkvale/views/Countries.h"
+#include "larkvale/views/Years.h"
+#include "platform/DialogHost.h"
+#include "platform/Images.h"
+#include "platform/Ini.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace lv {
+namespace {
+// One menu command: its control name, shortcut and menu bitmap (-1: none).
+struct ItemSpec {
+    const char *name;
+    QKeySequence shortcut;
+    int bitmap;
+};
+
+// The buttons of the toolbar that carry images, in button order.
+constexpr int ImageButtons[] = {1, 2, 3, 5, 6, 7, 9, 11, 12};
+
+// A toolbar caption: the menu caption without its accelerator marks.
+QString plainCaption(const QString &caption)
+{
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&'))
+                out += caption[++i];
+            continue;
+        }
+        out += caption[i];
+    }
+    return out;
+}
+
+// A text shown as a menu item as it stands (an '&' is no accelerator).
+QString literalMenuText(const QString &text)
+{
+    QString t = text;
+    return t.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+}
+
+// ---------------------------------------------------------------------------
+// MainClient
+
+MainClient::MainClient(QWidget *parent)
+    : QMdiArea(parent)
+{
+    setObjectName(QStringLiteral("MainClient"));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setBackground(Qt::NoBrush);
+}
+
+void MainClient::setWallpaper(const QPixmap &picture)
+{
+    wallpaper_ = picture;
+    viewport()->update();
+}
+
+void MainClient::setBackColor(const QColor &color)
+{
+    backColor_ = color;
+    viewport()->update();
+}
+
+QList<QMdiSubWindow *> MainClient::shownWindows() const
+{
+    QList<QMdiSubWindow *> out;
+    for (QMdiSubWindow *w : subWindowList(QMdiArea::CreationOrder))
+        if (w->isVisible() && !w->isMinimized())
+            out << w;
+    return out;
+}
+
+void MainClient::cascade()
+{
+    cascadeSubWindows();
+}
+
+void MainClient::tileOneAboveTheOther()
+{
+    const auto windows = shownWindows();
+    if (windows.isEmpty())
+        return;
+    const QRect area = viewport()->rect();
+    const int n = static_cast<int>(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow *w = windows[i];
+        if (w->isMaximized())
+            w->showNormal();
+        const int top = area.height() * i / n;
+        const int bottom = area.height() * (i + 1) / n;
+        w->setGeometry(0, top, area.width(), bottom - top);
+    }
+}
+
+void MainClient::tileSideBySide()
+{
+    const auto windows = shownWindows();
+    if (windows.isEmpty())
+        return;
+    const QRect area = viewport()->rect();
+    const int n = static_cast<int>(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow *w = windows[i];
+        if (w->isMaximized())
+            w->showNormal();
+        const int left = area.width() * i / n;
+        const int right = area.width() * (i + 1) / n;
+        w->setGeometry(left, 0, right - left, area.height());
+    }
+}
+
+void MainClient::arrangeIcons()
+{
+    const QRect area = viewport()->rect();
+    int x = 0;
+    int y = area.height();
+    int rowHeight = 0;
+    for (QMdiSubWindow *w : subWindowList(QMdiArea::CreationOrder)) {
+        if (!w->isVisible() || !w->isMinimized())
+            continue;
+        const QSize s = w->size();
+        if (x > 0 && x + s.width() > area.width()) {
+            x = 0;
+            y -= rowHeight;
+            rowHeight = 0;
+        }
+        rowHeight = std::max(rowHeight, s.height());
+        w->move(x, y - s.height());
+        x += s.width();
+    }
+}
+
+bool MainClient::onBackground(const QPoint &pos) const
+{
+    for (QMdiSubWindow *w : subWindowList())
+        if (w->isVisible() && w->geometry().contains(pos))
+            return false;
+    return true;
+}
+
+bool MainClient::viewportEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Paint: {
+        QPainter p(viewport());
+        p.fillRect(viewport()->rect(), backColor_);
+        if (!wallpaper_.isNull())
+            p.drawPixmap(0, 0, wallpaper_);
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() == Qt::RightButton && onBackground(me->position().toPoint())) {
+            if (QMdiSubWindow *active = activeSubWindow())
+                active->close();
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonDblClick: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() == Qt::LeftButton && onBackground(me->position().toPoint())) {
+            const QColor chosen = dialogs().chooseColor(window(), lastChosen_);
+            if (chosen.isValid())
+                lastChosen_ = chosen;
+            setBackColor(lastChosen_);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QMdiArea::viewportEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+// Main
+
+Main::Main(std::optional<QStringList> countryLines)
+{
+    setObjectName(QStringLiteral("Main"));
+    setWindowTitle(QStringLiteral("Larkvale: Main Window"));
+    client_ = new MainClient(this);
+    setCentralWidget(client_);
+    WindowRegistry::setMdiArea(client_);
+    setLockableMainWindow(this);
+
+    buildMenus();
+    buildToolbar();
+
+    LV().PlayerLoaded = false;
+    loadWallpaper();
+    SetMenuBitmaps();
+    LanguageTexts();
+    // Version-1 song files wait for their conversion; it must run before the
+    // lists are filled.
+    const QString marker = ProgramFolder::file(QStringLiteral("deleteme.txt"));
+    if (QFileInfo(marker).isFile()) {
+        ConvertVersion1Files();
+        QFile::remove(marker);
+    }
+    ApplyToolbarIcons();
+    FillCountriesContests(std::move(countryLines));
+}
+
+Main::~Main()
+{
+    if (WindowRegistry::mdiArea() == client_)
+        WindowRegistry::setMdiArea(nullptr);
+}
+
+QAction *Main::item(const char *name) const
+{
+    return findChild<QAction *>(QLatin1String(name));
+}
+
+QMenu *Main::menu(const char *name) const
+{
+    return findChild<QMenu *>(QLatin1String(name));
+}
+
+void Main::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    auto addMenu = [this](QWidget *parentMenu, const char *name) {
+        auto *m = new QMenu(this);
+        m->setObjectName(QLatin1String(name));
+        m->menuAction()->setObjectName(QLatin1String(name) + QStringLiteral("Item"));
+        if (auto *b = qobject_cast<QMenuBar *>(parentMenu))
+            b->addMenu(m);
+        else
+            static_cast<QMenu *>(parentMenu)->addMenu(m);
+        return m;
+    };
+    auto addItems = [this](QMenu *m, std::initializer_list<ItemSpec> items) {
+        for (const ItemSpec &spec : items) {
+            if (!spec.name) {
+                m->addSeparator();
+                continue;
+            }
+            QAction *a = m->addAction(QString());
+            a->setObjectName(QLatin1String(spec.name));
+            a->setShortcut(spec.shortcut);
+            a->setProperty("bitmap", spec.bitmap);
+        }
+    };
+
+    QMenu *database = addMenu(bar, "vbDatabase");
+    QMenu *add = addMenu(database, "vbAdd");
+    addItems(add, {{"vbASong", Qt::Key_F2, 0}, {"vbACountry", {}, 1}});
+    addItems(database, {{"vbEdit", Qt::Key_F3, 2}, {"vbDelete", Qt::Key_F4, 3}});
+    QMenu *view = addMenu(database, "vbSearch");
+    addItems(view, {{"vbByCountry", Qt::Key_F5, 4}, {"vbByYear", Qt::Key_F6, 5}});
+    database->addSeparator();
+    QMenu *exportMenu = addMenu(database, "vbExportMenu");
+    addItems(exportMenu, {{"vbExportText", {}, 21}, {"vbExportHTML", {}, 22}});
+    addItems(database, {{nullptr, {}, -1},
+                        {"vbCreatePlaylist", {}, 25},
+                        {nullptr, {}, -1},
+                        {"vbLarkmend", {}, 6},
+                        {"vbMultiPlayer", Qt::Key_F12, 19}});
+
+    QMenu *search = addMenu(bar, "vbSearchEngine");
+    addItems(search, {{"vbSearchMenu", Qt::Key_F7, 7}, {"vbMultimedia", Qt::Key_F8, 8}});
+
+    QMenu *maintenance = addMenu(bar, "vbMaintenance");
+    QMenu *recovery = addMenu(maintenance, "vbDataRec");
+    addItems(recovery, {{"vbDataRecCountry", {}, 9}, {"vbDataRecAll", {}, 10}});
+    addItems(maintenance, {{"vbBackup", QKeySequence(Qt::CTRL | Qt::Key_B), 11},
+                           {"vbRestore", QKeySequence(Qt::CTRL | Qt::Key_R), 12},
+                           {"vbUpdateDataFiles", {}, 20}});
+
+    QMenu *statistics = addMenu(bar, "vbStatist");
+    addItems(statistics, {{"vbGeneralStats", {}, 13}, {"vbGraphical", {}, 14}});
+
+    windowMenu_ = addMenu(bar, "vbWindows");
+    windowMenu_->setTitle(QStringLiteral("Windows"));
+    addItems(windowMenu_, {{"vbaCascade", QKeySequence(Qt::CTRL | Qt::Key_C), -1},
+                           {"vbTile", QKeySequence(Qt::CTRL | Qt::Key_T), -1},
+                           {"vbTiles2", {}, -1},
+                           {"vbArrange", QKeySequence(Qt::CTRL | Qt::Key_A), -1}});
+    item("vbaCascade")->setText(QStringLiteral("Cascade"));
+    item("vbTile")->setText(QStringLiteral("Tile Vertically"));
+    item("vbTiles2")->setText(QStringLiteral("Tile Horizontally"));
+    item("vbArrange")->setText(QStringLiteral("Arrange"));
+    connect(windowMenu_, &QMenu::aboutToShow, this, &Main::fillWindowList);
+
+    QMenu *info = addMenu(bar, "vbInfo");
+    addItems(info, {{"vbCredits", {}, 15},
+                    {nullptr, {}, -1},
+                    {"vbDidYou", {}, 16},
+                    {"vbTranslate", {}, 23},
+                    {"vbFormats", {}, 17},
+                    {nullptr, {}, -1},
+                    {"vbDownload", {}, 24},
+                    {nullptr, {}, -1},
+                    {"vbExit", QKeySequence(Qt::CTRL | Qt::Key_X), 18}});
+    item("vbExportHTML")->setText(QStringLiteral("...HTML"));
+
+    auto on = [this](const char *name, auto handler) {
+        connect(item(name), &QAction::triggered, this, handler);
+    };
+    on("vbASong", [this] { startLarkmend({QStringLiteral("AddEntry")}); });
+    on("vbACountry", [this] { startLarkmend({QStringLiteral("AddCountry")}); });
+    on("vbEdit", [this] { showCountries(2, false); });
+    on("vbDelete", [this] { showCountries(3, false); });
+    on("vbByCountry", [this] { showCountries(1, true); });
+    on("vbByYear", [this] { showYears(); });
+    on("vbExportText", [this] {
+        LV().ExportAsText = true;
+        openWithLock(QStringLiteral("Export"));
+    });
+    on("vbExportHTML", [this] {
+        LV().ExportAsText = false;
+        openWithLock(QStringLiteral("Export"));
+    });
+    on("vbCreatePlaylist", [] { WindowRegistry::runCommand(QStringLiteral("Playlist")); });
+    on("vbLarkmend", [this] { onOpenUpdateDatabase(); });
+    on("vbMultiPlayer", [this] { onShowPlayer(); });
+    on("vbSearchMenu", [] { WindowRegistry::runCommand(QStringLiteral("SearchForm")); });
+    on("vbMultimedia", [] { WindowRegistry::runCommand(QStringLiteral("ViewMultimedia")); });
+    on("vbDataRecCountry", [this] { showCountries(4, false); });
+    on("vbDataRecAll", [] { WindowRegistry::runCommand(QStringLiteral("RecoverAllCountries")); });
+    on("vbBackup", [this] { openWithLock(QStringLiteral("Backup")); });
+    on("vbRestore", [this] { openWithLock(QStringLiteral("Restore")); });
+    on("vbUpdateDataFiles", [] { WindowRegistry::runCommand(QStringLiteral("UpdateDataFiles")); });
+    on("vbGeneralStats", [] { WindowRegistry::runCommand(QStringLiteral("GeneralStatistics")); });
+    on("vbGraphical", [] {
+        WaitCursor wait;
+        WindowRegistry::runCommand(QStringLiteral("GraphR"));
+    });
+    on("vbaCascade", [this] { client_->cascade(); });
+    on("vbTile", [this] { client_->tileOneAboveTheOther(); });
+    on("vbTiles2", [this] { client_->tileSideBySide(); });
+    on("vbArrange", [this] { client_->arrangeIcons(); });
+    on("vbCredits", [this] { openWithLock(QStringLiteral("Credits")); });
+    on("vbDidYou", [this] {
+        WaitCursor wait;
+        openWithLock(QStringLiteral("Tips"));
+    });
+    on("vbTranslate", [] { WindowRegistry::runCommand(QStringLiteral("Translate")); });
+    on("vbFormats", [] { WindowRegistry::runCommand(QStringLiteral("Formats")); });
+    on("vbDownload", [this] { onDownload(); });
+    on("vbExit", [this] { close(); });
+}
+
+void Main::buildToolbar()
+{
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setFloatable(false);
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar1->setIconSize(QSize(32, 32));
+    addToolBar(Qt::TopToolBarArea, Toolbar1);
+
+    for (int n = 1; n <= 12; ++n) {
+        if (n == 4 || n == 8 || n == 10) {
+            Toolbar1->addSeparator();
+            continue;
+        }
+        auto *b = new QToolButton(Toolbar1);
+        b->setObjectName(QStringLiteral("Button_%1").arg(n));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setAutoRaise(true);
+        Toolbar1->addWidget(b);
+        Button[n] = b;
+    }
+    auto click = [this](int n, auto handler) { connect(Button[n], &QToolButton::clicked, this, handler); };
+    click(1, [this] { item("vbASong")->trigger(); });
+    click(2, [this] { item("vbEdit")->trigger(); });
+    click(3, [this] { item("vbDelete")->trigger(); });
+    click(5, [this] { item("vbByCountry")->trigger(); });
+    click(6, [this] { item("vbByYear")->trigger(); });
+    click(7, [this] { item("vbGraphical")->trigger(); });
+    click(9, [this] { item("vbSearchMenu")->trigger(); });
+    click(11, [] { WindowRegistry::runCommand(QStringLiteral("OptionsForm")); });
+    click(12, [this] { item("vbCredits")->trigger(); });
+
+    auto dropDown = [this](int n, QMenu *&m) {
+        m = new QMenu(this);
+        m->setObjectName(QStringLiteral("ButtonMenu_%1").arg(n));
+        Button[n]->setMenu(m);
+        Button[n]->setPopupMode(QToolButton::MenuButtonPopup);
+    };
+    dropDown(5, countryMenu_);
+    dropDown(6, contestMenu_);
+    dropDown(9, searchMenu_);
+    dropDown(11, maintenanceMenu_);
+
+    auto addMenuItem = [this](QMenu *m, const QString &name, auto handler) {
+        QAction *a = m->addAction(QString());
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, handler);
+    };
+    addMenuItem(searchMenu_, QStringLiteral("ButtonMenu_9_1"), [this] { item("vbSearchMenu")->trigger(); });
+    addMenuItem(searchMenu_, QStringLiteral("ButtonMenu_9_2"), [this] { item("vbMultimedia")->trigger(); });
+    addMenuItem(maintenanceMenu_, QStringLiteral("ButtonMenu_11_1"),
+                [] { WindowRegistry::runCommand(QStringLiteral("OptionsForm")); });
+    addMenuItem(maintenanceMenu_, QStringLiteral("ButtonMenu_11_2"), [this] { item("vbDataRecCountry")->trigger(); });
+    addMenuItem(maintenanceMenu_, QStringLiteral("ButtonMenu_11_3"), [this] { item("vbDataRecAll")->trigger(); });
+    addMenuItem(maintenanceMenu_, QStringLiteral("ButtonMenu_11_4"), [this] { item("vbBackup")->trigger(); });
+    addMenuItem(maintenanceMenu_, QStringLiteral("ButtonMenu_11_5"), [this] { item("vbRestore")->trigger(); });
+
+    // The three icon sets: files of the program folder.
+    for (int set = 0; set < 3; ++set)
+        for (int i = 1; i <= 9; ++i)
+            ImageList[set].append(QIcon(loadPixmap(
+                ProgramFolder::file(QStringLiteral("ICONS\\Toolbar%1\\%2.png").arg(set + 1).arg(i)))));
+}
+
+void Main::SetMenuBitmaps()
+{
+    for (QAction *a : findChildren<QAction *>()) {
+        const QVariant bitmap = a->property("bitmap");
+        if (!bitmap.isValid() || bitmap.toInt() < 0)
+            continue;
+        const QPixmap picture =
+            loadPixmap(ProgramFolder::file(QStringLiteral("ICONS\\Menu\\%1.png").arg(bitmap.toInt())));
+        if (!picture.isNull())
+            a->setIcon(QIcon(picture));
+    }
+}
+
+void Main::ApplyToolbarIcons()
+{
+    const int set = toolbarIconSetNumber(LV().ToolbarIconSet) - 1;
+    int image = 0;
+    for (int n : ImageButtons)
+        Button[n]->setIcon(ImageList[set].value(image++));
+}
+
+void Main::loadWallpaper()
+{
+    if (!LV().UseWallpaper) {
+        client_->setWallpaper(QPixmap());
+        return;
+    }
+    QString &file = LV().WallpaperFile;
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        file = ProgramFolder::file(QStringLiteral("back.gif"));
+    client_->setWallpaper(loadPixmap(file));
+}
+
+void Main::LanguageTexts()
+{
+    const IniFile lang = LoadLanguageFile();
+    auto text = [&lang](const char *section, const char *key) {
+        return lang.value(QLatin1String(section), QLatin1String(key));
+    };
+    auto setItem = [this](const char *name, const QString &caption) { item(name)->setText(caption); };
+    auto setMenu = [this](const char *name, const QString &caption) { menu(name)->setTitle(caption); };
+
+    setMenu("vbDatabase", text("MainMenu", "MenuDatabase"));
+    setMenu("vbAdd", text("MainMenu", "SubMenuAdd"));
+    setItem("vbASong", text("MainMenu", "SubMenuAdd1"));
+    setItem("vbACountry", text("MainMenu", "SubMenuAdd2"));
+    setItem("vbEdit", text("MainMenu", "SubMenuEdit"));
+    setItem("vbDelete", text("MainMenu", "SubMenuDelete"));
+    setMenu("vbSearch", text("MainMenu", "SubMenuView"));
+    setItem("vbCreatePlaylist", text("SearchMultimedia", "Create"));
+    setItem("vbByCountry", text("MainMenu", "SubMenuView1"));
+    setItem("vbByYear", text("MainMenu", "SubMenuView2"));
+    setMenu("vbExportMenu", text("MainMenu", "SubMenuExport") + QStringLiteral("..."));
+    setItem("vbExportText", QStringLiteral("...") + text("MainMenu", "SubMenuExport1"));
+    setItem("vbLarkmend", text("MainMenu", "SubMenuUpdate"));
+    setItem("vbMultiPlayer", text("MainMenu", "SubMenuMultimedia"));
+    setMenu("vbSearchEngine", text("MainMenu", "MenuSearch"));
+    setItem("vbSearchMenu", text("MainMenu", "SubMenuSearchData"));
+    setItem("vbMultimedia", text("MainMenu", "SubMenuSearchMultimedia"));
+    setMenu("vbMaintenance", text("MainMenu", "MenuMaintenance"));
+    setMenu("vbDataRec", text("MainMenu", "SubMenuDataRecovery"));
+    setItem("vbDataRecCountry", text("MainMenu", "SubMenuDataRecovery1"));
+    setItem("vbDataRecAll", text("MainMenu", "SubMenuDataRecovery2"));
+    setItem("vbBackup", text("MainMenu", "SubMenuBackup"));
+    setItem("vbRestore", text("MainMenu", "SubMenuRestore"));
+    setItem("vbUpdateDataFiles", text("MainMenu", "SubMenuUpdateData"));
+    setMenu("vbStatist", text("MainMenu", "MenuStatistics"));
+    setItem("vbGeneralStats", text("MainMenu", "SubMenuGeneral"));
+    setItem("vbGraphical", text("MainMenu", "SubMenuCharts"));
+    setMenu("vbInfo", text("MainMenu", "MenuInfo"));
+    setItem("vbCredits", text("MainMenu", "SubMenuCredits"));
+    setItem("vbDidYou", text("MainMenu", "SubMenuInfo"));
+    setItem("vbFormats", text("MainMenu", "SubMenuFormats"));
+    setItem("vbTranslate", text("MainMenu", "SubMenuTranslate"));
+    setItem("vbDownload", text("MainMenu", "SubMenuDownload"));
+    setItem("vbExit", text("MainMenu", "SubMenuExit"));
+
+    auto menuCaption = [this](const char *name) { return menu(name)->title(); };
+    auto itemCaption = [this](const char *name) { return item(name)->text(); };
+    const QString view = menuCaption("vbSearch");
+    const QString captions[13] = {
+        QString(),
+        menuCaption("vbAdd"),
+        itemCaption("vbEdit"),
+        itemCaption("vbDelete"),
+        QString(),
+        view + QLatin1Char(' ') + itemCaption("vbByCountry"),
+        view + QLatin1Char(' ') + itemCaption("vbByYear"),
+        view + QLatin1Char(' ') + itemCaption("vbGraphical"),
+        QString(),
+        menuCaption("vbSearchEngine"),
+        QString(),
+        menuCaption("vbMaintenance"),
+        itemCaption("vbCredits"),
+    };
+    for (int n = 1; n <= 12; ++n) {
+        if (!Button[n])
+            continue;
+        const QString caption = plainCaption(captions[n]);
+        if (n <= 10) {
+            Button[n]->setToolTip(caption);
+            Button[n]->setText(caption.size() > 12 ? caption.left(10) + QStringLiteral("...") : caption);
+        } else {
+            Button[n]->setText(caption);
+        }
+    }
+    Button[11]->setToolTip(QStringLiteral("Maintenance"));
+    Button[12]->setToolTip(QStringLiteral("About"));
+
+    const QList<QAction *> search = searchMenu_->actions();
+    search[0]->setText(itemCaption("vbSearchMenu"));
+    search[1]->setText(itemCaption("vbMultimedia"));
+    const QList<QAction *> maintenance = maintenanceMenu_->actions();
+    const QString recovery = menuCaption("vbDataRec");
+    maintenance[0]->setText(text("MainMenu", "MenuOptions"));
+    maintenance[1]->setText(recovery + QStringLiteral(": ") + itemCaption("vbDataRecCountry"));
+    maintenance[2]->setText(recovery + QStringLiteral(": ") + itemCaption("vbDataRecAll"));
+    maintenance[3]->setText(itemCaption("vbBackup"));
+    maintenance[4]->setText(itemCaption("vbRestore"));
+}
+
+void Main::FillCountriesContests(std::optional<QStringList> countryLines)
+{
+    countryMenu_->clear();
+    contestMenu_->clear();
+    const QStringList countries = countryLines ? *countryLines : readCountryLines();
+    for (const QString &country : countries) {
+        QAction *a = countryMenu_->addAction(literalMenuText(country));
+        connect(a, &QAction::triggered, this, [this, country] { onCountryItem(country); });
+    }
+    for (const HostRecord &host : readHosts()) {
+        const QString text = QString::number(host.year) + QStringLiteral(", ") + host.city;
+        QAction *a = contestMenu_->addAction(literalMenuText(text));
+        connect(a, &QAction::triggered, this, [this, text] { onContestItem(text); });
+    }
+}
+
+void Main::fillWindowList()
+{
+    for (QAction *a : windowListActions_) {
+        windowMenu_->removeAction(a);
+        a->deleteLater();
+    }
+    windowListActions_.clear();
+    const QList<QMdiSubWindow *> windows = client_->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty())
+        return;
+    windowListActions_ << windowMenu_->addSeparator();
+    int n = 0;
+    for (QMdiSubWindow *w : windows) {
+        ++n;
+        QAction *a = windowMenu_->addAction(
+            (n < 10 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n)) + literalMenuText(w->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(w == client_->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(w)] {
+            if (sub)
+                client_->setActiveSubWindow(sub);
+        });
+        windowListActions_ << a;
+    }
+}
+
+void Main::startLarkmend(const QStringList &arguments)
+{
+    StartSiblingProgramOrTell(this, QStringLiteral("Larkmend"), arguments);
+}
+
+void Main::showCountries(int action, bool modal)
+{
+    LV().CountryAction = action;
+    Countries::choose(modal);
+}
+
+void Main::showYears()
+{
+    Years::choose();
+}
+
+void Main::openWithLock(const QString &command)
+{
+    if (!WindowRegistry::hasCommand(command))
+        return;
+    lockMainWindow();
+    if (!WindowRegistry::runCommand(command))
+        unlockMainWindow();
+}
+
+void Main::onOpenUpdateDatabase()
+{
+    if (!StartSiblingProgramOrTell(this, QStringLiteral("Larkmend")))
+        return;
+    if (QFileInfo(ProgramFolder::file(QStringLiteral("larkmend1.lvu"))).isFile())
+        endProgram();
+}
+
+void Main::onShowPlayer()
+{
+    MultimediaPlayer *player = LV().PlayerLoaded ? MultimediaPlayer::loaded() : nullptr;
+    if (!player) {
+        showMessage(this, LookupLanguageText(QStringLiteral("Messages"), QStringLiteral("NoMultimedia")),
+                    MsgIcon::Information, MsgButtons::Ok, QStringLiteral("No file"));
+        return;
+    }
+    player->show();
+    player->raise();
+    player->activateWindow();
+    player->setFocus();
+}
+
+void Main::onDownload()
+{
+    const MsgAnswer answer =
+        showMessage(this, LookupLanguageText(QStringLiteral("Messages"), QStringLiteral("Download")),
+                    MsgIcon::Information, MsgButtons::YesNo, QStringLiteral("Download Packages"));
+    if (answer != MsgAnswer::Yes)
+        return;
+    if (StartSiblingProgramOrTell(this, QStringLiteral("Larkfetch")))
+        endProgram();
+}
+
+void Main::onCountryItem(const QString &country)
+{
+    LV().CurrentCountry = country;
+    if (!countryHasEntriesFile(this, country))
+        return;
+    LV().CountryAction = 1;
+    WindowRegistry::OpenCountryCard();
+}
+
+void Main::onContestItem(const QString &text)
+{
+    const int year = text.left(4).trimmed().toInt();
+    if (year < 1955)
+        return;
+    WaitCursor wait;
+    LV().CurrentYear = QString::number(year).leftJustified(4, QLatin1Char(' '), true);
+    WindowRegistry::OpenContestWindow();
+}
+
+void Main::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    endProgram();
+}
+
+} // namespace lv

@@ -1,0 +1,109 @@
+#pragma once
+// The main window: an MDI parent with the menu bar, the toolbar whose two
+// list buttons name every country and every contest, and the wallpaper.
+// Closing it ends the program.
+#include <QColor>
+#include <QIcon>
+#include <QList>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPixmap>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+class QAction;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+namespace lv {
+
+class IniFile;
+
+// The document area: draws the wallpaper unscaled at its top left corner over
+// the back colour; a right click on the background closes the active document
+// window and a double click chooses the back colour.
+class MainClient : public QMdiArea {
+    Q_OBJECT
+public:
+    explicit MainClient(QWidget *parent = nullptr);
+    void setWallpaper(const QPixmap &picture);
+    const QPixmap &wallpaper() const { return wallpaper_; }
+    void setBackColor(const QColor &color);
+    QColor backColor() const { return backColor_; }
+
+    // The window commands of the Windows menu.
+    void cascade();
+    void tileOneAboveTheOther();
+    void tileSideBySide();
+    void arrangeIcons();
+
+protected:
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    bool onBackground(const QPoint &pos) const;
+    QList<class QMdiSubWindow *> shownWindows() const;
+    QPixmap wallpaper_;
+    QColor backColor_ = Qt::black;
+    QColor lastChosen_ = Qt::black;
+};
+
+class Main : public QMainWindow {
+    Q_OBJECT
+public:
+    // The load. countryLines: the lines of countries.lvd when the caller has
+    // read them already (the start-up has), so the file is read only once.
+    explicit Main(std::optional<QStringList> countryLines = std::nullopt);
+    ~Main() override;
+
+    // Sets the captions of the menus and toolbar from the language file.
+    void LanguageTexts();
+    // Fills the drop-down menus of the country and contest buttons.
+    void FillCountriesContests(std::optional<QStringList> countryLines = std::nullopt);
+    // Gives the toolbar the image list of ToolbarIconSet and the buttons their
+    // images in order (repeated by the options dialog after a change).
+    void ApplyToolbarIcons();
+
+    MainClient *client() const { return client_; }
+    QToolBar *Toolbar1 = nullptr;
+    // Toolbar buttons 1 to 12 (index 0 unused; separators are null).
+    std::array<QToolButton *, 13> Button{};
+    // The three toolbar icon sets; each holds the images 1 to 9.
+    std::array<QList<QIcon>, 3> ImageList;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QAction *item(const char *name) const;
+    QMenu *menu(const char *name) const;
+    void buildMenus();
+    void buildToolbar();
+    void SetMenuBitmaps();
+    void loadWallpaper();
+    void fillWindowList();
+
+    // Commands.
+    void startLarkmend(const QStringList &arguments);
+    void showCountries(int action, bool modal);
+    void showYears();
+    void openWithLock(const QString &command);
+    void onOpenUpdateDatabase();
+    void onShowPlayer();
+    void onDownload();
+    void onCountryItem(const QString &country);
+    void onContestItem(const QString &text);
+
+    MainClient *client_ = nullptr;
+    QMenu *windowMenu_ = nullptr;
+    QList<QAction *> windowListActions_;
+    QMenu *countryMenu_ = nullptr;
+    QMenu *contestMenu_ = nullptr;
+    QMenu *searchMenu_ = nullptr;
+    QMenu *maintenanceMenu_ = nullptr;
+};
+
+} // namespace lv

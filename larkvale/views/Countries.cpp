@@ -1,0 +1,87 @@
+#include "larkvale/views/Countries.h"
+
+#include "database/CountryList.h"
+#include "database/CountryName.h"
+#include "database/ProgramFolder.h"
+#include "larkvale/shell/LV.h"
+#include "larkvale/shell/Settings.h"
+#include "larkvale/shell/SharedServices.h"
+#include "larkvale/shell/WindowRegistry.h"
+
+#include <QFileInfo>
+#include <QMainWindow>
+
+namespace lv {
+namespace {
+QPointer<Countries> &slot()
+{
+    static QPointer<Countries> chooser;
+    return chooser;
+}
+}
+
+Countries::Countries(QWidget *parent)
+    : PictureChooser(QStringLiteral("Countries"), QStringLiteral("CountryButton"), parent)
+{
+    const IniFile lang = LoadLanguageFile();
+    setWindowTitle(lang.value(QStringLiteral("Common"), QStringLiteral("ChooseCountry")));
+    vbCancel->setText(lang.value(QStringLiteral("Common"), QStringLiteral("Cancel")));
+    setEntries(readCountryLines());
+    fillButtons();
+}
+
+Countries *Countries::choose(bool modal)
+{
+    if (!slot())
+        slot() = new Countries(lockableMainWindow());
+    slot()->showAs(modal);
+    return slot();
+}
+
+Countries *Countries::loaded()
+{
+    return slot();
+}
+
+QString Countries::pictureFor(const QString &country) const
+{
+    if (!isPlainCountryName(country))
+        return QString();
+    for (const char *ext : {".gif", ".bmp"}) {
+        const QString file = ProgramFolder::file(QStringLiteral("FLAGS\\S\\") + country + QLatin1String(ext));
+        if (QFileInfo(file).isFile())
+            return file;
+    }
+    return QString();
+}
+
+void Countries::onButtonClicked(int k)
+{
+    const QString country = entryAt(k);
+    hide();
+    QWidget *owner = parentWidget();
+    LVState &lv = LV();
+    switch (lv.CountryAction) {
+    case 1:
+        lv.CurrentCountry = country;
+        if (countryHasEntriesFile(owner, country))
+            WindowRegistry::OpenCountryCard();
+        break;
+    case 2:
+    case 3:
+        lv.EditCountry = country;
+        lv.EditEntryNo = 1;
+        if (countryHasEntriesFile(owner, country) && WindowRegistry::runCommand(QStringLiteral("vbAddASong")))
+            close();
+        break;
+    case 4:
+        lv.CurrentCountry = country;
+        if (countryHasEntriesFile(owner, country) && WindowRegistry::runCommand(QStringLiteral("RecoverCountry")))
+            close();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace lv
