@@ -31,6 +31,8 @@ public:
     qint16 int16();
     qint32 int32();
     qint64 int64();
+    // The byte offset of the next character to read.
+    qsizetype position() const { return pos_; }
 
 private:
     QByteArray bytes_;

@@ -1,7 +1,7 @@
 #include "larkmend/PackageFormat.h"
 
-#include "database/Cp1252.h"
 #include "database/PathResolver.h"
+#include "database/QuotedFieldLine.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,74 +57,6 @@ QString PackageRecord::year() const
 
 namespace {
 
-// Reads fields one after another without regard to line ends: a quoted field
-// runs to its closing quote (whatever follows it up to the next comma or line
-// end is dropped), an unquoted field runs to the next comma or line end and
-// loses its leading and trailing blanks. An empty line gives one empty field.
-class FieldStream {
-public:
-    explicit FieldStream(const QByteArray &bytes) : b_(bytes) {}
-
-    bool atEnd() const { return pos_ >= b_.size(); }
-    int line() const { return line_; }
-
-    QString next()
-    {
-        const qsizetype n = b_.size();
-        while (pos_ < n && (b_[pos_] == ' ' || b_[pos_] == '\t'))
-            ++pos_;
-        QByteArray text;
-        if (pos_ < n && b_[pos_] == '"') {
-            ++pos_;
-            const qsizetype start = pos_;
-            while (pos_ < n && b_[pos_] != '"') {
-                if (b_[pos_] == '\n')
-                    ++line_;
-                ++pos_;
-            }
-            text = b_.mid(start, pos_ - start);
-            if (pos_ < n)
-                ++pos_; // closing quote
-            while (pos_ < n && b_[pos_] != ',' && b_[pos_] != '\r' && b_[pos_] != '\n')
-                ++pos_;
-        } else {
-            const qsizetype start = pos_;
-            while (pos_ < n && b_[pos_] != ',' && b_[pos_] != '\r' && b_[pos_] != '\n')
-                ++pos_;
-            text = b_.mid(start, pos_ - start).trimmed();
-        }
-        skipDelimiter();
-        return fromCp1252(text);
-    }
-
-private:
-    void skipDelimiter()
-    {
-        const qsizetype n = b_.size();
-        if (pos_ >= n)
-            return;
-        if (b_[pos_] == ',') {
-            ++pos_;
-            return;
-        }
-        if (b_[pos_] == '\r') {
-            ++pos_;
-            if (pos_ < n && b_[pos_] == '\n')
-                ++pos_;
-            ++line_;
-            return;
-        }
-        if (b_[pos_] == '\n') {
-            ++pos_;
-            ++line_;
-        }
-    }
-
-    const QByteArray &b_;
-    qsizetype pos_ = 0;
-    int line_ = 1;
-};
-
 int countNonEmptyLines(const QByteArray &bytes)
 {
     int count = 0;
@@ -141,23 +73,21 @@ int countNonEmptyLines(const QByteArray &bytes)
     return content ? count + 1 : count;
 }
 
-QByteArray quoted(const QString &text)
+void writeEntry(QuotedFieldWriter &w, const PackageEntry &e)
 {
-    QString t = text;
-    t.replace(QLatin1Char('"'), QLatin1Char('\''));
-    return '"' + toCp1252(t) + '"';
+    w.text(e.country).text(QString::number(e.year)).text(e.title).text(e.artist).text(e.composer).text(e.lyricist);
+    w.text(e.points).number(e.place);
 }
 
-QByteArray quotedNumber(int n)
+// Counts line ends (CR LF as one) in bytes [from, to).
+int lineEndsBetween(const QByteArray &bytes, qsizetype from, qsizetype to)
 {
-    return '"' + QByteArray::number(n) + '"';
-}
-
-QByteArray formatEntry(const char *kind, const PackageEntry &e)
-{
-    return QByteArray(kind) + ',' + quoted(e.country) + ',' + quotedNumber(e.year) + ',' + quoted(e.title) +
-           ',' + quoted(e.artist) + ',' + quoted(e.composer) + ',' + quoted(e.lyricist) + ',' +
-           quoted(e.points) + ',' + QByteArray::number(e.place) + "\r\n";
+    int count = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')))
+            ++count;
+    }
+    return count;
 }
 
 bool existsIn(const QString &folder, const QString &name)
@@ -171,20 +101,26 @@ PackageContents parsePackage(const QByteArray &bytes)
 {
     PackageContents contents;
     contents.nonEmptyLines = countNonEmptyLines(bytes);
-    FieldStream stream(bytes);
-    while (!stream.atEnd()) {
+    QuotedFieldReader reader(bytes);
+    qsizetype counted = 0;
+    int line = 1;
+    while (!reader.atEnd()) {
         PackageRecord record;
-        record.line = stream.line();
-        record.kindText = stream.next();
+        record.kindText = reader.text();
+        // A Kind of a record is followed by a comma, so the position after
+        // it still lies on the Kind's line.
+        line += lineEndsBetween(bytes, counted, reader.position());
+        counted = reader.position();
+        record.line = line;
         const int count = packageFieldCount(record.kind());
         if (count == 0)
             continue;
         for (int i = 0; i < count; ++i) {
-            if (stream.atEnd()) {
+            if (reader.atEnd()) {
                 record.complete = false;
                 break;
             }
-            record.fields.append(stream.next());
+            record.fields.append(reader.text());
         }
         contents.records.push_back(std::move(record));
     }
@@ -204,26 +140,35 @@ PackageContents readPackageFile(const QString &path)
 
 QByteArray formatFinalEntry(const PackageEntry &e)
 {
-    return formatEntry("\"1\"", e);
+    QuotedFieldWriter w;
+    w.text(QStringLiteral("1"));
+    writeEntry(w, e);
+    return w.line();
 }
 
 QByteArray formatSemiFinalEntry(const PackageEntry &e)
 {
-    return formatEntry("\"4\"", e);
+    QuotedFieldWriter w;
+    w.text(QStringLiteral("4"));
+    writeEntry(w, e);
+    return w.line();
 }
 
 QByteArray formatContestDetails(const PackageContest &c)
 {
-    return "\"2\"," + quotedNumber(c.year) + ',' + quoted(c.city) + ',' + quoted(c.semiFinalDate) + ',' +
-           quoted(c.finalDate) + ',' + quoted(c.venue) + ',' + quoted(c.presenters) + ',' +
-           quoted(c.finalAct) + ',' + quoted(c.hasLogo ? QStringLiteral("Yes") : QStringLiteral("No")) +
-           "\r\n";
+    QuotedFieldWriter w;
+    w.text(QStringLiteral("2")).text(QString::number(c.year)).text(c.city).text(c.semiFinalDate);
+    w.text(c.finalDate).text(c.venue).text(c.presenters).text(c.finalAct);
+    w.text(c.hasLogo ? QStringLiteral("Yes") : QStringLiteral("No"));
+    return w.line();
 }
 
 QByteArray formatMediaFile(const PackageMedia &m)
 {
-    return "\"3\"," + quoted(m.mediaType) + ',' + quoted(m.country) + ',' + quotedNumber(m.year) + ',' +
-           quoted(m.fileName) + ',' + quoted(m.description) + ',' + quoted(m.contestType) + "\r\n";
+    QuotedFieldWriter w;
+    w.text(QStringLiteral("3")).text(m.mediaType).text(m.country).text(QString::number(m.year));
+    w.text(m.fileName).text(m.description).text(m.contestType);
+    return w.line();
 }
 
 bool writePackageFile(const QString &path, const QByteArray &lines)
