@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstring>
 #include <functional>
 
 namespace lv {
@@ -61,7 +62,7 @@ public:
         const qsizetype n = bytes.size() / RecordSize;
         out.reserve(n);
         for (qsizetype i = 0; i < n; ++i)
-            out.append(R::fromBytes(bytes.constData() + i * RecordSize, RecordSize));
+            out.append(fromRaw(bytes.constData() + i * RecordSize));
         return out;
     }
     // The entries (records whose Year is not 0) with their record numbers.
@@ -89,7 +90,7 @@ public:
             return r;
         const QByteArray b = f.read(RecordSize);
         if (b.size() == RecordSize)
-            r = R::fromBytes(b.constData(), b.size());
+            r = fromRaw(b.constData());
         return r;
     }
     // The number of whole records in the file (0 when missing).
@@ -108,6 +109,13 @@ public:
         const qint64 wholeEnd = qint64(count(path)) * RecordSize;
         return detail::writeBytesAt(path, wholeEnd, qint64(n - 1) * RecordSize,
                                     reinterpret_cast<const char *>(record.data()), RecordSize);
+    }
+    // A record from RecordSize bytes.
+    static R fromRaw(const char *bytes)
+    {
+        R r;
+        std::memcpy(r.data(), bytes, RecordSize);
+        return r;
     }
     // The bytes of a file holding these records as records 1, 2, ...
     static QByteArray toBytes(const QList<R> &records)

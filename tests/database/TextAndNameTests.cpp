@@ -1,0 +1,37 @@
+#include "database/CountryName.h"
+#include "database/Cp1252.h"
+
+#include <gtest/gtest.h>
+
+using namespace lv;
+
+TEST(Cp1252, AllByteValuesRoundTrip)
+{
+    QByteArray all(256, '\0');
+    for (int i = 0; i < 256; ++i)
+        all[i] = static_cast<char>(i);
+    const QString text = fromCp1252(all);
+    ASSERT_EQ(text.size(), 256);
+    EXPECT_EQ(toCp1252(text), all);
+    EXPECT_EQ(text.at(0x80), QChar(0x20AC));
+    EXPECT_EQ(text.at(0x81), QChar(0x0081));
+    EXPECT_EQ(text.at(0xE9), QChar(0x00E9));
+    EXPECT_EQ(toCp1252(QStringLiteral("\u0416")), QByteArray("?"));
+}
+
+TEST(CountryName, PlainNamesOnly)
+{
+    struct Case {
+        QString name;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"Spain", true},          {"United Kingdom", true}, {"Bosnia & Herzegovina", true}, {"Côte", true},
+        {"", false},              {"..", false},            {".", false},                  {"a/b", false},
+        {"a\\b", false},          {"C:", false},            {" Spain", false},             {"Spain ", false},
+        {"Spa\nin", false},       {QString(QChar(0x7F)), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(isPlainCountryName(c.name), c.plain) << c.name.toStdString();
+    EXPECT_TRUE(refusedCountryNameMessage(QStringLiteral("a/b")).contains(QStringLiteral("\"a/b\"")));
+}
