@@ -1,0 +1,70 @@
+#include "larkvale/views/ChooseYear.h"
+
+#include "database/CountryName.h"
+#include "database/EntryFiles.h"
+#include "larkvale/shell/LV.h"
+#include "larkvale/shell/Settings.h"
+#include "larkvale/shell/SharedServices.h"
+#include "larkvale/views/SeeCountry.h"
+
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+
+namespace lv {
+
+ChooseYear::ChooseYear(SeeCountry *card, const QString &country)
+    : QDialog(card, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), card_(card)
+{
+    setObjectName(QStringLiteral("ChooseYear"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(220, 300);
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setGeometry(10, 10, 200, 240);
+    QFont f = List1->font();
+    f.setBold(true);
+    f.setPointSize(12);
+    List1->setFont(f);
+    Command1 = new QPushButton(this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(60, 260, 100, 30);
+    Command1->setAutoDefault(false);
+    connect(Command1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(List1, &QListWidget::itemDoubleClicked, this, &ChooseYear::chooseItem);
+    connect(List1, &QListWidget::itemActivated, this, &ChooseYear::chooseItem);
+
+    if (isPlainCountryName(country)) {
+        for (const auto &n : SongFile::entries(songsPath(country)))
+            List1->addItem(QString::number(n.record.year()));
+    }
+    if (List1->count() > 0)
+        List1->setCurrentRow(0);
+    setWindowTitle(LookupLanguageText(QStringLiteral("Common"), QStringLiteral("ChooseYear")) +
+                   QStringLiteral("..."));
+    Command1->setText(LookupLanguageText(QStringLiteral("Common"), QStringLiteral("Cancel")));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void ChooseYear::chooseItem(QListWidgetItem *item)
+{
+    if (!item || !isVisible())
+        return;
+    LV().GoToYear = item->text().toInt();
+    accept();
+}
+
+void ChooseYear::done(int result)
+{
+    const int year = LV().GoToYear;
+    if (result == QDialog::Accepted && year != 0 && card_) {
+        WaitCursor wait;
+        card_->goToYear(year);
+    }
+    LV().GoToYear = 0;
+    QDialog::done(result);
+}
+
+} // namespace lv

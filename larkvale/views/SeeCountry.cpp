@@ -1,0 +1,968 @@
+#include "larkvale/views/SeeCountry.h"
+
+#include "database/CountryName.h"
+#include "database/EntryFiles.h"
+#include "database/Lyrics.h"
+#include "database/MediaNames.h"
+#include "database/ProgramFolder.h"
+#if __has_include("larkvale/media/PictureViewer.h")
+#include "larkvale/media/PictureViewer.h"
+#define LV_HAS_VIEWER 1
+#endif
+#include "larkvale/media/PlayerHandOver.h"
+#include "larkvale/shell/LV.h"
+#include "larkvale/shell/SharedServices.h"
+#include "larkvale/shell/WindowRegistry.h"
+#include "larkvale/views/ChooseYear.h"
+#include "larkvale/views/ClickableLabel.h"
+#include "larkvale/views/SeeCountryPrint.h"
+#include "platform/DialogHost.h"
+#include "platform/Images.h"
+#include "platform/Ini.h"
+#include "platform/Programs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace lv {
+
+namespace {
+
+constexpr int twips(int n) { return n / 15; }
+
+// Outer size of the card: 12600 x 8010 twips.
+const QSize OuterSize(twips(12600), twips(8010));
+// The card's own area when it is not inside a frame of the document area.
+const QSize ClientSize(OuterSize.width() - 8, OuterSize.height() - 30);
+const QSize ThumbSize(twips(1335), twips(975));
+const QSize NoMediaSize(twips(1335), twips(965));
+
+// The language file of the chosen language, read once for all the captions
+// of one event.
+class LanguageTexts {
+public:
+    LanguageTexts() : ini_(LoadLanguageFile()) {}
+    QString operator()(const char *section, const char *key) const
+    {
+        return ini_.value(QLatin1String(section), QLatin1String(key));
+    }
+
+private:
+    IniFile ini_;
+};
+
+QString withColon(const QString &text) { return text + QLatin1Char(':'); }
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QRect &r)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(r);
+    return l;
+}
+
+QLabel *makeValue(QWidget *parent, const char *name, const QRect &r, const QColor &color)
+{
+    QLabel *l = makeLabel(parent, name, r);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, color);
+    l->setPalette(p);
+    return l;
+}
+
+QGroupBox *makeFrame(QWidget *parent, const char *name, const QRect &r)
+{
+    auto *g = new QGroupBox(parent);
+    g->setObjectName(QLatin1String(name));
+    g->setGeometry(r);
+    return g;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, const QRect &r)
+{
+    auto *b = new QPushButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(r);
+    return b;
+}
+
+// A medal for places 1 to 3: a coloured disc with the place in it.
+QPixmap medal(int place)
+{
+    static const QColor colours[] = {QColor(230, 190, 40), QColor(190, 190, 200), QColor(200, 120, 50)};
+    QPixmap pm(40, 40);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(colours[place - 1]);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawEllipse(2, 2, 36, 36);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(20);
+    p.setFont(f);
+    p.drawText(QRect(0, 0, 40, 40), Qt::AlignCenter, QString::number(place));
+    return pm;
+}
+
+QPixmap statusPicture(const char *name)
+{
+    return loadPixmap(ProgramFolder::file(QLatin1String(name)));
+}
+
+bool isExistingFile(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo fi(path);
+    return fi.exists() && fi.isFile();
+}
+
+} // namespace
+
+SeeCountry::SeeCountry(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("SeeCountry"));
+    buildControls();
+    setOuterSize();
+
+    LVState &lv = LV();
+    country_ = lv.CurrentCountry;
+    loadFlag(false);
+    Country1->setText(country_);
+    Country2->setText(country_);
+    vbLyricsText->setFontFamily(lv.LyricsFontName);
+    LanguageText();
+
+    // One read of the file serves the statistics and the first entry shown.
+    const QList<NumberedSong> entries =
+        isPlainCountryName(country_) ? SongFile::entries(songsPath(country_)) : QList<NumberedSong>();
+    stats_ = computeCountryStatistics(country_, entries, QDate::currentDate().year());
+    showStatistics();
+
+    int start = lv.CurrentEntryNo;
+    if (lv.CountryAction == 1 && lv.GoToYear == 0)
+        start = 1;
+    // Only entries are shown: a start on an empty record moves to the next
+    // entry after it, else to the last one before it.
+    const NumberedSong *shown = nullptr;
+    for (const NumberedSong &n : entries) {
+        if (n.number >= start) {
+            shown = &n;
+            break;
+        }
+    }
+    if (!shown && !entries.isEmpty())
+        shown = &entries.last();
+    if (shown)
+        showRecord(shown->number, shown->record);
+    else
+        showRecord(0, SongRecord());
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (now && (now == this || isAncestorOf(now)) && !(old && (old == this || isAncestorOf(old))))
+            writeIdentity(false);
+    });
+}
+
+SeeCountry::~SeeCountry()
+{
+    if (chooser_)
+        chooser_->deleteLater();
+}
+
+void SeeCountry::buildControls()
+{
+    // Title block.
+    FlagImage = makeLabel(this, "FlagImage", QRect(8, 8, 150, 100));
+    FlagImage->setScaledContents(true);
+    Country2 = makeLabel(this, "Country2", QRect(172, 8, 330, 44));
+    Country1 = makeLabel(this, "Country1", QRect(170, 6, 330, 44));
+    {
+        QFont f(QStringLiteral("Times New Roman"));
+        f.setPointSize(24);
+        f.setBold(true);
+        Country1->setFont(f);
+        Country2->setFont(f);
+        QPalette p1 = Country1->palette();
+        p1.setColor(QPalette::WindowText, QColor(255, 255, 0));
+        Country1->setPalette(p1);
+        QPalette p2 = Country2->palette();
+        p2.setColor(QPalette::WindowText, Qt::black);
+        Country2->setPalette(p2);
+    }
+    vbYear2 = makeLabel(this, "vbYear2", QRect(172, 58, 200, 44));
+    {
+        QFont f(QStringLiteral("Times New Roman"));
+        f.setPointSize(20);
+        f.setBold(true);
+        f.setItalic(true);
+        vbYear2->setFont(f);
+    }
+    vbYear = makeLabel(this, "vbYear", QRect(0, 0, 40, 16));
+    vbYear->hide();
+    StoreEntry = makeLabel(this, "StoreEntry", QRect(0, 0, 40, 16));
+    StoreEntry->hide();
+
+    // Buttons, in two rows right of the title.
+    const int bw = 92, bh = 30, bx = 444;
+    Command1 = makeButton(this, "Command1", QRect(bx, 8, bw, bh));
+    Command1->setEnabled(false);
+    Command2 = makeButton(this, "Command2", QRect(bx + 96, 8, bw, bh));
+    vbGoTo = makeButton(this, "vbGoTo", QRect(bx + 192, 8, bw, bh));
+    vbShowAllEntries = makeButton(this, "vbShowAllEntries", QRect(bx + 288, 8, bw, bh));
+    vbShowYear = makeButton(this, "vbShowYear", QRect(bx, 44, bw, bh));
+    vbEdit = makeButton(this, "vbEdit", QRect(bx + 96, 44, bw, bh));
+    vbRefresh = makeButton(this, "vbRefresh", QRect(bx + 192, 44, bw, bh));
+    Command3 = makeButton(this, "Command3", QRect(bx + 288, 44, bw, bh));
+    Command3->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    Command3->setText(QStringLiteral("Print"));
+
+    const QColor blue(0, 0, 192), red(192, 0, 0);
+
+    // Entry information.
+    vbInfo = makeFrame(this, "vbInfo", QRect(8, 116, 434, 104));
+    const char *infoNames[4][2] = {{"vbTitle", "vbTitleb"}, {"vbArtist", "vbArtistb"},
+                                   {"vbComposer", "vbComposerb"}, {"vbLyrics", "vbLyricsb"}};
+    QLabel **infoLabels[4] = {&vbTitle, &vbArtist, &vbComposer, &vbLyrics};
+    QLabel **infoValues[4] = {&vbTitleb, &vbArtistb, &vbComposerb, &vbLyricsb};
+    for (int i = 0; i < 4; ++i) {
+        *infoLabels[i] = makeLabel(vbInfo, infoNames[i][0], QRect(8, 18 + 21 * i, 84, 20));
+        *infoValues[i] = makeValue(vbInfo, infoNames[i][1], QRect(94, 18 + 21 * i, 334, 20), i < 2 ? blue : red);
+    }
+
+    vbPointsFrame = makeFrame(this, "vbPointsFrame", QRect(8, 222, 434, 50));
+    vbPlace = makeLabel(vbPointsFrame, "vbPlace", QRect(8, 22, 60, 20));
+    vbPlaceb = makeValue(vbPointsFrame, "vbPlaceb", QRect(70, 22, 100, 20), red);
+    vbPoints = makeLabel(vbPointsFrame, "vbPoints", QRect(200, 22, 60, 20));
+    vbPointsb = makeValue(vbPointsFrame, "vbPointsb", QRect(262, 22, 100, 20), red);
+
+    static const char *medalTips[3] = {"Country in 1st Place!", "Country in 2nd Place!", "Country in 3rd Place!"};
+    for (int i = 0; i < 3; ++i) {
+        ShowPlace[i] = makeLabel(this, "", QRect(448, 136, 40, 40));
+        ShowPlace[i]->setObjectName(QStringLiteral("ShowPlace_%1").arg(i + 1));
+        ShowPlace[i]->setPixmap(medal(i + 1));
+        ShowPlace[i]->setToolTip(QLatin1String(medalTips[i]));
+        ShowPlace[i]->hide();
+    }
+
+    // Statistics.
+    vbStatistics = makeFrame(this, "vbStatistics", QRect(504, 116, 320, 172));
+    const char *statNames[7][2] = {{"vbEntries", "vbEntriesb"},   {"vbPresence", "vbPresenceb"},
+                                   {"vbWins", "vbWinsb"},         {"vbWinYears", "vbWinYearsb"},
+                                   {"Label4", "vbMiddlePoints"},  {"vbBestPlace", "vbBestPlaceb"},
+                                   {"vbMostPoints", "vbMostPointsb"}};
+    QLabel **statLabels[7] = {&vbEntries, &vbPresence, &vbWins, &vbWinYears, &Label4, &vbBestPlace, &vbMostPoints};
+    QLabel **statValues[7] = {&vbEntriesb,   &vbPresenceb,    &vbWinsb,      &vbWinYearsb,
+                              &vbMiddlePoints, &vbBestPlaceb, &vbMostPointsb};
+    for (int i = 0; i < 7; ++i) {
+        *statLabels[i] = makeLabel(vbStatistics, statNames[i][0], QRect(8, 20 + 21 * i, 118, 20));
+        *statValues[i] = makeValue(vbStatistics, statNames[i][1], QRect(128, 20 + 21 * i, 186, 20), Qt::black);
+    }
+
+    // Multimedia.
+    vbMultimedia = makeFrame(this, "vbMultimedia", QRect(8, 276, 490, 222));
+    for (int k = 0; k < 5; ++k) {
+        vbPic[k] = new ClickableLabel(vbMultimedia);
+        vbPic[k]->setObjectName(QStringLiteral("vbPic_%1").arg(k));
+        vbPic[k]->setGeometry(QRect(QPoint(8 + 96 * k, 20), ThumbSize));
+        vbPic[k]->setScaledContents(true);
+        vbPic[k]->setFrameShape(QFrame::Box);
+        connect(vbPic[k], &ClickableLabel::clicked, this, [this, k] { onPictureClicked(k); });
+        vbPicLabel[k] = makeLabel(vbMultimedia, "", QRect(8 + 96 * k, 88, 92, 18));
+        vbPicLabel[k]->setObjectName(QStringLiteral("vbPicLabel_%1").arg(k));
+        vbPicLabel[k]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        QFont f = vbPicLabel[k]->font();
+        f.setPointSize(7);
+        vbPicLabel[k]->setFont(f);
+    }
+    Picture1 = new ClickableLabel(vbMultimedia);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(QRect(QPoint(8, 120), NoMediaSize));
+    Picture1->setScaledContents(true);
+    connect(Picture1, &ClickableLabel::clicked, this, &SeeCountry::onSoundClicked);
+    Label1 = makeLabel(vbMultimedia, "Label1", QRect(104, 124, 130, 18));
+    vbSoundb = makeValue(vbMultimedia, "vbSoundb", QRect(104, 144, 140, 50), Qt::black);
+    vbSoundb->setWordWrap(true);
+    vbSoundb->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Picture2 = new ClickableLabel(vbMultimedia);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setGeometry(QRect(QPoint(250, 120), NoMediaSize));
+    Picture2->setScaledContents(true);
+    connect(Picture2, &ClickableLabel::clicked, this, &SeeCountry::onVideoClicked);
+    Label2 = makeLabel(vbMultimedia, "Label2", QRect(346, 124, 130, 18));
+    vbVideob = makeValue(vbMultimedia, "vbVideob", QRect(346, 144, 140, 50), Qt::black);
+    vbVideob->setWordWrap(true);
+    vbVideob->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    // Lyrics.
+    vbLyricsFrame = makeFrame(this, "vbLyricsFrame", QRect(504, 292, 320, 206));
+    Label3 = makeLabel(vbLyricsFrame, "Label3", QRect(8, 18, 62, 20));
+    static const char *sizes[7] = {"8", "10", "12", "14", "16", "18", "20"};
+    for (int i = 0; i < 7; ++i) {
+        auto *r = new QRadioButton(QLatin1String(sizes[i]), vbLyricsFrame);
+        r->setObjectName(QStringLiteral("ChooseFontSize_%1").arg(i));
+        r->setGeometry(70 + 35 * i, 18, 36, 20);
+        connect(r, &QRadioButton::clicked, this, [this, i] { onFontSizeClicked(i); });
+        ChooseFontSize[i] = r;
+    }
+    ChooseFontSize[0]->setChecked(true);
+    vbLyricsText = new QTextEdit(vbLyricsFrame);
+    vbLyricsText->setObjectName(QStringLiteral("vbLyricsText"));
+    vbLyricsText->setGeometry(8, 42, 304, 156);
+    vbLyricsText->setReadOnly(true);
+    vbLyricsText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    vbLyricsText->setContextMenuPolicy(Qt::NoContextMenu);
+    vbLyricsText->viewport()->installEventFilter(this);
+    {
+        QFont f = vbLyricsText->font();
+        f.setPointSize(8);
+        vbLyricsText->setFont(f);
+    }
+    vbLyricsText->hide();
+
+    // The list of all entries, covering the card below the title block.
+    vbAllFrame = makeFrame(this, "vbAllFrame", QRect(8, 120, 816, 378));
+    vbAllList = new QTreeWidget(vbAllFrame);
+    vbAllList->setObjectName(QStringLiteral("vbAllList"));
+    vbAllList->setGeometry(8, 20, 800, 350);
+    vbAllList->setRootIsDecorated(false);
+    vbAllList->setColumnCount(7);
+    vbAllList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    vbAllList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vbAllList->setColumnWidth(0, 50);
+    vbAllList->setColumnWidth(5, 50);
+    vbAllList->setColumnWidth(6, 50);
+    connect(vbAllList, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *item, int) { onAllListDoubleClicked(item); });
+    vbAllFrame->hide();
+
+    connect(Command1, &QPushButton::clicked, this, &SeeCountry::onPreviousClicked);
+    connect(Command2, &QPushButton::clicked, this, &SeeCountry::onNextClicked);
+    connect(vbGoTo, &QPushButton::clicked, this, &SeeCountry::onGoToClicked);
+    connect(vbShowYear, &QPushButton::clicked, this, &SeeCountry::onShowYearClicked);
+    connect(vbEdit, &QPushButton::clicked, this, &SeeCountry::onEditClicked);
+    connect(vbRefresh, &QPushButton::clicked, this, &SeeCountry::onRefreshClicked);
+    connect(vbShowAllEntries, &QPushButton::clicked, this, &SeeCountry::onShowAllEntriesClicked);
+    connect(Command3, &QPushButton::clicked, this, &SeeCountry::onPrintClicked);
+}
+
+void SeeCountry::setOuterSize()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        sub->setFixedSize(OuterSize);
+        setFixedSize(sub->contentsRect().size());
+    } else {
+        setFixedSize(ClientSize);
+    }
+}
+
+void SeeCountry::loadFlag(bool keepOldWhenMissing)
+{
+    const QString file = isPlainCountryName(country_) ? largeFlagFile(country_) : QString();
+    const QPixmap pm = file.isEmpty() ? QPixmap() : loadPixmap(file);
+    if (pm.isNull() && keepOldWhenMissing)
+        return;
+    FlagImage->setPixmap(pm);
+}
+
+void SeeCountry::LanguageText()
+{
+    const LanguageTexts t;
+    vbInfo->setTitle(t("MainMenu", "MenuInfo"));
+    vbTitle->setText(withColon(t("Common", "SongTitle")));
+    vbArtist->setText(withColon(t("Common", "Artist")));
+    vbComposer->setText(withColon(t("Common", "Composer")));
+    vbLyrics->setText(withColon(t("Common", "Lyricist")));
+    vbPointsFrame->setTitle(t("CountryCard", "Points"));
+    vbPoints->setText(withColon(t("CountryCard", "Points")));
+    vbPlace->setText(withColon(t("CountryCard", "Place")));
+    vbStatistics->setTitle(t("CountryCard", "Statistics"));
+    vbEntries->setText(withColon(t("CountryCard", "Entries")));
+    vbPresence->setText(withColon(t("CountryCard", "Presence")));
+    vbWins->setText(withColon(t("CountryCard", "Wins")));
+    vbWinYears->setText(withColon(t("CountryCard", "WinYears")));
+    Label4->setText(withColon(t("CountryCard", "AverPoints")));
+    vbBestPlace->setText(withColon(t("CountryCard", "BestPlace")));
+    vbMostPoints->setText(withColon(t("CountryCard", "MostPoints")));
+    vbLyricsFrame->setTitle(t("CountryCard", "Lyrics"));
+    Label3->setText(withColon(t("CountryCard", "FontSize")));
+    vbMultimedia->setTitle(t("CountryCard", "Multimedia"));
+    Label1->setText(t("CountryCard", "Sound"));
+    Label2->setText(t("CountryCard", "Video"));
+    vbShowAllEntries->setText(allEntriesShown_ ? t("CountryCard", "HideEntries") : t("CountryCard", "ShowEntries"));
+    vbShowYear->setText(t("CountryCard", "ShowYear"));
+    vbEdit->setText(t("CountryCard", "EditEntry"));
+    vbRefresh->setText(t("CountryCard", "Refresh"));
+    Command1->setText(t("CountryCard", "Previous"));
+    Command2->setText(t("CountryCard", "Next"));
+    vbGoTo->setText(t("CountryCard", "GoTo") + QStringLiteral("..."));
+    Command3->setToolTip(t("Common", "Print"));
+    vbAllList->setHeaderLabels({t("Charts", "Year"), t("Common", "SongTitle"), t("Common", "Artist"),
+                                t("Common", "Composer"), t("Common", "Lyricist"), t("CountryCard", "Place"),
+                                t("CountryCard", "Points")});
+}
+
+void SeeCountry::showStatistics()
+{
+    const CountryStatistics &s = stats_;
+    vbPresenceb->setText(s.presence);
+    vbPresenceb->setToolTip(s.presenceTip);
+    QString tip;
+    vbWinYearsb->setText(shortenedText(s.winYears, &tip));
+    vbWinYearsb->setToolTip(tip);
+    vbMiddlePoints->setText(s.averagePoints);
+    vbEntriesb->setText(QString::number(s.entryCount));
+    vbWinsb->setText(QString::number(s.wins));
+    vbMostPointsb->setText(s.mostPoints);
+    vbBestPlaceb->setText(s.bestPlace);
+}
+
+void SeeCountry::clearEntryArea()
+{
+    for (int k = 0; k < 5; ++k) {
+        vbPic[k]->clear();
+        vbPic[k]->setToolTip(QString());
+        vbPicLabel[k]->clear();
+        vbPicLabel[k]->hide();
+    }
+    for (QLabel *m : ShowPlace)
+        m->hide();
+    Label1->hide();
+    Label2->hide();
+    vbSoundb->clear();
+    vbSoundb->hide();
+    vbVideob->clear();
+    vbVideob->hide();
+    vbLyricsText->clear();
+    vbLyricsText->hide();
+    lyrics_.clear();
+}
+
+void SeeCountry::ReadLarkData(int recordNo)
+{
+    const QString path = isPlainCountryName(country_) ? songsPath(country_) : QString();
+    SongRecord record = path.isEmpty() ? SongRecord() : SongFile::read(path, recordNo);
+    if (record.isEmpty()) {
+        // The file changed behind the card, or the number names no entry: find
+        // the entry nearest to it from a fresh read of the file.
+        const QList<NumberedSong> entries = path.isEmpty() ? QList<NumberedSong>() : SongFile::entries(path);
+        stats_.entryRecords.clear();
+        for (const NumberedSong &n : entries)
+            stats_.entryRecords.append(n.number);
+        const NumberedSong *pick = nullptr;
+        for (const NumberedSong &n : entries) {
+            if (n.number >= recordNo) {
+                pick = &n;
+                break;
+            }
+        }
+        if (!pick && !entries.isEmpty())
+            pick = &entries.last();
+        if (pick) {
+            recordNo = pick->number;
+            record = pick->record;
+        } else {
+            recordNo = 0;
+        }
+    }
+    showRecord(recordNo, record);
+}
+
+void SeeCountry::showRecord(int recordNo, const SongRecord &r)
+{
+    clearEntryArea();
+    if (recordNo <= 0 || r.isEmpty()) {
+        // A country without entries: the card opens with empty values.
+        entryNo_ = 0;
+        year_ = 0;
+        StoreEntry->setText(QString());
+        vbYear->setText(QString());
+        vbYear2->setText(QString());
+        for (QLabel *l : {vbTitleb, vbArtistb, vbComposerb, vbLyricsb, vbPlaceb, vbPointsb}) {
+            l->clear();
+            l->setToolTip(QString());
+        }
+        titleTip_.clear();
+        for (int k = 0; k < 5; ++k) {
+            vbPic[k]->setEnabled(false);
+            vbPic[k]->setPixmap(statusPicture("nopic.gif"));
+        }
+        Picture1->setEnabled(false);
+        Picture1->setPixmap(statusPicture("nosound.gif"));
+        Picture2->setEnabled(false);
+        Picture2->setPixmap(statusPicture("novideos.gif"));
+        setWindowTitle(country_);
+        updateStepButtons();
+        return;
+    }
+
+    entryNo_ = recordNo;
+    year_ = r.year();
+    LV().CurrentEntryNo = recordNo;
+    StoreEntry->setText(QString::number(recordNo));
+    vbYear->setText(QString::number(year_));
+    vbYear2->setText(displayedYear(year_));
+    setWindowTitle(country_ + QStringLiteral(": Participation of ") + vbYear2->text());
+
+    QString tip;
+    vbTitleb->setText(shortenedText(r.title(), &tip));
+    vbTitleb->setToolTip(tip);
+    titleTip_ = tip;
+    vbArtistb->setText(shortenedText(r.artist(), &tip));
+    vbArtistb->setToolTip(tip);
+    vbComposerb->setText(shortenedText(r.composer(), &tip));
+    vbComposerb->setToolTip(tip);
+    vbLyricsb->setText(shortenedText(r.lyricist(), &tip));
+    vbLyricsb->setToolTip(tip);
+
+    vbPointsb->setText(QString::number(r.points()));
+    vbPlaceb->setText(QString::number(r.place()));
+    if (r.place() >= 1 && r.place() <= 3)
+        ShowPlace[r.place() - 1]->show();
+
+    const bool thumbnails = LV().ShowThumbnails;
+    for (int slot = 1; slot <= 5; ++slot) {
+        ClickableLabel *pic = vbPic[slot - 1];
+        QLabel *caption = vbPicLabel[slot - 1];
+        const QString name = r.pictureFile(slot);
+        const QString file = name.isEmpty() ? fallbackPicture(country_, year_, slot)
+                                            : resolveMediaName(country_, name, MediaNameTest::Backslash);
+        pic->resize(ThumbSize);
+        if (file.isEmpty()) {
+            pic->setPixmap(statusPicture("nopic.gif"));
+            pic->setToolTip(QStringLiteral("No picture found"));
+            pic->setEnabled(false);
+            pic->show();
+            continue;
+        }
+        pic->setToolTip(file);
+        pic->setEnabled(true);
+        pic->show();
+        if (thumbnails) {
+            const QPixmap pm = loadPixmap(file);
+            if (pm.isNull()) {
+                caption->clear();
+                caption->show();
+                continue;
+            }
+            if (pm.height() > pm.width())
+                pic->resize(twips(855), ThumbSize.height());
+            pic->setPixmap(pm);
+        }
+        caption->setText(r.pictureDescription(slot));
+        caption->show();
+    }
+
+    struct MediaButton {
+        ClickableLabel *button;
+        QLabel *label;
+        QLabel *description;
+        QString name, text;
+        const char *yes, *no, *none;
+    };
+    const MediaButton buttons[2] = {
+        {Picture1, Label1, vbSoundb, r.soundFile(), r.soundDescription(), "yessound.gif", "nosound.gif",
+         "No sound found"},
+        {Picture2, Label2, vbVideob, r.videoFile(), r.videoDescription(), "yesvideos.gif", "novideos.gif",
+         "No video found"},
+    };
+    for (const MediaButton &b : buttons) {
+        b.button->resize(NoMediaSize);
+        if (!b.name.isEmpty()) {
+            b.button->setPixmap(statusPicture(b.yes));
+            b.button->setToolTip(resolveMediaName(country_, b.name, MediaNameTest::Backslash));
+            b.button->setEnabled(true);
+            b.label->show();
+            b.description->setText(b.text);
+            b.description->show();
+        } else {
+            b.button->setPixmap(statusPicture(b.no));
+            b.button->setToolTip(QLatin1String(b.none));
+            b.button->setEnabled(false);
+        }
+        b.button->show();
+    }
+
+    bool missing = true;
+    const QString lyricsFile = lyricsFilePath();
+    if (!lyricsFile.isEmpty())
+        lyrics_ = readLyricsText(lyricsFile, &missing);
+    if (!missing) {
+        QString shown = lyrics_;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        vbLyricsText->setPlainText(shown);
+        QTextCursor c(vbLyricsText->document());
+        c.select(QTextCursor::Document);
+        QTextBlockFormat centred;
+        centred.setAlignment(Qt::AlignHCenter);
+        c.mergeBlockFormat(centred);
+        vbLyricsText->show();
+    } else {
+        lyrics_.clear();
+    }
+    updateStepButtons();
+}
+
+QString SeeCountry::lyricsFilePath() const
+{
+    return year_ == 0 ? QString() : lyricsPath(country_, year_);
+}
+
+int SeeCountry::neighbourEntry(int direction) const
+{
+    const QList<int> &all = stats_.entryRecords;
+    if (direction > 0) {
+        for (int n : all)
+            if (n > entryNo_)
+                return n;
+    } else {
+        for (auto it = all.crbegin(); it != all.crend(); ++it)
+            if (*it < entryNo_)
+                return *it;
+    }
+    return 0;
+}
+
+void SeeCountry::updateStepButtons()
+{
+    Command1->setEnabled(entryNo_ > 0 && neighbourEntry(-1) != 0);
+    Command2->setEnabled(entryNo_ > 0 && neighbourEntry(+1) != 0);
+    const bool hasEntry = entryNo_ > 0;
+    vbShowYear->setEnabled(hasEntry && !allEntriesShown_);
+    vbEdit->setEnabled(hasEntry && !allEntriesShown_);
+}
+
+void SeeCountry::step(int direction)
+{
+    const int target = neighbourEntry(direction);
+    if (target == 0)
+        return;
+    WaitCursor wait;
+    ReadLarkData(target);
+}
+
+void SeeCountry::onNextClicked() { step(+1); }
+void SeeCountry::onPreviousClicked() { step(-1); }
+
+void SeeCountry::writeIdentity(bool withEntry)
+{
+    LVState &lv = LV();
+    lv.CurrentCountry = country_;
+    lv.CurrentYear = vbYear->text();
+    if (withEntry)
+        lv.CurrentEntryNo = entryNo_;
+}
+
+bool SeeCountry::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate && isWindow())
+        writeIdentity(true);
+    return QWidget::event(e);
+}
+
+void SeeCountry::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (sub && subWindow_ != sub) {
+        subWindow_ = sub;
+        sub->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+        setOuterSize();
+        connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates before, Qt::WindowStates now) {
+                    if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                        writeIdentity(true);
+                });
+        if (sub->isActiveWindow() && (sub->windowState() & Qt::WindowActive))
+            writeIdentity(true);
+    }
+}
+
+bool SeeCountry::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == vbLyricsText->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+        onLyricsDoubleClicked();
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void SeeCountry::closeEvent(QCloseEvent *e)
+{
+    if (chooser_)
+        chooser_->close();
+    QWidget::closeEvent(e);
+}
+
+void SeeCountry::onRefreshClicked()
+{
+    setOuterSize();
+    LVState &lv = LV();
+    lv.CurrentCountry = country_;
+    lv.CurrentYear = vbYear2->text();
+    lv.CurrentEntryNo = entryNo_;
+    loadFlag(true);
+    Country1->setText(country_);
+    Country2->setText(country_);
+    vbLyricsText->setFontFamily(lv.LyricsFontName);
+    ReadLarkData(entryNo_ > 0 ? entryNo_ : 1);
+}
+
+void SeeCountry::onShowYearClicked()
+{
+    if (entryNo_ == 0)
+        return;
+    WaitCursor wait;
+    LV().CurrentYear = displayedYear(year_);
+    WindowRegistry::OpenContestWindow();
+}
+
+void SeeCountry::onEditClicked()
+{
+    if (entryNo_ == 0)
+        return;
+    {
+        WaitCursor wait;
+        LVState &lv = LV();
+        lv.CountryAction = 2;
+        lv.EditCountry = country_;
+        int last = 0;
+        for (const NumberedSong &n : SongFile::entries(songsPath(country_)))
+            if (n.record.year() == year_)
+                last = n.number;
+        lv.EditEntryNo = last;
+    }
+    WindowRegistry::runCommand(QStringLiteral("vbAddASong"));
+}
+
+void SeeCountry::onGoToClicked()
+{
+    LV().GoToYear = 0;
+    if (chooser_)
+        chooser_->close();
+    chooser_ = new ChooseYear(this, country_);
+    chooser_->show();
+}
+
+bool SeeCountry::goToYear(int year)
+{
+    if (year == 0 || !isPlainCountryName(country_))
+        return false;
+    const QList<NumberedSong> entries = SongFile::entries(songsPath(country_));
+    for (const NumberedSong &n : entries) {
+        if (n.record.year() == year) {
+            stats_.entryRecords.clear();
+            for (const NumberedSong &e : entries)
+                stats_.entryRecords.append(e.number);
+            showRecord(n.number, n.record);
+            return true;
+        }
+    }
+    return false;
+}
+
+void SeeCountry::onFontSizeClicked(int index)
+{
+    static const int sizes[7] = {8, 10, 12, 14, 16, 18, 20};
+    QFont f = vbLyricsText->font();
+    f.setPointSize(sizes[index]);
+    vbLyricsText->setFont(f);
+}
+
+void SeeCountry::onLyricsDoubleClicked()
+{
+    const QString file = lyricsFilePath();
+    if (file.isEmpty())
+        return;
+    WaitCursor wait;
+    OpenInTextEditor(this, file);
+}
+
+void SeeCountry::openFile(const QString &path, bool picture)
+{
+    const LanguageTexts t;
+    if (!isExistingFile(path)) {
+        showMessage(this, t("Messages", "FileNotFound"), MsgIcon::Critical);
+        return;
+    }
+    WaitCursor wait;
+    if (picture && LV().UseInternalViewer) {
+#ifdef LV_HAS_VIEWER
+        ShowPictureInViewer(path);
+#endif
+        return;
+    }
+    if (OpenWithAssociatedProgram(this, path) == OpenNoProgram)
+        showMessage(this, t("Messages", "ProgramNotFound"), MsgIcon::Critical);
+}
+
+void SeeCountry::onPictureClicked(int index)
+{
+    if (index < 0 || index > 4 || !vbPic[index]->isEnabled())
+        return;
+    openFile(vbPic[index]->toolTip(), true);
+}
+
+QString SeeCountry::shownTitle() const
+{
+    return vbTitleb->text();
+}
+
+void SeeCountry::onSoundClicked()
+{
+    if (!Picture1->isEnabled())
+        return;
+    MediaRequest req;
+    req.kind = MediaKind::Sound;
+    req.item.file = Picture1->toolTip();
+    req.item.title = playerTitle(country_, vbYear2->text(), shownTitle(), MediaKind::Sound);
+    req.item.lyrics = playerLyricsLabel(country_, vbYear->text(), MediaKind::Sound);
+    playMediaFile(this, req);
+}
+
+void SeeCountry::onVideoClicked()
+{
+    if (!Picture2->isEnabled())
+        return;
+    MediaRequest req;
+    req.kind = MediaKind::Video;
+    req.item.file = Picture2->toolTip();
+    req.item.title = playerTitle(country_, vbYear2->text(), shownTitle(), MediaKind::Video);
+    req.item.lyrics = noSoundLyrics();
+    req.showPlayerForVideo = true;
+    req.externalParameters = {QStringLiteral("/add")};
+    playMediaFile(this, req);
+}
+
+void SeeCountry::DisplayAll()
+{
+    const LanguageTexts t;
+    vbAllList->clear();
+    vbAllFrame->setTitle(t("CountryCard", "AllParticipations") + QLatin1Char(' ') + country_);
+    const int rest = (vbAllList->viewport()->width() - twips(3300)) / 4;
+    for (int c = 1; c <= 4; ++c)
+        vbAllList->setColumnWidth(c, std::max(rest, 40));
+    QList<QTreeWidgetItem *> rows;
+    if (isPlainCountryName(country_)) {
+        for (const NumberedSong &n : SongFile::entries(songsPath(country_))) {
+            const SongRecord &r = n.record;
+            auto *item = new QTreeWidgetItem(QStringList{displayedYear(r.year()), r.title(), r.artist(),
+                                                         r.composer(), r.lyricist(), QString::number(r.place()),
+                                                         QString::number(r.points())});
+            item->setData(0, Qt::UserRole, n.number);
+            rows.append(item);
+        }
+    }
+    vbAllList->addTopLevelItems(rows);
+}
+
+void SeeCountry::setAllEntriesShown(bool shown)
+{
+    const LanguageTexts t;
+    allEntriesShown_ = shown;
+    if (shown) {
+        DisplayAll();
+        vbAllFrame->show();
+        vbAllFrame->raise();
+        vbShowAllEntries->setText(t("CountryCard", "HideEntries"));
+        vbYear2->hide();
+        setWindowTitle(t("CountryCard", "AllParticipations") + QLatin1Char(' ') + country_);
+    } else {
+        vbAllFrame->hide();
+        vbShowAllEntries->setText(t("CountryCard", "ShowEntries"));
+        vbYear2->show();
+        setWindowTitle(country_ + QStringLiteral(": ") + t("CountryCard", "Participation") + QLatin1Char(' ') +
+                       vbYear2->text());
+    }
+    vbRefresh->setEnabled(!shown);
+    updateStepButtons();
+}
+
+void SeeCountry::onShowAllEntriesClicked()
+{
+    setAllEntriesShown(!allEntriesShown_);
+}
+
+void SeeCountry::onAllListDoubleClicked(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    WaitCursor wait;
+    // The row's own record, whatever its position in the list.
+    const int recordNo = item->data(0, Qt::UserRole).toInt();
+    ReadLarkData(recordNo);
+    setAllEntriesShown(false);
+}
+
+void SeeCountry::onPrintClicked()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    if (!dialogs().setUpPrinter(this, printer))
+        return;
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    WaitCursor wait;
+    printInto(printer);
+}
+
+void SeeCountry::printInto(QPrinter &printer)
+{
+    if (allEntriesShown_)
+        printReport(printer);
+    else
+        printSheet(printer);
+}
+
+void SeeCountry::printReport(QPrinter &printer)
+{
+    QList<QStringList> rows;
+    for (int i = 0; i < vbAllList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = vbAllList->topLevelItem(i);
+        QStringList row;
+        for (int c = 0; c < 7; ++c)
+            row.append(item->text(c));
+        rows.append(row);
+    }
+    printEntriesReport(printer, QStringLiteral("Larkvale: All entries of ") + country_, rows,
+                       QDateTime::currentDateTime());
+}
+
+void SeeCountry::printSheet(QPrinter &printer)
+{
+    CardSheetContent c;
+    c.flag = FlagImage->pixmap();
+    c.country = Country1->text();
+    c.year = vbYear2->text();
+    auto whole = [](const QLabel *l) { return l->toolTip().isEmpty() ? l->text() : l->toolTip(); };
+    c.title = whole(vbTitleb);
+    c.artist = whole(vbArtistb);
+    c.composer = whole(vbComposerb);
+    c.lyricist = whole(vbLyricsb);
+    c.place = vbPlaceb->text();
+    c.points = vbPointsb->text();
+    c.entries = vbEntriesb->text();
+    c.wins = vbWinsb->text();
+    c.winYears = whole(vbWinYearsb);
+    c.averagePoints = vbMiddlePoints->text();
+    c.bestPlace = vbBestPlaceb->text();
+    c.mostPoints = vbMostPointsb->text();
+    c.lyrics = vbLyricsText->isVisible() || !lyrics_.isEmpty() ? lyrics_ : QString();
+    printCardSheet(printer, c);
+}
+
+} // namespace lv
