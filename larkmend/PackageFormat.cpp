@@ -106,12 +106,15 @@ PackageContents parsePackage(const QByteArray &bytes)
     int line = 1;
     while (!reader.atEnd()) {
         PackageRecord record;
-        record.kindText = reader.text();
-        // A Kind of a record is followed by a comma, so the position after
-        // it still lies on the Kind's line.
-        line += lineEndsBetween(bytes, counted, reader.position());
-        counted = reader.position();
+        // The Kind's line: where its first character stands.
+        qsizetype start = reader.position();
+        while (start < bytes.size() && (bytes[start] == ' ' || bytes[start] == '\t' || bytes[start] == '\r' ||
+                                        bytes[start] == '\n'))
+            ++start;
+        line += lineEndsBetween(bytes, counted, start);
+        counted = start;
         record.line = line;
+        record.kindText = reader.text();
         const int count = packageFieldCount(record.kind());
         if (count == 0)
             continue;
