@@ -1,0 +1,121 @@
+// The program folder that the build assembles: its demo database, language
+// file and settings.
+#include "database/Cp1252.h"
+#include "database/RecordFile.h"
+#include "larkvale/shell/LV.h"
+#include "larkvale/shell/Settings.h"
+#include "platform/Ini.h"
+
+#include <QFile>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace lv;
+
+namespace {
+QByteArray shipped(const QString &relative)
+{
+    QFile f(QStringLiteral(LV_PROGRAM_FOLDER "/") + relative);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QList<SongRecord> songs(const QString &country)
+{
+    return RecordFile<SongRecord>::fromBytes(shipped(country + QStringLiteral("/songs.lv2")));
+}
+
+QList<QByteArray> lines(const QByteArray &b)
+{
+    QList<QByteArray> out = b.split('\n');
+    if (!out.isEmpty() && out.last().isEmpty())
+        out.removeLast();
+    for (QByteArray &l : out) {
+        EXPECT_TRUE(l.endsWith('\r'));
+        l.chop(1);
+    }
+    return out;
+}
+}
+
+TEST(DemoDatabase, CountriesAreListedInByteOrder)
+{
+    const QList<QByteArray> countries = lines(shipped("countries.lvd"));
+    ASSERT_GE(countries.size(), 40);
+    EXPECT_TRUE(std::is_sorted(countries.begin(), countries.end()));
+    for (const char *c : {"Switzerland", "United Kingdom", "North Macedonia", "Serbia & Montenegro", "Ukraine"})
+        EXPECT_TRUE(countries.contains(c)) << c;
+}
+
+TEST(DemoDatabase, HostsHoldTheFourContests)
+{
+    const QList<QByteArray> hosts = lines(shipped("hosts.lvd"));
+    ASSERT_EQ(hosts.size(), 4);
+    EXPECT_EQ(hosts[0], "1956,\"Lugano\",\"\",\"24 May 1956\",\"Teatro Kursaal\",\"Lohengrin Filipello\",\"\"");
+    EXPECT_TRUE(hosts[1].startsWith("1957,\"Frankfurt am Main\""));
+    EXPECT_TRUE(hosts[2].startsWith("2004,\"Istanbul\",\"12 May 2004\",\"15 May 2004\""));
+    EXPECT_TRUE(hosts[3].startsWith("2005,\"Kyiv\""));
+}
+
+TEST(DemoDatabase, The1956SongsAreStoredAsPairs)
+{
+    const QList<SongRecord> swiss = songs("Switzerland");
+    ASSERT_GE(swiss.size(), 3);
+    EXPECT_EQ(swiss[0].year(), 1955);
+    EXPECT_EQ(swiss[0].title(), "Refrain");
+    EXPECT_EQ(swiss[0].artist(), "Lys Assia");
+    EXPECT_EQ(swiss[0].place(), 1);
+    EXPECT_EQ(swiss[1].year(), 1956);
+    EXPECT_EQ(swiss[1].title(), "Das alte Karussell");
+    EXPECT_EQ(swiss[1].place(), 99); // not placed
+    EXPECT_EQ(swiss[1].composer(), ""); // unknown facts are left out
+    EXPECT_EQ(swiss[2].year(), 1957);
+    EXPECT_EQ(swiss[2].title(), QString::fromUtf8("L'enfant Que J'étais"));
+    for (int i = 1; i < swiss.size(); ++i)
+        EXPECT_LT(swiss[i - 1].year(), swiss[i].year());
+}
+
+TEST(DemoDatabase, EntriesKeepPlacesPointsAndLetters)
+{
+    const QList<SongRecord> uk = songs("United Kingdom");
+    ASSERT_EQ(uk.size(), 3);
+    EXPECT_EQ(uk[0].year(), 1957);
+    EXPECT_EQ(uk[0].title(), "All");
+    EXPECT_EQ(uk[0].place(), 7);
+    EXPECT_EQ(uk[0].points(), 6);
+
+    const QList<SongRecord> moldova = songs("Moldova");
+    ASSERT_EQ(moldova.size(), 1);
+    EXPECT_EQ(moldova[0].artist(), QString::fromUtf8("Zdob si Zdub")); // s-cedilla has no Windows-1252 byte
+    EXPECT_EQ(moldova[0].composer(), QString::fromUtf8("Mihai Gîncu"));
+
+    const QByteArray semi = shipped("Ukraine/semisongs.lv2");
+    ASSERT_EQ(semi.size(), SemiSongRecord::Size);
+    const SemiSongRecord r = RecordFile<SemiSongRecord>::fromBytes(semi).value(0);
+    EXPECT_EQ(r.year(), 2004);
+    EXPECT_EQ(r.title(), "Wild Dances");
+    EXPECT_EQ(r.place(), 2);
+    EXPECT_EQ(r.points(), 256);
+}
+
+TEST(DemoDatabase, FlagsAndLogosArePictures)
+{
+    const QImage large(QStringLiteral(LV_PROGRAM_FOLDER "/FLAGS/L/Switzerland.gif"));
+    ASSERT_FALSE(large.isNull());
+    EXPECT_EQ(large.pixelColor(5, 5), QColor(206, 17, 38));               // red ground
+    EXPECT_EQ(large.pixelColor(large.width() / 2, large.height() / 2), QColor(Qt::white)); // the cross
+    EXPECT_EQ(QImage(QStringLiteral(LV_PROGRAM_FOLDER "/FLAGS/S/Switzerland.gif")).size(), QSize(27, 18));
+    EXPECT_EQ(QImage(QStringLiteral(LV_PROGRAM_FOLDER "/LOGOS-S/2005.jpg")).size(), QSize(97, 80));
+    EXPECT_FALSE(QImage(QStringLiteral(LV_PROGRAM_FOLDER "/LOGOS/1956.jpg")).isNull());
+    // The flag that the English language file names.
+    const QString flag = IniFile(shipped("LANG/English.ini")).value("General", "Flag");
+    EXPECT_FALSE(QImage(QStringLiteral(LV_PROGRAM_FOLDER "/FLAGS/S/") + flag + ".gif").isNull());
+}
+
+TEST(DemoDatabase, FirstStartSettingsNameTheEnglishLanguage)
+{
+    const IniFile settings(shipped("settings.ini"));
+    EXPECT_EQ(settings.value("General", "WhatLang"), "English");
+    EXPECT_FALSE(shipped("LANG/English.ini").isEmpty());
+}
