@@ -1,0 +1,330 @@
+#include "database/CountryList.h"
+#include "database/EntryFiles.h"
+#include "database/Hosts.h"
+#include "database/RecordFile.h"
+#include "larkmend/PackageInstaller.h"
+#include "platform/DialogHost.h"
+#include "tests/larkmend/InstallerFixture.h"
+#include "tests/support/FixtureDb.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace lv;
+using lvtest::entry;
+using lvtest::media;
+
+namespace {
+
+struct Installer : ::testing::Test {
+    lvtest::TempProgramFolder folder;
+    ScopedScriptedDialogs dialogs;
+
+    void writePackage(int n, const QByteArray &lines) { folder.write(pendingPackageFileName(n), lines); }
+    void writePackageFile(int n, const QString &name, const QByteArray &bytes)
+    {
+        folder.write(pendingPackageFolderName(n) + QLatin1Char('/') + name, bytes);
+    }
+    // Runs the installer as Start does; returns the count of packages found.
+    int install(PackageInstaller *out = nullptr)
+    {
+        PackageInstaller installer;
+        const int count = installer.preparePackages();
+        installer.installAll(count);
+        if (out)
+            *out = installer;
+        return count;
+    }
+    QList<SongRecord> songs(const QString &country) { return SongFile::readAll(songsPath(country)); }
+    std::vector<MessageRequest> messagesTitled(const QString &title)
+    {
+        std::vector<MessageRequest> out;
+        for (const MessageRequest &m : dialogs->messages())
+            if (m.title == title)
+                out.push_back(m);
+        return out;
+    }
+};
+
+int i16At(const QByteArray &b, int off)
+{
+    return static_cast<qint16>(static_cast<quint8>(b[off]) | (static_cast<quint8>(b[off + 1]) << 8));
+}
+
+} // namespace
+
+TEST_F(Installer, NewFinalEntryGoesAfterTheLastRecordAndKeepsTheGap)
+{
+    lvtest::writeSongs(QStringLiteral("Malta"), {{1, lvtest::song(2004, QStringLiteral("On Again"))},
+                                                 {2, SongRecord()}});
+    const QByteArray before = folder.read(QStringLiteral("Malta/songs.lv2"));
+    ASSERT_EQ(before.size(), 2 * 2485);
+    writePackage(1, formatFinalEntry(entry(QStringLiteral("Malta"), 2005, QStringLiteral("Angel"), 192, 2)));
+
+    EXPECT_EQ(install(), 1);
+
+    const QByteArray after = folder.read(QStringLiteral("Malta/songs.lv2"));
+    ASSERT_EQ(after.size(), 3 * 2485);
+    EXPECT_EQ(after.left(2485), before.left(2485));
+    EXPECT_EQ(after.mid(2485, 2485), QByteArray(2485, '\0'));
+    const QByteArray r3 = after.mid(2 * 2485);
+    EXPECT_EQ(i16At(r3, 0), 2005);
+    EXPECT_EQ(r3.mid(2, 40), QByteArray("Angel").leftJustified(40, ' '));
+    EXPECT_EQ(r3.mid(42, 40), QByteArray("Artist Angel").leftJustified(40, ' '));
+    EXPECT_EQ(r3.mid(162, 250), QByteArray(250, '\0')) << "picture slot 0 is left as it was";
+    EXPECT_EQ(r3.mid(412, 1250), QByteArray(1250, ' ')) << "picture slots 1 to 5 are blank";
+    EXPECT_EQ(i16At(r3, 2482), 192);
+    EXPECT_EQ(static_cast<quint8>(r3[2484]), 2);
+    EXPECT_EQ(folder.read(QStringLiteral("Malta/backup.lvd")), before);
+    EXPECT_FALSE(folder.exists(QStringLiteral("Malta/temp.lvd")));
+    EXPECT_FALSE(folder.exists(QStringLiteral("larkmend1.lvu")));
+    EXPECT_TRUE(dialogs->messages().empty());
+}
+
+TEST_F(Installer, NewCountryIsInsertedInOrderWithItsFolderButNeverTwice)
+{
+    lvtest::writeCountries({QStringLiteral("Albania"), QStringLiteral("Greece")});
+    folder.mkdir(QStringLiteral("Albania"));
+    folder.mkdir(QStringLiteral("Greece"));
+    writePackage(1, formatFinalEntry(entry(QStringLiteral("Cyprus"), 2005, QStringLiteral("Ela Ela"))) +
+                        formatSemiFinalEntry(entry(QStringLiteral("cyprus"), 2005, QStringLiteral("Ela Ela"))));
+
+    install();
+
+    EXPECT_EQ(folder.read(QStringLiteral("countries.lvd")), QByteArray("Albania\r\nCyprus\r\nGreece\r\n"));
+    ASSERT_EQ(songs(QStringLiteral("Cyprus")).size(), 1);
+    EXPECT_EQ(songs(QStringLiteral("Cyprus"))[0].title(), QStringLiteral("Ela Ela"));
+    const auto semi = SemiSongFile::readAll(folder.file(QStringLiteral("Cyprus/semisongs.lv2")));
+    ASSERT_EQ(semi.size(), 1) << "the semi-final entry of \"cyprus\" went into the existing Cyprus folder";
+    EXPECT_FALSE(QDir(folder.path()).entryList(QDir::Dirs).contains(QStringLiteral("cyprus")));
+}
+
+TEST_F(Installer, ContestYearIsAppendedAndItsLogoAndThumbnailCopied)
+{
+    lvtest::writeHosts({lvtest::host(2004)});
+    QImage thumb(97, 80, QImage::Format_RGB32);
+    thumb.fill(Qt::red);
+    thumb.save(folder.file(QStringLiteral("thumb.bmp")), "BMP");
+    writePackage(1, formatContestDetails({2005, QStringLiteral("Kyiv"), QStringLiteral("19 May"),
+                                          QStringLiteral("21 May"), QStringLiteral("Palace of Sports"),
+                                          QStringLiteral("Masha, Pavlo"), QStringLiteral("Ruslana"), true}));
+    writePackageFile(1, QStringLiteral("2005.jpg"), "jpeg bytes");
+    writePackageFile(1, QStringLiteral("2005s.bmp"), folder.read(QStringLiteral("thumb.bmp")));
+
+    install();
+
+    EXPECT_EQ(folder.read(QStringLiteral("hosts.lvd")),
+              formatHostLine(lvtest::host(2004)) +
+                  "2005,\"Kyiv\",\"19 May\",\"21 May\",\"Palace of Sports\",\"Masha, Pavlo\",\"Ruslana\"\r\n");
+    EXPECT_EQ(folder.read(QStringLiteral("LOGOS/2005.jpg")), QByteArray("jpeg bytes"));
+    EXPECT_EQ(QImage(folder.file(QStringLiteral("LOGOS-S/2005.bmp"))).size(), QSize(97, 80));
+    EXPECT_FALSE(folder.exists(QStringLiteral("larkmend1")));
+}
+
+TEST_F(Installer, ContestOfAnExistingYearAnsweredNoKeepsTheLine)
+{
+    lvtest::writeHosts({lvtest::host(2004), lvtest::host(2005)});
+    const QByteArray before = folder.read(QStringLiteral("hosts.lvd"));
+    writePackage(1, formatContestDetails({2005, QStringLiteral("Kyiv"), {}, {}, {}, {}, {}, false}));
+    dialogs->answers = {MsgAnswer::No};
+
+    install();
+
+    EXPECT_EQ(folder.read(QStringLiteral("hosts.lvd")), before);
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->messages()[0].text,
+              QStringLiteral("Do you want to overwrite\r\rESC 2005 in City 2005\r\rwith this one\r\rESC 2005 in Kyiv?"));
+    EXPECT_EQ(dialogs->messages()[0].title, QStringLiteral("Overwrite?"));
+}
+
+TEST_F(Installer, ReplacedEntryTakesTheTextsButKeepsItsMedia)
+{
+    SongRecord old = lvtest::song(2005, QStringLiteral("Old Title"), QStringLiteral("Old Artist"), 50, 9);
+    old.setPictureFile(1, QStringLiteral("2005a.jpg"));
+    old.setSoundFile(QStringLiteral("2005.mp3"));
+    old.setVideoDescription(QStringLiteral("Live"));
+    lvtest::writeSongs(QStringLiteral("Malta"), {{1, old}});
+    lvtest::writeCountryFile(QStringLiteral("Malta"), QStringLiteral("2005.lvd"), "old lyrics\r\n");
+    writePackage(1, formatFinalEntry(entry(QStringLiteral("Malta"), 2005, QStringLiteral("Angel"), 192, 2)));
+    writePackageFile(1, QStringLiteral("Malta.txt"), "new lyrics\r\n");
+    dialogs->answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+
+    install();
+
+    const auto after = songs(QStringLiteral("Malta"));
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after[0].title(), QStringLiteral("Angel"));
+    EXPECT_EQ(after[0].points(), 192);
+    EXPECT_EQ(after[0].place(), 2);
+    EXPECT_EQ(after[0].pictureFile(1), QStringLiteral("2005a.jpg"));
+    EXPECT_EQ(after[0].soundFile(), QStringLiteral("2005.mp3"));
+    EXPECT_EQ(after[0].videoDescription(), QStringLiteral("Live"));
+    EXPECT_EQ(folder.read(QStringLiteral("Malta/2005.lvd")), QByteArray("new lyrics\r\n"));
+    const auto asked = dialogs->messages();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].text,
+              QStringLiteral("Do you want to overwrite Malta 2005 entry:\r\rSong Title: %1\rArtist: %2\r"
+                             "Composer: %3\rLyricist: %3\r\rwith this one:\r\rSong Title: Angel\r"
+                             "Artist: Artist Angel\rComposer: Composer\rLyricist: Lyricist?")
+                  .arg(QStringLiteral("Old Title").leftJustified(40), QStringLiteral("Old Artist").leftJustified(40),
+                       QString(40, QLatin1Char(' '))));
+    EXPECT_EQ(asked[1].text, QStringLiteral("Do you want to replace the lyrics of Malta's entry in ESC 2005?"));
+}
+
+TEST_F(Installer, EntryAnsweredNoIsKeptButTheFileIsStillRewritten)
+{
+    lvtest::writeSongs(QStringLiteral("Malta"), {{1, lvtest::song(2005, QStringLiteral("Old Title"))}});
+    lvtest::writeCountryFile(QStringLiteral("Malta"), QStringLiteral("backup.lvd"), "older");
+    const QByteArray before = folder.read(QStringLiteral("Malta/songs.lv2"));
+    writePackage(1, formatFinalEntry(entry(QStringLiteral("Malta"), 2005, QStringLiteral("Angel"))));
+    dialogs->answers = {MsgAnswer::No};
+
+    install();
+
+    EXPECT_EQ(folder.read(QStringLiteral("Malta/songs.lv2")), before);
+    EXPECT_EQ(folder.read(QStringLiteral("Malta/backup.lvd")), before);
+}
+
+TEST_F(Installer, MediaFilesTakeTheirGeneratedNamesInTheRightSlots)
+{
+    struct Case {
+        const char *name;
+        QString type, source, contest;
+        int filledPictureSlots;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"first empty picture slot", "Picture", "17.jpg", "Final", 0, "2005a.jpg"},
+        {"four-letter extension without its dot", "Picture", "5.jpeg", "Final", 0, "2005ajpeg"},
+        {"third slot after two filled ones", "Picture", "8.gif", "Final", 2, "2005c.gif"},
+        {"all five filled, answered Yes: slot 5", "Picture", "9.png", "Final", 5, "2005e.png"},
+        {"two-letter extension keeps the digit before the dot", "Music", "33.rm", "Final", 0, "20053.rm"},
+        {"video with a four-letter extension", "Video", "12.mpeg", "Final", 0, "2005mpeg"},
+        {"semi-final picture", "Picture", "4.jpg", "Semi-final", 0, "2005semi.jpg"},
+        {"semi-final sound", "Music", "6.mp3", "Semi-final", 0, "2005semi.mp3"},
+        {"semi-final video", "Video", "7.avi", "Semi-final", 0, "2005semi.avi"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        lvtest::TempProgramFolder fresh;
+        ScopedScriptedDialogs d;
+        d->answers = {MsgAnswer::Yes};
+        SongRecord s = lvtest::song(2005, QStringLiteral("Angel"));
+        for (int j = 1; j <= c.filledPictureSlots; ++j)
+            s.setPictureFile(j, QStringLiteral("old%1.jpg").arg(j));
+        lvtest::writeSongs(QStringLiteral("Malta"), {{1, s}});
+        lvtest::writeSemiSongs(QStringLiteral("Malta"), {{1, lvtest::semiSong(2005, QStringLiteral("Angel"))}});
+        fresh.write(pendingPackageFileName(1),
+                    formatMediaFile(media(c.type, QStringLiteral("Malta"), 2005, c.source, c.contest)));
+        fresh.write(QStringLiteral("larkmend1/") + c.source, "media bytes");
+
+        install();
+
+        EXPECT_EQ(fresh.read(QStringLiteral("Malta/") + c.expected), QByteArray("media bytes"));
+        const QString description = QStringLiteral("About ") + c.source;
+        if (c.contest == QLatin1String("Final")) {
+            const SongRecord r = songs(QStringLiteral("Malta"))[0];
+            if (c.type == QLatin1String("Picture")) {
+                const int slot = c.expected.at(4).unicode() - 'a' + 1;
+                EXPECT_EQ(r.pictureFile(slot), c.expected);
+                EXPECT_EQ(r.pictureDescription(slot), description);
+            } else if (c.type == QLatin1String("Music")) {
+                EXPECT_EQ(r.soundFile(), c.expected);
+                EXPECT_EQ(r.soundDescription(), description);
+            } else {
+                EXPECT_EQ(r.videoFile(), c.expected);
+            }
+        } else {
+            const SemiSongRecord r = SemiSongFile::readAll(semiSongsPath(QStringLiteral("Malta")))[0];
+            const QString stored = c.type == QLatin1String("Picture") ? r.pictureFile()
+                                   : c.type == QLatin1String("Music") ? r.soundFile()
+                                                                       : r.videoFile();
+            EXPECT_EQ(stored, c.expected);
+            EXPECT_EQ(fresh.read(QStringLiteral("Malta/semibackup.lvd")).size(), 565);
+        }
+    }
+}
+
+TEST_F(Installer, MediaWithoutEntriesOrOfUnknownKindChangesNothing)
+{
+    lvtest::writeSongs(QStringLiteral("Malta"), {{1, lvtest::song(2005, QStringLiteral("Angel"))}});
+    const QByteArray before = folder.read(QStringLiteral("Malta/songs.lv2"));
+    writePackage(1, formatMediaFile(media(QStringLiteral("Music"), QStringLiteral("Norway"), 2005, "1.mp3")) +
+                        formatMediaFile(media(QString(), QStringLiteral("Malta"), 2005, "2.mp3")) +
+                        formatMediaFile(media(QStringLiteral("Music"), QStringLiteral("Malta"), 1999, "3.mp3")));
+    writePackageFile(1, QStringLiteral("1.mp3"), "x");
+    writePackageFile(1, QStringLiteral("2.mp3"), "x");
+    writePackageFile(1, QStringLiteral("3.mp3"), "x");
+
+    install();
+
+    EXPECT_EQ(folder.read(QStringLiteral("Malta/songs.lv2")), before);
+    const auto shown = dialogs->messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].title, QStringLiteral("No Country"));
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("You can't add a multimedia file for Norway because there is "
+                                                        "no Final info for this country!")));
+    EXPECT_EQ(shown[1].title, QStringLiteral("No Info"));
+    EXPECT_EQ(shown[1].text,
+              QStringLiteral("There is no information for ESC Final 1999 in this country. Press OK to continue"));
+    EXPECT_EQ(QDir(folder.file(QStringLiteral("Malta"))).entryList(QDir::Files),
+              QStringList({QStringLiteral("backup.lvd"), QStringLiteral("songs.lv2")}));
+}
+
+TEST_F(Installer, PackagesAfterAGapWait)
+{
+    writePackage(1, formatFinalEntry(entry(QStringLiteral("Malta"), 2005, QStringLiteral("Angel"))));
+    writePackage(3, formatFinalEntry(entry(QStringLiteral("Norway"), 2005, QStringLiteral("In My Dreams"))));
+
+    EXPECT_EQ(install(), 1);
+
+    EXPECT_FALSE(folder.exists(QStringLiteral("larkmend1.lvu")));
+    EXPECT_TRUE(folder.exists(QStringLiteral("larkmend3.lvu")));
+    EXPECT_EQ(songs(QStringLiteral("Malta")).size(), 1);
+    EXPECT_FALSE(folder.exists(QStringLiteral("Norway")));
+}
+
+TEST_F(Installer, HostilePackageIsRefusedRecordByRecord)
+{
+    lvtest::writeCountries({QStringLiteral("Malta")});
+    lvtest::writeSongs(QStringLiteral("Malta"), {{1, lvtest::song(2005, QStringLiteral("Angel"))}});
+    lvtest::writeHosts({lvtest::host(2005)});
+    folder.mkdir(QStringLiteral("LOGOS"));
+    QByteArray lines = formatFinalEntry(entry(QStringLiteral("../x"), 2005, QStringLiteral("Up")));   // line 1
+    lines += formatSemiFinalEntry(entry(QStringLiteral("LOGOS"), 2005, QStringLiteral("Logo")));      // line 2
+    lines += "\"1\",\"Malta\",\"..\\countries\",\"t\",\"a\",\"c\",\"l\",\"1\",1\r\n";                // line 3
+    lines += formatMediaFile(media(QStringLiteral("Picture"), QStringLiteral("Malta"), 2005,
+                                   QStringLiteral("../../etc/passwd")));                            // line 4
+    lines += formatMediaFile(media(QStringLiteral("Music"), QStringLiteral("Malta"), 2005,
+                                   QStringLiteral("x.sh")));                                        // line 5
+    lines += formatContestDetails({2005, QStringLiteral("..\\..\\x"), {}, {}, {}, {}, {}, true});   // line 6
+    writePackage(1, lines);
+    writePackageFile(1, QStringLiteral("x.sh"), "#!/bin/sh\nrm -rf /\n");
+    QDir outside(folder.path());
+    outside.cdUp();
+    const auto outsideBefore = outside.entryList();
+    auto before = lvtest::snapshot(folder.path());
+    // five refusals, then the contest of line 6 asks about the existing 2005
+    dialogs->answers = {MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::No};
+
+    PackageInstaller installer;
+    installer.installAll(installer.preparePackages());
+
+    before.remove(QStringLiteral("larkmend1.lvu"));
+    before.remove(QStringLiteral("larkmend1/"));
+    before.remove(QStringLiteral("larkmend1/x.sh"));
+    auto after = lvtest::snapshot(folder.path());
+    EXPECT_EQ(after.keys(), before.keys());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(outside.entryList(), outsideBefore);
+    EXPECT_EQ(installer.refusedRecords(), 5);
+    const auto refused = messagesTitled(QStringLiteral("Record Refused"));
+    ASSERT_EQ(refused.size(), 5u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(refused[static_cast<size_t>(i)].text.startsWith(
+            QStringLiteral("Update package larkmend1.lvu, line %1:").arg(i + 1)))
+            << refused[static_cast<size_t>(i)].text.toStdString();
+    EXPECT_TRUE(refused[1].text.contains(QStringLiteral("\"LOGOS\"")));
+    EXPECT_TRUE(refused[2].text.contains(QStringLiteral("\"..\\countries\" is not a valid year")));
+    EXPECT_TRUE(refused[4].text.contains(QStringLiteral("\"x.sh\" is not a sound file")));
+}
