@@ -1,8 +1,15 @@
+#include "larkfetch/DownloadFiles.h"
+
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Larkfetch"));
-    return 0;
+    // Larkfetch reads no command line; the window is the whole program and
+    // the program ends when it closes.
+    auto *window = new lv::DownloadFiles;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return app.exec();
 }

@@ -1,0 +1,334 @@
+#include "larkfetch/DownloadFiles.h"
+#include "platform/DialogHost.h"
+#include "platform/Programs.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/TempProgramFolder.h"
+#include "tests/support/ZipFixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace lv;
+using lvtest::ZipFixtureEntry;
+
+namespace {
+
+QByteArray zipBytes(const QList<ZipFixtureEntry> &entries)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.zip");
+    EXPECT_TRUE(lvtest::writeZip(path, entries));
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A package archive: larkmend1.lvu with one entry line naming `tag`, and its
+// folder with a lyrics file.
+QByteArray packageArchive(const QString &tag)
+{
+    return zipBytes({{"larkmend1.lvu", "\"1\",\"" + tag.toLatin1() + "\",\"2001\",\"t\",\"a\",\"c\",\"l\",\"12\",3\r\n"},
+                     {"larkmend1/", {}},
+                     {"larkmend1/" + tag + ".txt", "lyrics of " + tag.toLatin1()}});
+}
+
+QByteArray listLine(const QString &description, const QString &url, int kb)
+{
+    return "\"" + description.toLatin1() + "\",\"" + url.toLatin1() + "\",\"Update\"," + QByteArray::number(kb) + "\r\n";
+}
+
+// Every file and folder of the program folder, relative and sorted.
+QStringList tree(const QString &root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out.append(QDir(root).relativeFilePath(it.next()));
+    out.sort();
+    return out;
+}
+
+class Fetch : public ::testing::Test {
+protected:
+    lvtest::TempProgramFolder pf;
+    lvtest::LocalHttpServer server;
+    ScopedScriptedDialogs dialogs;
+    ScopedRecordingPrograms programs;
+    std::unique_ptr<DownloadFiles> w;
+    QStringList label4Shown; // every text Label4 painted
+
+    QString url(const QString &path) { return server.url(path).toString(); }
+
+    void serveList(const QByteArray &list) { server.serve("/de3/larkvale/updates230.txt", list); }
+
+    void open(int timeoutMs = 5000)
+    {
+        w = std::make_unique<DownloadFiles>(server.url("/de3/larkvale/updates230.txt"));
+        w->setRequestTimeout(timeoutMs);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        w->Label4->installEventFilter(&recorder);
+        recorder.target = w->Label4;
+        recorder.texts = &label4Shown;
+    }
+
+    // Next from the welcome page; waits for the list or the return to page 1.
+    void toList()
+    {
+        w->vbNext->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->AvailableDownloads->isVisible() || w->currentStage() == 1; }));
+    }
+
+    QStringList offered() const
+    {
+        QStringList urls;
+        for (int i = 0; i < w->AvailableDownloads->topLevelItemCount(); ++i)
+            urls.append(w->AvailableDownloads->topLevelItem(i)->text(1));
+        return urls;
+    }
+
+    // Select All (or nothing) and Next; waits for the end of the download stage.
+    void download(bool all = true)
+    {
+        QSignalSpy ended(w.get(), &DownloadFiles::downloadsEnded);
+        if (all)
+            w->Command1->click();
+        w->vbNext->click();
+        ASSERT_TRUE(ended.count() == 1 || ended.wait(30000));
+    }
+
+    struct Recorder : QObject {
+        QObject *target = nullptr;
+        QStringList *texts = nullptr;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (o == target && e->type() == QEvent::Paint) {
+                const QString t = static_cast<QLabel *>(o)->text();
+                if (texts->isEmpty() || texts->last() != t)
+                    texts->append(t);
+            }
+            return false;
+        }
+    } recorder;
+};
+
+} // namespace
+
+TEST_F(Fetch, OffersRowsNotYetDownloadedAndNumbersThePackagesInDownloadOrder)
+{
+    const QByteArray b = packageArchive("Belgium"), c = packageArchive("Cyprus");
+    server.serve("/p/b.zip", b);
+    server.serve("/p/c.zip", c);
+    const QByteArray list = listLine("Austria 2001", url("/p/a.zip"), 40) + listLine("Belgium 2001", url("/p/b.zip"), 2)
+                          + listLine("Cyprus 2001", url("/p/c.zip"), 2);
+    serveList(list);
+    pf.write("Downloaded Stuff/a.zip", "filed earlier");
+
+    open();
+    toList();
+    EXPECT_EQ(offered(), QStringList({url("/p/b.zip"), url("/p/c.zip")}));
+    EXPECT_EQ(pf.read("updates.lvd"), list);
+    EXPECT_EQ(w->Label2->text(), "Connection to server successfull!\nNew Updates/Packages");
+
+    download();
+    EXPECT_TRUE(label4Shown.contains("Now Downloading (1/2)...\n\n" + url("/p/b.zip"))) << label4Shown.join('|').toStdString();
+    EXPECT_TRUE(label4Shown.contains("Now Downloading (2/2)...\n\n" + url("/p/c.zip")));
+    EXPECT_TRUE(dialogs->messages().empty());
+    EXPECT_EQ(w->Label3->text(), "Downloaded 2 updates");
+    EXPECT_EQ(w->Label4->text(), "Downloading procedure completed succesfully!");
+    EXPECT_EQ(w->vbNext->text(), "Done");
+    EXPECT_TRUE(w->vbNext->isEnabled());
+    EXPECT_TRUE(pf.read("larkmend1.lvu").contains("Belgium"));
+    EXPECT_EQ(pf.read("larkmend1/Belgium.txt"), "lyrics of Belgium");
+    EXPECT_TRUE(pf.read("larkmend2.lvu").contains("Cyprus"));
+    EXPECT_EQ(pf.read("Downloaded Stuff/b.zip"), b);
+    EXPECT_EQ(pf.read("Downloaded Stuff/c.zip"), c);
+    EXPECT_EQ(tree(pf.path()), QStringList({"Downloaded Stuff", "Downloaded Stuff/a.zip", "Downloaded Stuff/b.zip",
+                                            "Downloaded Stuff/c.zip", "larkmend1", "larkmend1.lvu",
+                                            "larkmend1/Belgium.txt", "larkmend2", "larkmend2.lvu",
+                                            "larkmend2/Cyprus.txt", "updates.lvd"}));
+
+    // Done starts Larkmend with no word and ends without erasing anything.
+    w->vbNext->click();
+    ASSERT_EQ(programs->calls.size(), 1u);
+    EXPECT_EQ(programs->calls[0].kind, "start");
+    EXPECT_EQ(programs->calls[0].program, siblingProgramPath("Larkmend"));
+    EXPECT_TRUE(programs->calls[0].arguments.isEmpty());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(pf.exists("larkmend2.lvu"));
+    EXPECT_TRUE(pf.exists("Downloaded Stuff/c.zip"));
+}
+
+TEST_F(Fetch, NewPackagesFollowThoseAlreadyPending)
+{
+    pf.write("larkmend1.lvu", "waiting one");
+    pf.write("larkmend1/x.txt", "its file");
+    pf.write("larkmend2.lvu", "waiting two");
+    server.serve("/b.zip", packageArchive("Belgium"));
+    serveList(listLine("Belgium", url("/b.zip"), 2));
+    open();
+    toList();
+    download();
+    EXPECT_EQ(pf.read("larkmend1.lvu"), "waiting one");
+    EXPECT_EQ(pf.read("larkmend1/x.txt"), "its file");
+    EXPECT_EQ(pf.read("larkmend2.lvu"), "waiting two");
+    EXPECT_TRUE(pf.read("larkmend3.lvu").contains("Belgium"));
+    EXPECT_EQ(pf.read("larkmend3/Belgium.txt"), "lyrics of Belgium");
+}
+
+TEST_F(Fetch, FailedTransfersAreReportedAndTheAcceptedArchivesKept)
+{
+    server.serve("/ok.zip", packageArchive("Belgium"));
+    server.stall("/silent.zip");
+    server.serve("/gone.zip", "no", 404);
+    server.serve("/huge.zip", QByteArray(3 << 20, 'x'));
+    serveList(listLine("ok", url("/ok.zip"), 2) + listLine("silent", url("/silent.zip"), 2)
+              + listLine("gone", url("/gone.zip"), 2) + listLine("huge", url("/huge.zip"), 1));
+    open(1500);
+    toList();
+    QElapsedTimer clock;
+    clock.start();
+    download();
+    EXPECT_LT(clock.elapsed(), 15000);
+
+    const auto shown = dialogs->messages();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].text,
+              "Error occurs when trying to download file " + url("/silent.zip") + "! Larkfetch will continue to the next file");
+    EXPECT_EQ(shown[0].title, "The server did not answer within 2 seconds");
+    EXPECT_EQ(shown[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(shown[1].text, "File " + url("/gone.zip") + " can not be found! Larkfetch will continue to the next file");
+    EXPECT_TRUE(shown[2].text.startsWith("Error occurs when trying to download file " + url("/huge.zip")));
+    EXPECT_EQ(w->Label3->text(), "Downloaded 1 updates");
+    EXPECT_TRUE(pf.read("larkmend1.lvu").contains("Belgium"));
+    EXPECT_EQ(tree(pf.path()), QStringList({"Downloaded Stuff", "Downloaded Stuff/ok.zip", "larkmend1", "larkmend1.lvu",
+                                            "larkmend1/Belgium.txt", "updates.lvd"}));
+}
+
+TEST_F(Fetch, HostileOrBrokenArchivesAreRefusedAndASmallPackageIsTaken)
+{
+    QTemporaryDir outside;
+    const QString escape = "../" + QFileInfo(outside.path()).fileName() + "/evil";
+    const QByteArray lvu = "\"4\",\"Spain\",\"2005\",\"t\",\"a\",\"c\",\"l\",\"1\",2\r\n";
+    QByteArray corrupt = packageArchive("Belgium");
+    {
+        QTemporaryDir d;
+        QFile f(d.filePath("c.zip"));
+        f.open(QIODevice::WriteOnly);
+        f.write(corrupt);
+        f.close();
+        ASSERT_TRUE(lvtest::corruptFirstEntryData(d.filePath("c.zip")));
+        f.open(QIODevice::ReadOnly);
+        corrupt = f.readAll();
+    }
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } bad[] = {
+        {"dotdot", zipBytes({{"larkmend1.lvu", lvu}, {escape, "x"}})},
+        {"absolute", zipBytes({{"larkmend1.lvu", lvu}, {outside.filePath("abs"), "x"}})},
+        {"link", zipBytes({{"larkmend1.lvu", lvu}, {"larkmend1/pic.jpg", "/etc/passwd", 0120777}})},
+        {"program", zipBytes({{"larkmend1.lvu", lvu}, {"Larkmend", "\x7f" "ELF"}})},
+        {"settings", zipBytes({{"larkmend1.lvu", lvu}, {"settings.ini", "[General]\r\nWhatLang=Evil\r\n"}})},
+        {"language", zipBytes({{"larkmend1.lvu", lvu}, {"LANG/English.ini", "x"}})},
+        {"executable", zipBytes({{"larkmend1.lvu", lvu}, {"larkmend1/run.sh", "#!/bin/sh", 0100755}})},
+        {"nopackage", zipBytes({{"larkmend2.lvu", lvu}})},
+        {"corrupt", corrupt},
+        {"notzip", QByteArray(30000, 'z')},
+    };
+    QByteArray list;
+    for (const auto &b : bad) {
+        server.serve(QString("/%1.zip").arg(b.name), b.bytes);
+        list += listLine(b.name, url(QString("/%1.zip").arg(b.name)), 2);
+    }
+    // A valid package of about 2 kB.
+    QByteArray lines;
+    while (lines.size() < 2000)
+        lines += lvu;
+    const QByteArray small = zipBytes({{"larkmend1.lvu", lines}});
+    server.serve("/small.zip", small);
+    list += listLine("small", url("/small.zip"), 2);
+    serveList(list);
+    pf.write("settings.ini", "[General]\r\nWhatLang=English\r\n");
+
+    open();
+    toList();
+    download();
+    const auto shown = dialogs->messages();
+    ASSERT_EQ(shown.size(), std::size(bad));
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_TRUE(shown[i].text.startsWith("File " + url(QString("/%1.zip").arg(bad[i].name)) + " was refused because "))
+            << shown[i].text.toStdString();
+        EXPECT_EQ(shown[i].icon, MsgIcon::Critical);
+    }
+    EXPECT_EQ(w->Label3->text(), "Downloaded 1 updates");
+    EXPECT_EQ(pf.read("larkmend1.lvu"), lines);
+    EXPECT_EQ(pf.read("settings.ini"), "[General]\r\nWhatLang=English\r\n");
+    EXPECT_EQ(tree(pf.path()), QStringList({"Downloaded Stuff", "Downloaded Stuff/small.zip", "larkmend1.lvu",
+                                            "settings.ini", "updates.lvd"}));
+    EXPECT_EQ(tree(outside.path()), QStringList());
+}
+
+TEST_F(Fetch, BackAfterTwoArchivesErasesThemAndOffersTheRowsAgain)
+{
+    pf.write("larkmend1.lvu", "waiting before the run");
+    server.serve("/b.zip", packageArchive("Belgium"));
+    server.serve("/c.zip", packageArchive("Cyprus"));
+    serveList(listLine("b", url("/b.zip"), 2) + listLine("c", url("/c.zip"), 2));
+    open();
+    toList();
+    download();
+    ASSERT_TRUE(pf.exists("larkmend3.lvu"));
+
+    dialogs->answers.push_back(MsgAnswer::No);
+    w->vbPrevious->click();
+    EXPECT_EQ(dialogs->lastMessage().text, "Are you sure you want to cancel downloading?");
+    EXPECT_EQ(dialogs->lastMessage().title, "Cancel Downloading");
+    EXPECT_EQ(w->currentStage(), 3);
+    EXPECT_TRUE(pf.exists("larkmend3.lvu"));
+
+    dialogs->answers.push_back(MsgAnswer::Yes);
+    w->vbPrevious->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->AvailableDownloads->isVisible(); }));
+    EXPECT_EQ(offered(), QStringList({url("/b.zip"), url("/c.zip")}));
+    EXPECT_EQ(tree(pf.path()), QStringList({"Downloaded Stuff", "larkmend1.lvu", "updates.lvd"}));
+    EXPECT_EQ(pf.read("larkmend1.lvu"), "waiting before the run");
+}
+
+TEST_F(Fetch, NothingChosenSaysSoAndDoneStaysDisabled)
+{
+    serveList(listLine("b", url("/b.zip"), 2) + listLine("c", url("/c.zip"), 2));
+    open();
+    toList();
+    download(false);
+    EXPECT_EQ(w->Label3->text(), "Downloaded 0 updates");
+    EXPECT_EQ(w->Label5->text(), "No updates downloaded!");
+    EXPECT_FALSE(w->Label4->text().contains("succes"));
+    EXPECT_FALSE(w->vbNext->isEnabled());
+    EXPECT_TRUE(w->vbPrevious->isEnabled());
+    EXPECT_EQ(server.hits("/b.zip"), 0);
+}
+
+TEST_F(Fetch, ListThatCannotBeFetchedLeadsBackToTheWelcomePage)
+{
+    server.serve("/de3/larkvale/updates230.txt", "gone", 404);
+    open();
+    toList();
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->lastMessage().text,
+              "There was a error downloading the list of available updates. Make sure that you are connected to the "
+              "Internet and URL is valid and try again!");
+    EXPECT_EQ(dialogs->lastMessage().title, " Error");
+    EXPECT_EQ(w->currentStage(), 1);
+    EXPECT_TRUE(w->vbStage[0]->isVisible());
+    EXPECT_EQ(w->vbNext->text(), "Next");
+    EXPECT_FALSE(w->vbPrevious->isEnabled());
+    EXPECT_FALSE(pf.exists("updates.lvd"));
+}
