@@ -10,10 +10,9 @@
 #include <vector>
 
 namespace lv {
-namespace {
 
 // One line of the file: its text and where it lies in the bytes.
-struct Line {
+struct IniFile::Line {
     qsizetype begin = 0;      // first byte of the line
     qsizetype contentEnd = 0; // end of the text, before CR LF / LF
     qsizetype end = 0;        // after the line break (== contentEnd on the last line without one)
@@ -21,6 +20,9 @@ struct Line {
     QString name;  // section name or key
     QString value; // value of an entry, trimmed, quotes kept
 };
+
+namespace {
+using Line = IniFile::Line;
 
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
@@ -104,6 +106,11 @@ QString oneLine(const QString &value)
 
 } // namespace
 
+IniFile::IniFile(const QByteArray &bytes)
+    : bytes_(bytes), lines_(std::make_shared<const std::vector<Line>>(parse(bytes)))
+{
+}
+
 IniFile IniFile::load(const QString &path)
 {
     QFile f(path);
@@ -114,9 +121,9 @@ IniFile IniFile::load(const QString &path)
 
 QString IniFile::value(const QString &section, const QString &key, int bufferSize) const
 {
-    if (bufferSize < 1)
+    if (bufferSize < 1 || !lines_)
         return QString();
-    const std::vector<Line> lines = parse(bytes_);
+    const std::vector<Line> &lines = *lines_;
     const qsizetype s = findSection(lines, section);
     if (s < 0)
         return QString();
@@ -129,7 +136,8 @@ QString IniFile::value(const QString &section, const QString &key, int bufferSiz
 
 QByteArray IniFile::withValue(const QString &section, const QString &key, const QString &value) const
 {
-    const std::vector<Line> lines = parse(bytes_);
+    static const std::vector<Line> none;
+    const std::vector<Line> &lines = lines_ ? *lines_ : none;
     const QString k = trimBlanks(key);
     const QByteArray v = toCp1252(oneLine(value));
     QByteArray out = bytes_;

@@ -9,6 +9,9 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 namespace lv {
 
 // Every caller of the routines below passes this buffer size.
@@ -18,7 +21,7 @@ constexpr int IniBufferSize = 255;
 class IniFile {
 public:
     IniFile() = default;
-    explicit IniFile(const QByteArray &bytes) : bytes_(bytes) {}
+    explicit IniFile(const QByteArray &bytes);
     // Reads the file; a missing or unreadable file gives an empty IniFile.
     static IniFile load(const QString &path);
 
@@ -29,8 +32,11 @@ public:
     QByteArray withValue(const QString &section, const QString &key, const QString &value) const;
     const QByteArray &bytes() const { return bytes_; }
 
+    struct Line; // one parsed line
+
 private:
     QByteArray bytes_;
+    std::shared_ptr<const std::vector<Line>> lines_;
 };
 
 // The path of FileName in Folder: Folder "" is the program folder, one

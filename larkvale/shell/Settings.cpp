@@ -114,11 +114,21 @@ SettingsValues CurrentSettings()
 
 QString LookupLanguageText(const QString &section, const QString &key)
 {
+    return LanguageTexts().text(section, key);
+}
+
+LanguageTexts::LanguageTexts()
+{
+    // The language name becomes a file name: a name that is not one plain
+    // file name (a path, "..") reads as a missing file.
     const QString &name = LV().LanguageName;
-    if (!isPlainFileName(name))
-        return QString();
-    return ReadIniString(section, key, QStringLiteral("LANG\\") + name + QStringLiteral(".ini"), IniBufferSize,
-                         QString());
+    if (isPlainFileName(name))
+        file_ = IniFile::load(iniFilePath(QStringLiteral("LANG\\") + name + QStringLiteral(".ini"), QString()));
+}
+
+QString LanguageTexts::text(const QString &section, const QString &key) const
+{
+    return file_.value(section, key, IniBufferSize);
 }
 
 } // namespace lv

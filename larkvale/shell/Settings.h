@@ -1,6 +1,8 @@
 #pragma once
 // The main program's settings (settings.ini in the program folder) and the
 // lookup of its language texts (LANG\<LanguageName>.ini).
+#include "platform/Ini.h"
+
 #include <QString>
 
 namespace lv {
@@ -47,5 +49,18 @@ SettingsValues CurrentSettings();
 // folder; "" when the file, the section or the key is missing, or when the
 // language name is not a plain file name. Read anew on every call.
 QString LookupLanguageText(const QString &section, const QString &key);
+
+// The current language file read once, for a window that takes many texts in
+// one event (its load): text() gives what LookupLanguageText gives, without
+// reading the file again. Keep it only for that event; texts are read anew
+// at every load.
+class LanguageTexts {
+public:
+    LanguageTexts();
+    QString text(const QString &section, const QString &key) const;
+
+private:
+    IniFile file_;
+};
 
 } // namespace lv

@@ -112,6 +112,9 @@ TEST_F(SettingsTest, LanguageTextsComeFromTheChosenFileEachTime)
     LV().LanguageName = "English";
     EXPECT_EQ(LookupLanguageText("messages", "runcd"), "Read-only drive");
     EXPECT_EQ(LookupLanguageText("Messages", "Nothing"), "");
+    const LanguageTexts onceForALoad;
+    EXPECT_EQ(onceForALoad.text("Messages", "RunCD"), "Read-only drive");
+    EXPECT_EQ(onceForALoad.text("General", "CreatedBy"), "Me");
     pf.write("Lang/English.ini", "[Messages]\r\nRunCD=Changed\r\n");
     EXPECT_EQ(LookupLanguageText("Messages", "RunCD"), "Changed"); // never cached
 
