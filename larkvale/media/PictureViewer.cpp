@@ -1,0 +1,244 @@
+#include "larkvale/media/PictureViewer.h"
+
+#include "larkvale/shell/LV.h"
+#include "larkvale/shell/SharedServices.h"
+#include "platform/Images.h"
+#include "platform/Ini.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+namespace lv {
+
+namespace {
+constexpr int twips(int n) { return n / 15; }
+
+QPointer<PictureViewer> &theViewer()
+{
+    static QPointer<PictureViewer> p;
+    return p;
+}
+} // namespace
+
+PictureViewer *PictureViewer::loaded()
+{
+    return theViewer();
+}
+
+PictureViewer::PictureViewer()
+{
+    setObjectName(QStringLiteral("PictureViewer"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    Toolbar1 = addToolBar(QString());
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const IniFile language = LoadLanguageFile();
+    zoomInButton = Toolbar1->addAction(style()->standardIcon(QStyle::SP_ArrowUp),
+                                       language.value(QStringLiteral("Common"), QStringLiteral("ZoomIn")));
+    zoomOutButton = Toolbar1->addAction(style()->standardIcon(QStyle::SP_ArrowDown),
+                                        language.value(QStringLiteral("Common"), QStringLiteral("ZoomOut")));
+    Toolbar1->addSeparator();
+    exitButton = Toolbar1->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton),
+                                     language.value(QStringLiteral("Common"), QStringLiteral("Exit")));
+    connect(zoomInButton, &QAction::triggered, this, &PictureViewer::zoomIn);
+    connect(zoomOutButton, &QAction::triggered, this, &PictureViewer::zoomOut);
+    connect(exitButton, &QAction::triggered, this, &QWidget::close);
+
+    InfoBar = new QStatusBar(this);
+    InfoBar->setObjectName(QStringLiteral("InfoBar"));
+    InfoBar->setSizeGripEnabled(false);
+    panel1 = new QLabel(InfoBar);
+    panel2 = new QLabel(InfoBar);
+    InfoBar->addWidget(panel1);
+    InfoBar->addWidget(panel2);
+    setStatusBar(InfoBar);
+
+    PictureFrame = new QWidget(this);
+    PictureFrame->setObjectName(QStringLiteral("PictureFrame"));
+    PictureFrame->setAutoFillBackground(true);
+    QPalette black = PictureFrame->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    PictureFrame->setPalette(black);
+    PictureFrame->installEventFilter(this);
+    setCentralWidget(PictureFrame);
+
+    MainImage = new QLabel(PictureFrame);
+    MainImage->setObjectName(QStringLiteral("MainImage"));
+    MainImage->installEventFilter(this);
+}
+
+PictureViewer::~PictureViewer() = default;
+
+bool ShowPictureInViewer(const QString &fileName)
+{
+    const QPixmap picture = loadPixmap(fileName);
+    if (picture.isNull())
+        return false;
+    PictureViewer *viewer = theViewer();
+    if (!viewer) {
+        viewer = new PictureViewer();
+        theViewer() = viewer;
+        if (QScreen *screen = QApplication::primaryScreen())
+            viewer->setGeometry(screen->availableGeometry());
+    }
+    viewer->showPicture(fileName, picture);
+    viewer->showMaximized();
+    viewer->raise();
+    viewer->activateWindow();
+    return true;
+}
+
+void PictureViewer::showPicture(const QString &fileName, const QPixmap &picture)
+{
+    setWindowTitle(QStringLiteral("Larkvale Image Viewer - [") + fileName.toUpper() + QStringLiteral("]"));
+    MainImage->setScaledContents(false);
+    MainImage->setPixmap(picture);
+    MainImage->resize(picture.size());
+    MainImage->show();
+    panel1->setText(fileName.toUpper());
+    LV().ViewerZoomPercent = 100;
+    layOut();
+}
+
+void PictureViewer::layOut()
+{
+    // A window too small for the picture area keeps its previous layout.
+    if (PictureFrame->height() < twips(150))
+        return;
+    const int free = width() - twips(2000);
+    panel1->setFixedWidth(qMax(0, int(free * 0.9)));
+    panel2->setFixedWidth(qMax(0, int(free * 0.1)));
+    showZoomRatio();
+    CenterIt();
+    applyPointerRule();
+    dragging_ = false;
+}
+
+void PictureViewer::CenterIt()
+{
+    MainImage->move((PictureFrame->width() - MainImage->width()) / 2,
+                    (PictureFrame->height() - MainImage->height()) / 2);
+}
+
+bool PictureViewer::overflows() const
+{
+    return MainImage->width() > PictureFrame->width() || MainImage->height() > PictureFrame->height();
+}
+
+void PictureViewer::applyPointerRule()
+{
+    MainImage->setCursor(overflows() ? Qt::OpenHandCursor : Qt::ArrowCursor);
+}
+
+void PictureViewer::showZoomRatio()
+{
+    panel2->setText(QStringLiteral("Zoom Ratio: %1%").arg(LV().ViewerZoomPercent));
+}
+
+void PictureViewer::zoomIn()
+{
+    zoom(true);
+}
+
+void PictureViewer::zoomOut()
+{
+    zoom(false);
+}
+
+void PictureViewer::zoom(bool in)
+{
+    int &percent = LV().ViewerZoomPercent;
+    const bool step = in ? percent < 800 : percent > 25;
+    if (step) {
+        percent = in ? percent * 2 : percent / 2;
+        const QSize size = in ? MainImage->size() * 2 : MainImage->size() / 2;
+        MainImage->hide();
+        MainImage->resize(size);
+        MainImage->setScaledContents(true);
+        MainImage->show();
+        CenterIt();
+    }
+    applyPointerRule();
+    showZoomRatio();
+    dragging_ = false;
+}
+
+void PictureViewer::dragTo(const QPoint &pointer)
+{
+    const QRect pic = MainImage->geometry();
+    const int frameW = PictureFrame->width(), frameH = PictureFrame->height();
+    QPoint pos = pic.topLeft();
+    if (pic.top() < 0 || pic.top() + pic.height() > frameH) {
+        const int dy = pointer.y() - pressPointer_.y();
+        if ((dy > 0 && pic.top() < 0) || (dy < 0 && pic.top() + pic.height() > frameH))
+            pos.setY(pressPicture_.y() + dy);
+    }
+    if (pic.left() < 0 || pic.left() + pic.width() > frameW) {
+        const int dx = pointer.x() - pressPointer_.x();
+        if ((dx > 0 && pic.left() < 0) || (dx < 0 && pic.left() + pic.width() > frameW))
+            pos.setX(pressPicture_.x() + dx);
+    }
+    if (pos != pic.topLeft()) {
+        MainImage->move(pos);
+        MainImage->update();
+    }
+}
+
+bool PictureViewer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == PictureFrame && event->type() == QEvent::Resize) {
+        layOut();
+        return false;
+    }
+    if (watched != MainImage)
+        return QMainWindow::eventFilter(watched, event);
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (MainImage->cursor().shape() == Qt::OpenHandCursor) {
+            pressPointer_ = MainImage->mapTo(PictureFrame, mouse->position().toPoint());
+            pressPicture_ = MainImage->pos();
+            dragging_ = true;
+        }
+        return true;
+    case QEvent::MouseMove:
+        if (dragging_)
+            dragTo(MainImage->mapTo(PictureFrame, mouse->position().toPoint()));
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (mouse->button() == Qt::RightButton) {
+            close();
+        } else if (MainImage->cursor().shape() == Qt::OpenHandCursor) {
+            dragging_ = false;
+        }
+        return true;
+    default:
+        return QMainWindow::eventFilter(watched, event);
+    }
+}
+
+void PictureViewer::mouseReleaseEvent(QMouseEvent *event)
+{
+    // A click on the window's own background (not on one of its parts, whose
+    // clicks pass up to here) closes it.
+    if (event->button() == Qt::LeftButton && !childAt(event->position().toPoint()))
+        close();
+}
+
+void PictureViewer::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+} // namespace lv

@@ -1,0 +1,345 @@
+// The internal player with a scripted player control: hand-overs, the play
+// list, playing one file after another, lyrics, moving and deleting rows, and
+// the calling sequence that windows follow to play a file.
+#include "MediaFixture.h"
+
+#include "larkvale/media/MultimediaPlayer.h"
+#include "larkvale/media/PlayerHandOver.h"
+#include "platform/MediaPlayerControl.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace lv;
+
+namespace {
+
+QStringList rows(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+class PlayerTest : public lvtest::MediaTest {
+protected:
+    void TearDown() override
+    {
+        delete MultimediaPlayer::loaded();
+        MediaTest::TearDown();
+    }
+
+    // A sound file of the program folder (its content is never played here).
+    PlayerItem sound(const QString &name)
+    {
+        folder.write(name, "RIFF");
+        return {folder.file(name), QStringLiteral("Country %1 (Song) Song").arg(name),
+                noSoundLyrics()};
+    }
+    MultimediaPlayer *player() const { return MultimediaPlayer::loaded(); }
+    ScriptedMediaPlayer *control() const { return scripted.current(); }
+    // Waits until the hand-overs made so far are in the list.
+    void waitForAppend()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player()->pendingCount() == 0; }, 2000));
+    }
+    QStringList openCalls() const { return control()->calls; }
+
+    ScopedScriptedMediaPlayer scripted;
+};
+
+TEST_F(PlayerTest, FirstHandOverStartsAtOnceAndListsOneSelectedRowLater)
+{
+    const PlayerItem a = sound("a.wav");
+    PlayerHandOver(a);
+    EXPECT_TRUE(LV().PlayerLoaded);
+    EXPECT_EQ(openCalls(), QStringList{"open " + a.file});
+    EXPECT_EQ(LV().PlayingIndex, 1);
+    EXPECT_EQ(player()->MultiList->count(), 0);
+    waitForAppend();
+    EXPECT_EQ(rows(player()->MultiList), QStringList{a.title});
+    EXPECT_EQ(player()->MultiList->currentRow(), 0);
+    EXPECT_FALSE(player()->MoveFile[0]->isEnabled());
+    EXPECT_FALSE(player()->MoveFile[1]->isEnabled());
+    EXPECT_FALSE(player()->isVisible());
+}
+
+TEST_F(PlayerTest, AppendOnPlaysThreeSoundsInOrderThenCloses)
+{
+    LV().AppendToPlaylist = true;
+    const PlayerItem a = sound("a.wav"), b = sound("b.wav"), c = sound("c.wav");
+    for (const PlayerItem &item : {a, b, c}) {
+        PlayerHandOver(item);
+        waitForAppend();
+    }
+    EXPECT_EQ(rows(player()->FilesList), QStringList({a.file, b.file, c.file}));
+    EXPECT_EQ(openCalls(), QStringList{"open " + a.file});
+
+    control()->finish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control()->calls.size() == 2; }, 2000));
+    EXPECT_EQ(LV().PlayingIndex, 2);
+    EXPECT_EQ(player()->MultiList->currentRow(), 1);
+    control()->finish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control()->calls.size() == 3; }, 2000));
+    control()->finish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control()->calls.size() == 4; }, 2000));
+    EXPECT_EQ(openCalls(), QStringList({"open " + a.file, "open " + b.file, "open " + c.file, "close"}));
+    EXPECT_EQ(LV().PlayingIndex, 3);
+}
+
+TEST_F(PlayerTest, AppendOffReplacesTheListWithEachHandOver)
+{
+    const PlayerItem a = sound("a.wav"), b = sound("b.wav");
+    PlayerHandOver(a);
+    waitForAppend();
+    PlayerHandOver(b);
+    EXPECT_EQ(player()->MultiList->count(), 0);
+    waitForAppend();
+    EXPECT_EQ(rows(player()->MultiList), QStringList{b.title});
+    EXPECT_EQ(rows(player()->FilesList), QStringList{b.file});
+    EXPECT_EQ(openCalls(), QStringList({"open " + a.file, "open " + b.file}));
+    EXPECT_EQ(LV().PlayingIndex, 1);
+}
+
+TEST_F(PlayerTest, HandOversCloseTogetherAreAllAppendedInOrder)
+{
+    LV().AppendToPlaylist = true;
+    const PlayerItem a = sound("a.wav"), b = sound("b.wav"), c = sound("c.wav");
+    PlayerHandOver(a);
+    QTest::qWait(100);
+    PlayerHandOver(b);
+    PlayerHandOver(c);
+    waitForAppend();
+    EXPECT_EQ(rows(player()->MultiList), QStringList({a.title, b.title, c.title}));
+    EXPECT_EQ(rows(player()->FilesList), QStringList({a.file, b.file, c.file}));
+    EXPECT_EQ(rows(player()->LyricsList).size(), 3);
+    EXPECT_EQ(openCalls(), QStringList{"open " + a.file});
+    EXPECT_EQ(LV().PlayingIndex, 1);
+    EXPECT_EQ(player()->MultiList->currentRow(), 0);
+}
+
+TEST_F(PlayerTest, CaptionAndLyricsFollowThePlayingFile)
+{
+    // The lyrics file's first line starts with FF FE, which is not shown.
+    folder.write("Spain/1999.lvd", "\xFF\xFEPrimera l\xEDnea\r\nSecond line\r\n");
+    folder.mkdir("Spain");
+    PlayerItem song = sound("a.wav");
+    song.title = playerTitle("Spain", "1999", "  Mi canci\u00f3n ", MediaKind::Sound);
+    song.lyrics = playerLyricsLabel("Spain", "1999", MediaKind::Sound);
+    PlayerHandOver(song);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player()->StixoiString->isVisibleTo(player()); }, 2000));
+    EXPECT_EQ(player()->windowTitle(),
+              QStringLiteral("Larkvale Multimedia Player - Now playing: Spain 1999 (Mi canci\u00f3n) Song"));
+    EXPECT_EQ(player()->StixoiString->toPlainText(), QStringLiteral("Primera l\u00ednea\nSecond line"));
+    EXPECT_TRUE(player()->Label3->isVisibleTo(player()));
+    EXPECT_EQ(player()->Label3->text(), QStringLiteral("Lyrics"));
+
+    // A video never shows lyrics.
+    PlayerItem video = sound("v.mpg");
+    video.lyrics = playerLyricsLabel("Spain", "1999", MediaKind::Video);
+    EXPECT_EQ(video.lyrics, QStringLiteral("No Sound"));
+    PlayerHandOver(video);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !player()->StixoiString->isVisibleTo(player()); }, 2000));
+    EXPECT_FALSE(player()->Label3->isVisibleTo(player()));
+    EXPECT_TRUE(player()->StixoiString->toPlainText().isEmpty());
+}
+
+class PlayerListTest : public PlayerTest {
+protected:
+    // Three rows a, b, c with b playing.
+    void SetUp() override
+    {
+        PlayerTest::SetUp();
+        LV().AppendToPlaylist = true;
+        for (const char *name : {"a.wav", "b.wav", "c.wav"}) {
+            items << sound(name);
+            PlayerHandOver(items.back());
+        }
+        waitForAppend();
+        player()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(player()));
+        const QPoint row1 = list()->visualItemRect(list()->item(1)).center();
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, row1);
+        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, row1);
+        ASSERT_EQ(LV().PlayingIndex, 2);
+        ASSERT_EQ(control()->url(), items[1].file);
+    }
+    QListWidget *list() const { return player()->MultiList; }
+    QList<PlayerItem> items;
+};
+
+TEST_F(PlayerListTest, DeletingThePlayingRowIsRefused)
+{
+    list()->setCurrentRow(1);
+    QTest::keyRelease(list(), Qt::Key_Delete);
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    const MessageRequest shown = dialogs->lastMessage();
+    EXPECT_EQ(shown.text, QStringLiteral("You cannot delete the file that is playing."));
+    EXPECT_EQ(shown.title, QStringLiteral("Playing"));
+    EXPECT_EQ(shown.icon, MsgIcon::Critical);
+    EXPECT_EQ(rows(player()->FilesList), QStringList({items[0].file, items[1].file, items[2].file}));
+}
+
+TEST_F(PlayerListTest, DeletingARowAboveThePlayingOneLowersItsIndex)
+{
+    list()->setCurrentRow(0);
+    player()->vbDelete->trigger();
+    EXPECT_TRUE(dialogs->messages().empty());
+    EXPECT_EQ(rows(player()->FilesList), QStringList({items[1].file, items[2].file}));
+    EXPECT_EQ(rows(list()), QStringList({items[1].title, items[2].title}));
+    EXPECT_EQ(player()->LyricsList->count(), 2);
+    EXPECT_EQ(LV().PlayingIndex, 1);
+}
+
+TEST_F(PlayerListTest, MovingRowsKeepsPlayingIndexOnThePlayingFile)
+{
+    list()->setCurrentRow(1);
+    QTest::mouseClick(player()->MoveFile[1], Qt::LeftButton);
+    EXPECT_EQ(rows(player()->FilesList), QStringList({items[0].file, items[2].file, items[1].file}));
+    EXPECT_EQ(LV().PlayingIndex, 3);
+    EXPECT_EQ(list()->currentRow(), 2);
+    EXPECT_FALSE(player()->MoveFile[1]->isEnabled());
+
+    // Moving another row over the playing one: the playing file moves down.
+    list()->setCurrentRow(0);
+    QTest::mouseClick(player()->MoveFile[1], Qt::LeftButton);
+    list()->setCurrentRow(1);
+    QTest::mouseClick(player()->MoveFile[1], Qt::LeftButton);
+    EXPECT_EQ(rows(player()->FilesList), QStringList({items[2].file, items[1].file, items[0].file}));
+    EXPECT_EQ(LV().PlayingIndex, 2);
+    EXPECT_EQ(player()->FilesList->item(LV().PlayingIndex - 1)->text(), control()->url());
+    // Playback is not touched by moving.
+    EXPECT_EQ(control()->calls.size(), 2);
+}
+
+TEST_F(PlayerListTest, OpenInExternalApplicationStopsInternalPlayback)
+{
+    list()->setCurrentRow(2);
+    programs->openResult = OpenNoProgram;
+    player()->vbOpenExternal->trigger();
+    ASSERT_EQ(programs->calls.size(), 1u);
+    EXPECT_EQ(programs->calls[0].kind, QStringLiteral("open"));
+    EXPECT_EQ(programs->calls[0].program, items[2].file);
+    EXPECT_EQ(dialogs->lastMessage().text, QStringLiteral("No program is associated with this file."));
+    EXPECT_EQ(dialogs->lastMessage().title, QStringLiteral("Larkvale"));
+    EXPECT_EQ(control()->calls.back(), QStringLiteral("close"));
+}
+
+class PlayRequestTest : public PlayerTest {
+protected:
+    MediaResult play(const QString &file, MediaKind kind = MediaKind::Sound, bool showForVideo = true)
+    {
+        MediaRequest r;
+        r.item = {file, playerTitle("Spain", "1999", "Song", kind), playerLyricsLabel("Spain", "1999", kind)};
+        r.kind = kind;
+        r.showPlayerForVideo = showForVideo;
+        r.externalParameters = {QStringLiteral("/add")};
+        return playMediaFile(nullptr, r);
+    }
+};
+
+TEST_F(PlayRequestTest, AStoredNameDifferingInCaseFromTheFilePlays)
+{
+    LV().UseInternalPlayer = true;
+    folder.write("Songs/x.wav", "RIFF");
+    EXPECT_EQ(play(folder.path() + QStringLiteral("/songs\\X.WAV")), MediaResult::HandedOver);
+    const QString real = folder.file("Songs/x.wav");
+    EXPECT_EQ(control()->calls, QStringList{"open " + real});
+    waitForAppend();
+    EXPECT_EQ(rows(player()->FilesList), QStringList{real});
+}
+
+TEST_F(PlayRequestTest, AMissingFileIsReportedAndNothingElseHappens)
+{
+    LV().UseInternalPlayer = true;
+    EXPECT_EQ(play(folder.file("none.wav")), MediaResult::FileMissing);
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->lastMessage().text, QStringLiteral("The file was not found."));
+    EXPECT_EQ(dialogs->lastMessage().icon, MsgIcon::Critical);
+    EXPECT_EQ(dialogs->lastMessage().title, QStringLiteral("Larkvale"));
+    EXPECT_TRUE(programs->calls.empty());
+    EXPECT_EQ(player(), nullptr);
+}
+
+TEST_F(PlayRequestTest, RefusedKindsGoToTheDesktopProgram)
+{
+    LV().UseInternalPlayer = true;
+    folder.write("Songs/entry.rm", "x");
+    EXPECT_EQ(play(folder.file("Songs/entry.rm")), MediaResult::RefusedKind);
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->lastMessage().text, QStringLiteral("The internal player cannot play this file."));
+    EXPECT_EQ(dialogs->lastMessage().title, QStringLiteral("Not Supported"));
+    EXPECT_EQ(dialogs->lastMessage().icon, MsgIcon::Critical);
+    ASSERT_EQ(programs->calls.size(), 1u);
+    EXPECT_EQ(programs->calls[0].program, folder.file("Songs/entry.rm"));
+    EXPECT_TRUE(programs->calls[0].arguments.isEmpty());
+    EXPECT_EQ(player(), nullptr);
+    EXPECT_FALSE(LV().PlayerLoaded);
+
+    // No program on the desktop for it: told so after the refusal.
+    programs->openResult = OpenNoProgram;
+    EXPECT_EQ(play(folder.file("Songs/entry.rm")), MediaResult::NoProgram);
+    EXPECT_EQ(dialogs->lastMessage().text, QStringLiteral("No program is associated with this file."));
+}
+
+TEST(PlayerKinds, RefusedEndingsInAnyCase)
+{
+    const struct { const char *path; bool refused; } cases[] = {
+        {"/m/a.rm", true},     {"/m/B.RM", true},     {"/m/c.Mod", true},   {"/m/d.3GP", true},
+        {"/m/e.amr", true},    {"/m/f.mov", true},    {"/m/storm", true},   {"/m/g.wav", false},
+        {"/m/h.mp3", false},   {"/m/i.mpg", false},   {"/m/j.ram3", false}, {"/m/movie.avi", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isRefusedByInternalPlayer(QString::fromLatin1(c.path)), c.refused) << c.path;
+}
+
+TEST_F(PlayRequestTest, InternalPlayerOffGivesTheFileToTheDesktopWithItsParameters)
+{
+    folder.write("v.mpg", "x");
+    EXPECT_EQ(play(folder.file("v.mpg"), MediaKind::Video), MediaResult::OpenedExternally);
+    ASSERT_EQ(programs->calls.size(), 1u);
+    EXPECT_EQ(programs->calls[0].program, folder.file("v.mpg"));
+    EXPECT_EQ(programs->calls[0].arguments, QStringList{"/add"});
+    EXPECT_TRUE(dialogs->messages().empty());
+    EXPECT_EQ(player(), nullptr);
+}
+
+TEST_F(PlayRequestTest, AVideoShowsThePlayerAtOnceUnlessTheCallerSaysNot)
+{
+    LV().UseInternalPlayer = true;
+    folder.write("v.mpg", "x");
+    play(folder.file("v.mpg"), MediaKind::Video, false);
+    EXPECT_FALSE(player()->isVisible());
+    play(folder.file("v.mpg"), MediaKind::Video, true);
+    EXPECT_TRUE(player()->isVisible());
+    EXPECT_EQ(player()->size(), QSize(816, 458));
+}
+
+TEST_F(PlayerTest, ShowPlayerOnSoundShowsItWhenTheRowIsAppended)
+{
+    LV().ShowPlayerOnSound = true;
+    PlayerHandOver(sound("a.wav"));
+    EXPECT_FALSE(player()->isVisible());
+    waitForAppend();
+    EXPECT_TRUE(player()->isVisible());
+    // Esc hides it; the list and playback go on.
+    QTest::keyClick(player(), Qt::Key_Escape);
+    EXPECT_FALSE(player()->isVisible());
+    EXPECT_EQ(player()->MultiList->count(), 1);
+    EXPECT_TRUE(control()->isPlaying());
+}
+
+TEST_F(PlayerTest, ClosingThePlayerUnloadsIt)
+{
+    PlayerHandOver(sound("a.wav"));
+    ScriptedMediaPlayer *c = control();
+    player()->show();
+    player()->close();
+    EXPECT_FALSE(LV().PlayerLoaded);
+    EXPECT_EQ(c->calls.back(), QStringLiteral("close"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player() == nullptr; }, 2000));
+}
+
+} // namespace
