@@ -1,8 +1,12 @@
 #include "larkvale/shell/WindowRegistry.h"
+#include "larkvale/views/SeeCountry.h"
+#include "larkvale/views/ShowYear.h"
 
 namespace lv {
 // Each document window adds the line that installs its factory here.
 void registerViews()
 {
+    WindowRegistry::setCountryCardFactory([](bool &hasEntries) { hasEntries = true; return new SeeCountry; });
+    WindowRegistry::setContestWindowFactory([](bool &hasEntries) { auto *w = new ShowYear; hasEntries = w->hasEntries(); return w; });
 }
 }

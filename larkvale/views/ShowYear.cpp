@@ -1,0 +1,490 @@
+#include "larkvale/views/ShowYear.h"
+
+#include "database/CountryList.h"
+#include "database/EntryFiles.h"
+#include "database/Hosts.h"
+#include "database/MediaNames.h"
+#include "database/ProgramFolder.h"
+#include "larkvale/media/PictureViewer.h"
+#include "larkvale/media/PlayerHandOver.h"
+#include "larkvale/shell/LV.h"
+#include "larkvale/shell/Settings.h"
+#include "larkvale/shell/SharedServices.h"
+#include "larkvale/shell/WindowRegistry.h"
+#include "platform/DialogHost.h"
+#include "platform/Images.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace lv {
+namespace {
+
+constexpr int twips(int n) { return n / 15; }
+
+constexpr int TwipsPerInch = 1440;
+constexpr int RowTop = 1320;
+constexpr int RowHeight = 240;
+constexpr int HeaderHeightLimit = 1000; // above it the header panel is unfolded
+
+const char *const RowProperty = "contestRow";
+
+QString text(const char *section, const char *key)
+{
+    return LookupLanguageText(QString::fromLatin1(section), QString::fromLatin1(key));
+}
+
+QFont rowFont()
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(9.75);
+    return f;
+}
+
+QFrame *filledShape(QWidget *parent, const char *name, const QColor &color, int x, int y, int w, int h)
+{
+    auto *f = new QFrame(parent);
+    f->setObjectName(QString::fromLatin1(name));
+    f->setGeometry(twips(x), twips(y), twips(w), twips(h));
+    f->setAutoFillBackground(true);
+    QPalette pal = f->palette();
+    pal.setColor(QPalette::Window, color);
+    f->setPalette(pal);
+    return f;
+}
+
+QLabel *label(QWidget *parent, const QString &name, int x, int y, int w, int h,
+              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setGeometry(twips(x), twips(y), twips(w), twips(h));
+    l->setAlignment(align);
+    return l;
+}
+
+QString indexed(const char *name, int i)
+{
+    return QString::fromLatin1(name) + QLatin1Char('_') + QString::number(i);
+}
+
+int rowTop(int r) { return RowTop + RowHeight * r; }
+
+} // namespace
+
+ShowYear::ShowYear(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ShowYear"));
+    setFixedSize(twips(9945), twips(7680));
+    createControls();
+
+    // 1. The window's year, kept from now on in Label1 only.
+    Label1->setText(LV().CurrentYear);
+    setWindowTitle(QStringLiteral("Larkvale: ") + text("LVCard", "Title") + QLatin1Char(' ') + year());
+    loadTexts();
+    loadHostData();
+    loadLogo();
+    buildTable();
+}
+
+QString ShowYear::year() const
+{
+    return Label1->text();
+}
+
+void ShowYear::createControls()
+{
+    const QFont font = rowFont();
+
+    // Bands and the table's border lie behind everything else.
+    Shape3 = filledShape(this, "Shape3", QColor(0, 192, 0), 0, 0, 9945, 975);
+    Shape2 = filledShape(this, "Shape2", QColor(0, 255, 255), 120, RowTop, 9015, RowHeight);
+    Shape1 = new QFrame(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setFrameShape(QFrame::Box);
+    Shape1->setGeometry(twips(120), twips(1200), twips(9015), twips(6255));
+    Highlight = filledShape(this, "Highlight", QColor(128, 255, 128), 9240, 1800, 9735, 255);
+    const int ruleX[4] = {720, 1560, 4200, 8400};
+    for (int i = 0; i < 4; ++i) {
+        Lines[i] = new QFrame(this);
+        Lines[i]->setObjectName(QStringLiteral("Line%1").arg(i + 1));
+        Lines[i]->setFrameShape(QFrame::VLine);
+        Lines[i]->setGeometry(twips(ruleX[i]), twips(1200), 1, twips(7440 - 1200));
+    }
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->hide();
+
+    Image1 = label(this, QStringLiteral("Image1"), 120, 0, 1515, 975);
+    Image1->setScaledContents(true);
+    Image1->setCursor(Qt::PointingHandCursor);
+    Image1->installEventFilter(this);
+    Image1->hide();
+
+    Frame1 = filledShape(this, "Frame1", QColor(0, 192, 0), 1800, 0, 7575, 2295);
+    {
+        QPalette pal = Frame1->palette();
+        pal.setColor(QPalette::WindowText, QColor(255, 255, 255));
+        Frame1->setPalette(pal);
+    }
+    Frame1->setCursor(Qt::PointingHandCursor);
+    Frame1->installEventFilter(this);
+    const QString moreInfo = QStringLiteral("Click to show more information");
+    Label2 = label(Frame1, QStringLiteral("Label2"), 120, 60, 7335, 255, Qt::AlignCenter);
+    Label2->setFont(font);
+    Label2->setToolTip(moreInfo);
+    Label2->installEventFilter(this);
+    vbHeader = label(Frame1, QStringLiteral("vbHeader"), 120, 330, 7335, 450, Qt::AlignCenter);
+    {
+        QFont hf(QStringLiteral("Arial Black"));
+        hf.setPointSizeF(15.75);
+        hf.setBold(true);
+        vbHeader->setFont(hf);
+        QPalette pal = vbHeader->palette();
+        pal.setColor(QPalette::WindowText, QColor(255, 255, 0));
+        vbHeader->setPalette(pal);
+    }
+    vbHeader->setToolTip(moreInfo);
+    vbHeader->installEventFilter(this);
+    ListDetails = new QTreeWidget(Frame1);
+    ListDetails->setObjectName(QStringLiteral("ListDetails"));
+    ListDetails->setGeometry(twips(120), twips(840), twips(7335), twips(1335));
+    ListDetails->setColumnCount(3);
+    ListDetails->setHeaderLabels({QStringLiteral("Field"), QStringLiteral("Sep"), QStringLiteral("Value")});
+    ListDetails->header()->hide();
+    ListDetails->setRootIsDecorated(false);
+    ListDetails->setSelectionMode(QAbstractItemView::NoSelection);
+    ListDetails->setFocusPolicy(Qt::NoFocus);
+
+    Command3 = new QToolButton(this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3->setGeometry(twips(9480), 0, twips(495), twips(495));
+    Command3->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
+                                       style()->standardIcon(QStyle::SP_FileIcon)));
+    connect(Command3, &QToolButton::clicked, this, &ShowYear::onCommand3Clicked);
+
+    vbFlag = label(this, QStringLiteral("vbFlag"), 720, 960, 855, 240, Qt::AlignCenter);
+    vbCountry = label(this, QStringLiteral("vbCountry"), 1560, 960, 2655, 240, Qt::AlignCenter);
+    vbTitle = label(this, QStringLiteral("vbTitle"), 4200, 960, 4215, 240, Qt::AlignCenter);
+    vbPoints = label(this, QStringLiteral("vbPoints"), 8400, 960, 735, 240, Qt::AlignCenter);
+    for (QLabel *l : {vbFlag, vbCountry, vbTitle, vbPoints})
+        l->setFont(font);
+
+    const QIcon soundIcon = style()->standardIcon(QStyle::SP_MediaVolume);
+    const QIcon videoIcon = style()->standardIcon(QStyle::SP_MediaPlay);
+    for (int r = 0; r < ContestRowCount; ++r) {
+        const int top = rowTop(r);
+        ViewNumber[r] = label(this, indexed("ViewNumber", r), 360, top, 270, RowHeight,
+                              Qt::AlignRight | Qt::AlignVCenter);
+        ViewNumber[r]->setText(QString::number(r + 1) + QLatin1Char(')'));
+        ViewFlag[r] = label(this, indexed("ViewFlag", r), 960, top, 405, 270);
+        ViewFlag[r]->setScaledContents(true);
+        ViewCountry[r] = label(this, indexed("ViewCountry", r), 1800, top, 2295, RowHeight);
+        WhatSong[r] = label(this, indexed("WhatSong", r), 4440, top, 3615, RowHeight);
+        ViewPoints[r] = label(this, indexed("ViewPoints", r), 8520, top, 555, RowHeight,
+                              Qt::AlignRight | Qt::AlignVCenter);
+        for (QLabel *l : {ViewNumber[r], ViewCountry[r], WhatSong[r], ViewPoints[r]})
+            l->setFont(font);
+        ViewCountry[r]->setCursor(Qt::PointingHandCursor);
+        WhatSong[r]->setCursor(Qt::PointingHandCursor);
+
+        // 2. The play buttons: beside the row, disabled until an entry with a
+        //    file fills it.
+        vbHearMusic[r] = new QToolButton(this);
+        vbHearMusic[r]->setObjectName(indexed("vbHearMusic", r));
+        vbHearMusic[r]->setIcon(soundIcon);
+        vbPlayVideo[r] = new QToolButton(this);
+        vbPlayVideo[r]->setObjectName(indexed("vbPlayVideo", r));
+        vbPlayVideo[r]->setIcon(videoIcon);
+        vbHearMusic[r]->setGeometry(twips(9240), twips(top), twips(255), twips(250));
+        vbPlayVideo[r]->setGeometry(twips(9600), twips(top), twips(255), twips(250));
+        connect(vbHearMusic[r], &QToolButton::clicked, this, [this, r] { onHearMusicClicked(r); });
+        connect(vbPlayVideo[r], &QToolButton::clicked, this, [this, r] { onPlayVideoClicked(r); });
+
+        for (QWidget *w : std::initializer_list<QWidget *>{ViewFlag[r], ViewCountry[r], WhatSong[r], ViewPoints[r],
+                                                          vbHearMusic[r], vbPlayVideo[r]}) {
+            w->setProperty(RowProperty, r);
+            w->setMouseTracking(true);
+            w->installEventFilter(this);
+        }
+    }
+}
+
+void ShowYear::loadTexts()
+{
+    for (int r = 0; r < ContestRowCount; ++r) {
+        vbHearMusic[r]->setToolTip(text("LVCard", "Sound"));
+        vbPlayVideo[r]->setToolTip(text("LVCard", "Video"));
+        vbHearMusic[r]->setEnabled(false);
+        vbPlayVideo[r]->setEnabled(false);
+    }
+    vbFlag->setText(text("LVCard", "FlagName"));
+    vbCountry->setText(text("LVCard", "Country"));
+    vbTitle->setText(text("Common", "SongTitle"));
+    vbPoints->setText(text("CountryCard", "Points"));
+    Command3->setToolTip(text("Common", "Print"));
+
+    // The host-data rows; the panel starts folded.
+    ListDetails->clear();
+    const int listWidth = ListDetails->width() * 15;
+    ListDetails->setColumnWidth(0, twips(listWidth / 3 - 200));
+    ListDetails->setColumnWidth(1, twips(150));
+    ListDetails->setColumnWidth(2, twips(listWidth * 2 / 3 - 200));
+    for (const char *key : {"SemiFinalDate", "FinalDate", "Venue", "Presenters", "FinalAct"}) {
+        auto *item = new QTreeWidgetItem(ListDetails);
+        item->setText(0, text("New230", key));
+        item->setText(1, QStringLiteral(":"));
+    }
+    Frame1->resize(Frame1->width(), vbHeader->y() + vbHeader->height());
+}
+
+void ShowYear::loadHostData()
+{
+    const int y = year().toInt();
+    // Every line is read: a later line of the same year wins.
+    for (const HostRecord &h : readHosts()) {
+        if (h.year != y)
+            continue;
+        Label2->setText(QString::number(y - 1955) + QStringLiteral("th Eurovision Song Contest: Final Round"));
+        vbHeader->setText(year() + QStringLiteral(", ") + h.city.toUpper());
+        const QString values[5] = {h.semiFinalDate, h.finalDate, h.venue, h.presenters, h.finalAct};
+        for (int i = 0; i < 5; ++i)
+            ListDetails->topLevelItem(i)->setText(2, values[i]);
+    }
+}
+
+void ShowYear::loadLogo()
+{
+    // The .gif logo is preferred to the .jpg one when both exist.
+    Image1->hide();
+    for (const char *ext : {".gif", ".jpg"}) {
+        const QString file = ProgramFolder::file(QStringLiteral("LOGOS\\") + year() + QLatin1String(ext));
+        if (!QFileInfo(file).isFile())
+            continue;
+        const QPixmap logo = loadPixmap(file);
+        if (logo.isNull())
+            continue;
+        Image1->setPixmap(logo);
+        Image1->setToolTip(file);
+        Image1->show();
+        return;
+    }
+}
+
+void ShowYear::buildTable()
+{
+    for (int r = 0; r < ContestRowCount; ++r)
+        for (QWidget *w : std::initializer_list<QWidget *>{ViewFlag[r], ViewCountry[r], WhatSong[r], ViewPoints[r]})
+            w->hide();
+
+    {
+        ProgressBox progress(text("Common", "Wait2"), 36);
+        table_ = buildContestTable(year().toInt(), scanSongFiles(year().toInt(), readCountryLines(),
+                                                                 [&progress] { progress.step(); }));
+    }
+    for (int r = 0; r < ContestRowCount; ++r)
+        showRow(r);
+}
+
+void ShowYear::showRow(int r)
+{
+    const ContestRow &row = table_.rows[r];
+    ViewNumber[r]->setText(row.label);
+    ViewNumber[r]->setVisible(row.labelShown);
+    vbHearMusic[r]->setVisible(row.labelShown);
+    vbPlayVideo[r]->setVisible(row.labelShown);
+    if (row.isFree())
+        return;
+    const QString flag = smallFlagFile(row.country);
+    ViewFlag[r]->setPixmap(flag.isEmpty() ? QPixmap() : loadPixmap(flag));
+    ViewFlag[r]->show();
+    ViewCountry[r]->setText(row.country);
+    WhatSong[r]->setText(row.title);
+    ViewPoints[r]->setText(QString::number(row.points));
+    ViewCountry[r]->show();
+    WhatSong[r]->show();
+    ViewPoints[r]->show();
+    vbHearMusic[r]->setEnabled(!row.soundFile.isEmpty());
+    vbPlayVideo[r]->setEnabled(!row.videoFile.isEmpty());
+}
+
+void ShowYear::onViewCountryClicked(int row)
+{
+    const WaitCursor busy;
+    LV().CountryAction = 1;
+    LV().CurrentCountry = ViewCountry[row]->text();
+    WindowRegistry::OpenCountryCard();
+}
+
+void ShowYear::onWhatSongClicked(int row)
+{
+    const WaitCursor busy;
+    LV().CurrentYear = year();
+    const ContestRow &entry = table_.rows[row];
+    // The card opens at the row's own record; when the file was changed since
+    // the table was built, at the first record of the row's stored year.
+    bool missing = false;
+    const QList<SongRecord> records = SongFile::readAll(songsPath(entry.country), &missing);
+    if (missing)
+        return;
+    int entryNo = 0;
+    if (entry.recordNo >= 1 && entry.recordNo <= records.size() &&
+        records[entry.recordNo - 1].year() == entry.storedYear) {
+        entryNo = entry.recordNo;
+    } else {
+        for (qsizetype i = 0; i < records.size() && entryNo == 0; ++i)
+            if (records[i].year() != 0 && records[i].year() == entry.storedYear)
+                entryNo = static_cast<int>(i + 1);
+    }
+    if (entryNo == 0)
+        return;
+    LV().CurrentCountry = entry.country;
+    LV().CountryAction = 0;
+    LV().CurrentEntryNo = entryNo;
+    WindowRegistry::OpenCountryCard();
+}
+
+void ShowYear::onHearMusicClicked(int row)
+{
+    playRow(row, false);
+}
+
+void ShowYear::onPlayVideoClicked(int row)
+{
+    playRow(row, true);
+}
+
+void ShowYear::playRow(int row, bool video)
+{
+    const ContestRow &entry = table_.rows[row];
+    const QString stored = video ? entry.videoFile : entry.soundFile;
+    if (entry.isFree() || stored.isEmpty())
+        return;
+    const MediaKind kind = video ? MediaKind::Video : MediaKind::Sound;
+    MediaRequest request;
+    request.kind = kind;
+    request.item.file = resolveMediaName(entry.country, stored, MediaNameTest::Drive);
+    request.item.title = playerTitle(entry.country, year(), entry.title, kind);
+    // The lyrics file is named after the stored year, so the first song of
+    // 1956 (stored as 1955) brings its own lyrics.
+    request.item.lyrics = playerLyricsLabel(entry.country, QString::number(entry.storedYear), kind);
+    playMediaFile(this, request);
+}
+
+void ShowYear::onImage1Clicked()
+{
+    const QString file = Image1->toolTip();
+    if (file.isEmpty())
+        return;
+    const WaitCursor busy;
+    if (LV().UseInternalViewer)
+        ShowPictureInViewer(file);
+    else
+        OpenWithAssociatedProgram(this, file);
+}
+
+void ShowYear::onHeaderClicked()
+{
+    if (Frame1->height() > twips(HeaderHeightLimit))
+        Frame1->resize(Frame1->width(), vbHeader->y() + vbHeader->height());
+    else
+        Frame1->resize(Frame1->width(), ListDetails->y() + ListDetails->height() + twips(100));
+}
+
+void ShowYear::onCommand3Clicked()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printWindow(printer);
+}
+
+void ShowYear::printWindow(QPrinter &printer)
+{
+    if (!dialogs().setUpPrinter(this, printer))
+        return;
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    const int copies = qBound(1, printer.copyCount(), 255);
+    // The copies are printed here, each on its own page.
+    printer.setCopyCount(1);
+
+    // The print button and the green band are left out of the picture and
+    // come back whatever happens.
+    struct Restore {
+        ShowYear *w;
+        ~Restore()
+        {
+            w->Command3->show();
+            w->Shape3->show();
+        }
+    } restore{this};
+    Command3->hide();
+    Shape3->hide();
+    const QPixmap image = grab();
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    // The window keeps its size on paper, centred across the page.
+    const double scale = double(printer.resolution()) / TwipsPerInch * 15;
+    const QSize size(qRound(image.width() / image.devicePixelRatio() * scale),
+                     qRound(image.height() / image.devicePixelRatio() * scale));
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const int left = qMax(0, (page.width() - size.width()) / 2);
+    for (int c = 0; c < copies; ++c) {
+        if (c > 0 && !printer.newPage())
+            break;
+        painter.drawPixmap(QRect(QPoint(left, 0), size), image);
+    }
+    painter.end();
+}
+
+bool ShowYear::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        const QVariant row = watched->property(RowProperty);
+        if (row.isValid())
+            moveHighlightTo(row.toInt());
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (me->button() != Qt::LeftButton || !w || !w->rect().contains(me->position().toPoint()))
+            return QWidget::eventFilter(watched, event);
+        // A handled click is not passed on: the header's labels lie in
+        // Frame1, which would fold the panel back.
+        if (watched == Frame1 || watched == Label2 || watched == vbHeader) {
+            onHeaderClicked();
+            return true;
+        }
+        if (watched == Image1) {
+            onImage1Clicked();
+            return true;
+        }
+        const QVariant row = watched->property(RowProperty);
+        if (row.isValid() && watched == ViewCountry[row.toInt()]) {
+            onViewCountryClicked(row.toInt());
+            return true;
+        }
+        if (row.isValid() && watched == WhatSong[row.toInt()]) {
+            onWhatSongClicked(row.toInt());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ShowYear::moveHighlightTo(int row)
+{
+    Highlight->move(twips(120), WhatSong[row]->y());
+}
+
+} // namespace lv
