@@ -2,6 +2,8 @@
 // The start-up of the main program: the splash window. Its load offers to
 // install pending update packages, prepares the shared state and arms a timer
 // that opens the main window 700 ms later.
+#include "larkvale/shell/Main.h"
+
 #include <QLabel>
 #include <QPointer>
 #include <QStringList>
@@ -12,7 +14,7 @@
 
 namespace lv {
 
-class Main;
+
 class WaitCursor;
 
 class Intro : public QWidget {
