@@ -160,7 +160,10 @@ MultimediaPlayer::MultimediaPlayer() : QWidget(nullptr, Qt::Window | Qt::WindowM
     QFont lyricsFont = StixoiString->font();
     lyricsFont.setFamily(LV().LyricsFontName);
     StixoiString->setFont(lyricsFont);
-    StixoiString->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+    QTextOption centred(Qt::AlignHCenter);
+    centred.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    StixoiString->document()->setDefaultTextOption(centred);
+    StixoiString->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LV().PlayerLoaded = true;
 }
 

@@ -1,0 +1,64 @@
+// The player with the real control: a list of two short WAV files plays to
+// the end against the sound server, the second starting by itself.
+#include "MediaFixture.h"
+
+#include "larkvale/media/MultimediaPlayer.h"
+#include "larkvale/media/PlayerHandOver.h"
+#include "platform/MediaPlayerControl.h"
+#include "tests/support/WavFile.h"
+
+#include <QLabel>
+
+using namespace lv;
+
+namespace {
+
+class PlayerPlaybackTest : public lvtest::MediaTest {
+protected:
+    void TearDown() override
+    {
+        delete MultimediaPlayer::loaded();
+        MediaTest::TearDown();
+    }
+};
+
+TEST_F(PlayerPlaybackTest, TwoFilesPlayToTheirEndOneAfterTheOther)
+{
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        GTEST_SKIP() << "no PulseAudio server (PULSE_SERVER unset): run through scripts/test.sh";
+    LV().UseInternalPlayer = true;
+    LV().AppendToPlaylist = true;
+    LV().ShowPlayerOnSound = true;
+    ASSERT_TRUE(lvtest::writeToneWav(folder.file("Songs/first.wav"), 700));
+    ASSERT_TRUE(lvtest::writeToneWav(folder.file("Songs/x.wav"), 400));
+    folder.write("Norway/1985.lvd", "La det swinge\r\nRock and roll\r\n");
+
+    MediaRequest first;
+    first.item = {folder.file("Songs/first.wav"), playerTitle("Norway", "1985", "La det swinge", MediaKind::Sound),
+                  playerLyricsLabel("Norway", "1985", MediaKind::Sound)};
+    ASSERT_EQ(playMediaFile(nullptr, first), MediaResult::HandedOver);
+    // The second file is named as stored, in another case than on disk.
+    MediaRequest second;
+    second.item = {folder.path() + QStringLiteral("/songs\\X.WAV"),
+                   playerTitle("Sweden", "1984", "Diggi-Loo", MediaKind::Sound), noSoundLyrics()};
+    ASSERT_EQ(playMediaFile(nullptr, second), MediaResult::HandedOver);
+
+    MultimediaPlayer *player = MultimediaPlayer::loaded();
+    MediaPlayerControl *control = player->control();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->StixoiString->isVisible(); }, 5000));
+    EXPECT_EQ(player->StixoiString->toPlainText(), QStringLiteral("La det swinge\nRock and roll"));
+    EXPECT_TRUE(control->isPlaying());
+    const QString shots = qEnvironmentVariable("LV_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        player->grab().save(shots + QStringLiteral("/player.png"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LV().PlayingIndex == 2; }, 15000));
+    EXPECT_EQ(control->url(), folder.file("Songs/x.wav"));
+    EXPECT_EQ(player->MultiList->currentRow(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control->url().isEmpty(); }, 15000))
+        << "the last file did not end";
+    EXPECT_EQ(LV().PlayingIndex, 2);
+    EXPECT_FALSE(control->isPlaying());
+}
+
+} // namespace
