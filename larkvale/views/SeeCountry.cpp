@@ -5,10 +5,7 @@
 #include "database/Lyrics.h"
 #include "database/MediaNames.h"
 #include "database/ProgramFolder.h"
-#if __has_include("larkvale/media/PictureViewer.h")
 #include "larkvale/media/PictureViewer.h"
-#define LV_HAS_VIEWER 1
-#endif
 #include "larkvale/media/PlayerHandOver.h"
 #include "larkvale/shell/LV.h"
 #include "larkvale/shell/SharedServices.h"
@@ -602,6 +599,9 @@ void SeeCountry::showRecord(int recordNo, const SongRecord &r)
     const QString lyricsFile = lyricsFilePath();
     if (!lyricsFile.isEmpty())
         lyrics_ = readLyricsText(lyricsFile, &missing);
+    // Each line of the box ends with CR LF.
+    if (!lyrics_.isEmpty())
+        lyrics_ += QStringLiteral("\r\n");
     if (!missing) {
         QString shown = lyrics_;
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -802,9 +802,8 @@ void SeeCountry::openFile(const QString &path, bool picture)
     }
     WaitCursor wait;
     if (picture && LV().UseInternalViewer) {
-#ifdef LV_HAS_VIEWER
+        // A file that holds no picture leaves the viewer as it was, unreported.
         ShowPictureInViewer(path);
-#endif
         return;
     }
     if (OpenWithAssociatedProgram(this, path) == OpenNoProgram)
