@@ -5,8 +5,12 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 #include <QTimer>
+
+#include <filesystem>
+#include <system_error>
 
 namespace lv {
 
@@ -64,9 +68,7 @@ HttpTransfer::~HttpTransfer()
         reply_->abort();
         reply_->deleteLater();
     }
-    if (file_)
-        file_->cancelWriting();
-    delete file_;
+    delete file_; // removes an unfinished temporary file
 }
 
 HttpTransfer *HttpTransfer::get(const QUrl &url, int timeoutMs, QObject *parent)
@@ -98,8 +100,10 @@ void HttpTransfer::begin()
         return;
     }
     if (!filePath_.isEmpty()) {
-        file_ = new QSaveFile(filePath_, this);
-        if (!file_->open(QIODevice::WriteOnly)) {
+        // The body goes into a temporary file beside the target, which takes
+        // the target's name only when the transfer succeeded.
+        file_ = new QTemporaryFile(QFileInfo(filePath_).absoluteFilePath() + QStringLiteral(".XXXXXX.part"), this);
+        if (!file_->open()) {
             stopped_ = true;
             result_.outcome = HttpOutcome::Failed;
             result_.error = QStringLiteral("The file %1 could not be written: %2").arg(filePath_, file_->errorString());
@@ -211,12 +215,10 @@ void HttpTransfer::onFinished()
         } else if (reply->error() != QNetworkReply::NoError) {
             result_.outcome = HttpOutcome::Failed;
             result_.error = reply->errorString();
-        } else if (file_ && !file_->commit()) {
-            file_ = nullptr;
+        } else if (file_ && !commitFile()) {
             result_.outcome = HttpOutcome::Failed;
             result_.error = QStringLiteral("The file %1 could not be written").arg(filePath_);
         } else {
-            file_ = nullptr;
             result_.outcome = HttpOutcome::Success;
         }
     }
@@ -226,6 +228,22 @@ void HttpTransfer::onFinished()
     complete();
 }
 
+bool HttpTransfer::commitFile()
+{
+    file_->close();
+    if (file_->error() != QFileDevice::NoError)
+        return false;
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(file_->fileName()).toStdString(),
+                            QFile::encodeName(filePath_).toStdString(), ec);
+    if (ec)
+        return false;
+    file_->setAutoRemove(false);
+    delete file_;
+    file_ = nullptr;
+    return true;
+}
+
 void HttpTransfer::complete()
 {
     if (!running_)
@@ -233,11 +251,8 @@ void HttpTransfer::complete()
     running_ = false;
     if (idle_)
         idle_->stop();
-    if (file_) {
-        file_->cancelWriting();
-        delete file_; // removes the unfinished temporary file
-        file_ = nullptr;
-    }
+    delete file_; // removes an unfinished temporary file
+    file_ = nullptr;
     if (!result_.ok())
         result_.body.clear();
     emit finished(result_);

@@ -11,7 +11,7 @@
 #include <QUrl>
 
 class QNetworkReply;
-class QSaveFile;
+class QTemporaryFile;
 class QTimer;
 
 namespace lv {
@@ -69,12 +69,13 @@ private:
     void onFinished();
     void stop(HttpOutcome outcome, const QString &error);
     void complete();
+    bool commitFile();
 
     QUrl url_;
     int timeoutMs_;
     qint64 maxBytes_ = -1;
     QString filePath_;
-    QSaveFile *file_ = nullptr;
+    QTemporaryFile *file_ = nullptr;
     QPointer<QNetworkReply> reply_;
     QTimer *idle_ = nullptr;
     bool running_ = false;
