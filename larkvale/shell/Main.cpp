@@ -13,7 +13,6 @@
 #include "larkvale/views/Years.h"
 #include "platform/DialogHost.h"
 #include "platform/Images.h"
-#include "platform/Ini.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -469,9 +468,9 @@ void Main::loadWallpaper()
 
 void Main::LanguageTexts()
 {
-    const IniFile lang = LoadLanguageFile();
+    const lv::LanguageTexts lang;
     auto text = [&lang](const char *section, const char *key) {
-        return lang.value(QLatin1String(section), QLatin1String(key));
+        return lang.text(QLatin1String(section), QLatin1String(key));
     };
     auto setItem = [this](const char *name, const QString &caption) { item(name)->setText(caption); };
     auto setMenu = [this](const char *name, const QString &caption) { menu(name)->setTitle(caption); };

@@ -73,7 +73,8 @@ public:
 };
 
 // The current language file, read once, for a window that takes many texts
-// in one event (the same texts as LookupLanguageText gives).
+// in one event (the same texts as LookupLanguageText gives; see also
+// LanguageTexts in Settings.h).
 IniFile LoadLanguageFile();
 
 // True when the country's entry file songs.lv2 exists. Otherwise the user is

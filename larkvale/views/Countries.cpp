@@ -23,9 +23,9 @@ QPointer<Countries> &slot()
 Countries::Countries(QWidget *parent)
     : PictureChooser(QStringLiteral("Countries"), QStringLiteral("CountryButton"), parent)
 {
-    const IniFile lang = LoadLanguageFile();
-    setWindowTitle(lang.value(QStringLiteral("Common"), QStringLiteral("ChooseCountry")));
-    vbCancel->setText(lang.value(QStringLiteral("Common"), QStringLiteral("Cancel")));
+    const LanguageTexts lang;
+    setWindowTitle(lang.text(QStringLiteral("Common"), QStringLiteral("ChooseCountry")));
+    vbCancel->setText(lang.text(QStringLiteral("Common"), QStringLiteral("Cancel")));
     setEntries(readCountryLines());
     fillButtons();
 }

@@ -4,6 +4,7 @@
 #include "database/MediaNames.h"
 #include "database/Records.h"
 #include "larkvale/shell/LV.h"
+#include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
 #include "larkvale/shell/WindowRegistry.h"
 
@@ -35,12 +36,12 @@ Years::Years(QWidget *parent)
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(Options);
 
-    const IniFile lang = LoadLanguageFile();
-    setWindowTitle(lang.value(QStringLiteral("Common"), QStringLiteral("ChooseAYear")));
-    vbCancel->setText(lang.value(QStringLiteral("Common"), QStringLiteral("Cancel")));
-    Options->setTitle(lang.value(QStringLiteral("New230"), QStringLiteral("ContestFrameName")));
-    OptionsSemi[0]->setText(lang.value(QStringLiteral("New230"), QStringLiteral("SemiFinal")));
-    OptionsSemi[1]->setText(lang.value(QStringLiteral("New230"), QStringLiteral("Final")));
+    const LanguageTexts lang;
+    setWindowTitle(lang.text(QStringLiteral("Common"), QStringLiteral("ChooseAYear")));
+    vbCancel->setText(lang.text(QStringLiteral("Common"), QStringLiteral("Cancel")));
+    Options->setTitle(lang.text(QStringLiteral("New230"), QStringLiteral("ContestFrameName")));
+    OptionsSemi[0]->setText(lang.text(QStringLiteral("New230"), QStringLiteral("SemiFinal")));
+    OptionsSemi[1]->setText(lang.text(QStringLiteral("New230"), QStringLiteral("Final")));
 
     OptionsSemi[1]->setChecked(true);
     onOptionsSemiClicked(1);
