@@ -8,6 +8,7 @@
 #include "larkvale/media/PictureViewer.h"
 #include "larkvale/media/PlayerHandOver.h"
 #include "larkvale/shell/LV.h"
+#include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
 #include "larkvale/shell/WindowRegistry.h"
 #include "larkvale/views/ChooseYear.h"
@@ -15,7 +16,6 @@
 #include "larkvale/views/SeeCountryPrint.h"
 #include "platform/DialogHost.h"
 #include "platform/Images.h"
-#include "platform/Ini.h"
 #include "platform/Programs.h"
 
 #include <QApplication>
@@ -47,16 +47,16 @@ const QSize NoMediaSize(twips(1335), twips(965));
 
 // The language file of the chosen language, read once for all the captions
 // of one event.
-class LanguageTexts {
+// The texts of one event, from one read of the language file.
+class CardTexts {
 public:
-    LanguageTexts() : ini_(LoadLanguageFile()) {}
     QString operator()(const char *section, const char *key) const
     {
-        return ini_.value(QLatin1String(section), QLatin1String(key));
+        return texts_.text(QLatin1String(section), QLatin1String(key));
     }
 
 private:
-    IniFile ini_;
+    LanguageTexts texts_;
 };
 
 QString withColon(const QString &text) { return text + QLatin1Char(':'); }
@@ -379,7 +379,7 @@ void SeeCountry::loadFlag(bool keepOldWhenMissing)
 
 void SeeCountry::LanguageText()
 {
-    const LanguageTexts t;
+    const CardTexts t;
     vbInfo->setTitle(t("MainMenu", "MenuInfo"));
     vbTitle->setText(withColon(t("Common", "SongTitle")));
     vbArtist->setText(withColon(t("Common", "Artist")));
@@ -795,7 +795,7 @@ void SeeCountry::onLyricsDoubleClicked()
 
 void SeeCountry::openFile(const QString &path, bool picture)
 {
-    const LanguageTexts t;
+    const CardTexts t;
     if (!isExistingFile(path)) {
         showMessage(this, t("Messages", "FileNotFound"), MsgIcon::Critical);
         return;
@@ -850,7 +850,7 @@ void SeeCountry::onVideoClicked()
 
 void SeeCountry::DisplayAll()
 {
-    const LanguageTexts t;
+    const CardTexts t;
     vbAllList->clear();
     vbAllFrame->setTitle(t("CountryCard", "AllParticipations") + QLatin1Char(' ') + country_);
     const int rest = (vbAllList->viewport()->width() - twips(3300)) / 4;
@@ -872,7 +872,7 @@ void SeeCountry::DisplayAll()
 
 void SeeCountry::setAllEntriesShown(bool shown)
 {
-    const LanguageTexts t;
+    const CardTexts t;
     allEntriesShown_ = shown;
     if (shown) {
         DisplayAll();
