@@ -10,7 +10,7 @@ PACKAGES=(
   libqt6svg6 libgl-dev libxkbcommon-dev
   libzip-dev zip unzip curl
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils pulseaudio
+  xvfb xauth x11-utils xdotool pulseaudio
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-dejavu-core python3
 )
