@@ -1,0 +1,132 @@
+#include "tests/support/ForeignWindows.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <dlfcn.h>
+
+namespace lvtest {
+
+namespace {
+struct Xlib {
+    void *handle = nullptr;
+    Display *(*openDisplay)(const char *) = nullptr;
+    int (*closeDisplay)(Display *) = nullptr;
+    Status (*queryTree)(Display *, Window, Window *, Window *, Window **, unsigned int *) = nullptr;
+    Status (*fetchName)(Display *, Window, char **) = nullptr;
+    int (*freeMemory)(void *) = nullptr;
+    Status (*getWindowAttributes)(Display *, Window, XWindowAttributes *) = nullptr;
+    KeyCode (*keysymToKeycode)(Display *, KeySym) = nullptr;
+    int (*setInputFocus)(Display *, Window, int, Time) = nullptr;
+    Status (*sendEvent)(Display *, Window, Bool, long, XEvent *) = nullptr;
+    int (*flush)(Display *) = nullptr;
+    int (*sync)(Display *, Bool) = nullptr;
+    Window (*defaultRootWindow)(Display *) = nullptr;
+
+    Xlib()
+    {
+        handle = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return;
+        auto get = [this](auto &fn, const char *name) { fn = reinterpret_cast<std::decay_t<decltype(fn)>>(dlsym(handle, name)); };
+        get(openDisplay, "XOpenDisplay");
+        get(closeDisplay, "XCloseDisplay");
+        get(queryTree, "XQueryTree");
+        get(fetchName, "XFetchName");
+        get(freeMemory, "XFree");
+        get(getWindowAttributes, "XGetWindowAttributes");
+        get(keysymToKeycode, "XKeysymToKeycode");
+        get(setInputFocus, "XSetInputFocus");
+        get(sendEvent, "XSendEvent");
+        get(flush, "XFlush");
+        get(sync, "XSync");
+        get(defaultRootWindow, "XDefaultRootWindow");
+    }
+    bool ok() const
+    {
+        return handle && openDisplay && closeDisplay && queryTree && fetchName && freeMemory && getWindowAttributes
+            && keysymToKeycode && setInputFocus && sendEvent && flush && sync && defaultRootWindow;
+    }
+};
+
+Xlib &xlib()
+{
+    static Xlib x;
+    return x;
+}
+
+// Searches the tree below `parent` for a mapped window titled `title`.
+Window findWindow(Display *d, Window parent, const QByteArray &title)
+{
+    Xlib &x = xlib();
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!x.queryTree(d, parent, &root, &up, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        char *name = nullptr;
+        if (x.fetchName(d, children[i], &name) && name) {
+            XWindowAttributes a;
+            if (title == name && x.getWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
+                found = children[i];
+            x.freeMemory(name);
+        }
+        if (!found)
+            found = findWindow(d, children[i], title);
+    }
+    if (children)
+        x.freeMemory(children);
+    return found;
+}
+} // namespace
+
+bool windowExists(const QString &title)
+{
+    Xlib &x = xlib();
+    if (!x.ok())
+        return false;
+    Display *d = x.openDisplay(nullptr);
+    if (!d)
+        return false;
+    const bool found = findWindow(d, x.defaultRootWindow(d), title.toUtf8()) != 0;
+    x.closeDisplay(d);
+    return found;
+}
+
+bool pressKeyInWindow(const QString &title, ForeignKey key, int timeoutMs)
+{
+    Xlib &x = xlib();
+    if (!x.ok())
+        return false;
+    Display *d = x.openDisplay(nullptr);
+    if (!d)
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    Window w = 0;
+    while (!(w = findWindow(d, x.defaultRootWindow(d), title.toUtf8())) && clock.elapsed() < timeoutMs)
+        QTest::qWait(100);
+    if (w) {
+        QTest::qWait(300); // let the program finish showing the window
+        x.setInputFocus(d, w, RevertToParent, CurrentTime);
+        XEvent e{};
+        e.xkey.display = d;
+        e.xkey.window = w;
+        e.xkey.root = x.defaultRootWindow(d);
+        e.xkey.same_screen = True;
+        e.xkey.keycode = x.keysymToKeycode(d, key == ForeignKey::Return ? XK_Return : XK_Escape);
+        e.xkey.type = KeyPress;
+        x.sendEvent(d, w, True, KeyPressMask, &e);
+        e.xkey.type = KeyRelease;
+        x.sendEvent(d, w, True, KeyReleaseMask, &e);
+        x.sync(d, False);
+    }
+    x.closeDisplay(d);
+    return w != 0;
+}
+
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Drives the windows of another program on the same X display (the programs
+// the end-to-end tests start): finds a top-level window by its title and
+// sends it a key press, as a user at the keyboard would. Xlib is loaded at run
+// time, so the tests need no X development files.
+#include <QString>
+
+namespace lvtest {
+
+enum class ForeignKey { Return, Escape };
+
+// Waits up to timeoutMs for a mapped top-level window whose title is `title`,
+// gives it the input focus and sends the key. False when no such window
+// appeared or X could not be reached.
+bool pressKeyInWindow(const QString &title, ForeignKey key, int timeoutMs = 20000);
+
+// True while a mapped top-level window with this title exists.
+bool windowExists(const QString &title);
+
+}
