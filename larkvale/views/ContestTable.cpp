@@ -1,7 +1,6 @@
 #include "larkvale/views/ContestTable.h"
 
-#include "database/CountryName.h"
-#include "database/ProgramFolder.h"
+#include "database/EntryFiles.h"
 
 #include <QFile>
 
@@ -135,9 +134,10 @@ std::vector<ScannedCountry> scanSongFiles(int year, const QStringList &countries
     for (const QString &country : countries) {
         if (step)
             step();
-        if (!isPlainCountryName(country))
+        const QString path = songsPath(country); // empty for a name that is no plain country name
+        if (path.isEmpty())
             continue;
-        QFile f(ProgramFolder::file(country + QStringLiteral("\\songs.lv2")));
+        QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             continue;
         const QByteArray bytes = f.readAll();

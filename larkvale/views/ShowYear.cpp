@@ -38,9 +38,10 @@ constexpr int HeaderHeightLimit = 1000; // above it the header panel is unfolded
 
 const char *const RowProperty = "contestRow";
 
-QString text(const char *section, const char *key)
+// The language texts of the load, read from the language file once.
+QString text(const LanguageTexts &texts, const char *section, const char *key)
 {
-    return LookupLanguageText(QString::fromLatin1(section), QString::fromLatin1(key));
+    return texts.text(QString::fromLatin1(section), QString::fromLatin1(key));
 }
 
 QFont rowFont()
@@ -88,13 +89,14 @@ ShowYear::ShowYear(QWidget *parent)
     setFixedSize(twips(9945), twips(7680));
     createControls();
 
-    // 1. The window's year, kept from now on in Label1 only.
+    const LanguageTexts texts;
+    // The window's year, kept from now on in Label1 only.
     Label1->setText(LV().CurrentYear);
-    setWindowTitle(QStringLiteral("Larkvale: ") + text("LVCard", "Title") + QLatin1Char(' ') + year());
-    loadTexts();
+    setWindowTitle(QStringLiteral("Larkvale: ") + text(texts, "LVCard", "Title") + QLatin1Char(' ') + year());
+    loadTexts(texts);
     loadHostData();
     loadLogo();
-    buildTable();
+    buildTable(texts);
 }
 
 QString ShowYear::year() const
@@ -221,19 +223,21 @@ void ShowYear::createControls()
     }
 }
 
-void ShowYear::loadTexts()
+void ShowYear::loadTexts(const LanguageTexts &texts)
 {
+    const QString sound = text(texts, "LVCard", "Sound");
+    const QString video = text(texts, "LVCard", "Video");
     for (int r = 0; r < ContestRowCount; ++r) {
-        vbHearMusic[r]->setToolTip(text("LVCard", "Sound"));
-        vbPlayVideo[r]->setToolTip(text("LVCard", "Video"));
+        vbHearMusic[r]->setToolTip(sound);
+        vbPlayVideo[r]->setToolTip(video);
         vbHearMusic[r]->setEnabled(false);
         vbPlayVideo[r]->setEnabled(false);
     }
-    vbFlag->setText(text("LVCard", "FlagName"));
-    vbCountry->setText(text("LVCard", "Country"));
-    vbTitle->setText(text("Common", "SongTitle"));
-    vbPoints->setText(text("CountryCard", "Points"));
-    Command3->setToolTip(text("Common", "Print"));
+    vbFlag->setText(text(texts, "LVCard", "FlagName"));
+    vbCountry->setText(text(texts, "LVCard", "Country"));
+    vbTitle->setText(text(texts, "Common", "SongTitle"));
+    vbPoints->setText(text(texts, "CountryCard", "Points"));
+    Command3->setToolTip(text(texts, "Common", "Print"));
 
     // The host-data rows; the panel starts folded.
     ListDetails->clear();
@@ -243,7 +247,7 @@ void ShowYear::loadTexts()
     ListDetails->setColumnWidth(2, twips(listWidth * 2 / 3 - 200));
     for (const char *key : {"SemiFinalDate", "FinalDate", "Venue", "Presenters", "FinalAct"}) {
         auto *item = new QTreeWidgetItem(ListDetails);
-        item->setText(0, text("New230", key));
+        item->setText(0, text(texts, "New230", key));
         item->setText(1, QStringLiteral(":"));
     }
     Frame1->resize(Frame1->width(), vbHeader->y() + vbHeader->height());
@@ -282,14 +286,14 @@ void ShowYear::loadLogo()
     }
 }
 
-void ShowYear::buildTable()
+void ShowYear::buildTable(const LanguageTexts &texts)
 {
     for (int r = 0; r < ContestRowCount; ++r)
         for (QWidget *w : std::initializer_list<QWidget *>{ViewFlag[r], ViewCountry[r], WhatSong[r], ViewPoints[r]})
             w->hide();
 
     {
-        ProgressBox progress(text("Common", "Wait2"), 36);
+        ProgressBox progress(text(texts, "Common", "Wait2"), 36);
         table_ = buildContestTable(year().toInt(), scanSongFiles(year().toInt(), readCountryLines(),
                                                                  [&progress] { progress.step(); }));
     }

@@ -18,6 +18,8 @@ class QTreeWidget;
 
 namespace lv {
 
+class LanguageTexts;
+
 class ShowYear : public QWidget {
     Q_OBJECT
 public:
@@ -67,10 +69,10 @@ protected:
 
 private:
     void createControls();
-    void loadTexts();
+    void loadTexts(const LanguageTexts &texts);
     void loadHostData();
     void loadLogo();
-    void buildTable();
+    void buildTable(const LanguageTexts &texts);
     void showRow(int r);
     void playRow(int row, bool video);
     void moveHighlightTo(int row);
