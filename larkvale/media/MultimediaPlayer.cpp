@@ -6,6 +6,7 @@
 #include "larkvale/shell/SharedServices.h"
 #include "platform/DialogHost.h"
 #include "platform/Ini.h"
+#include "platform/Twips.h"
 #include "platform/MediaPlayerControl.h"
 #include "platform/Programs.h"
 
@@ -27,8 +28,6 @@
 namespace lv {
 
 namespace {
-constexpr int twips(int n) { return n / 15; }
-
 QPointer<MultimediaPlayer> &theInstance()
 {
     static QPointer<MultimediaPlayer> p;
@@ -50,7 +49,7 @@ MultimediaPlayer *MultimediaPlayer::loaded()
     return theInstance();
 }
 
-MultimediaPlayer::MultimediaPlayer() : QWidget(nullptr, Qt::Window | Qt::WindowMinimizeButtonHint |
+MultimediaPlayer::MultimediaPlayer() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint |
                                                             Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("MultimediaPlayer"));

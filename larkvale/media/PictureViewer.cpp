@@ -4,6 +4,7 @@
 #include "larkvale/shell/SharedServices.h"
 #include "platform/Images.h"
 #include "platform/Ini.h"
+#include "platform/Twips.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -16,8 +17,6 @@
 namespace lv {
 
 namespace {
-constexpr int twips(int n) { return n / 15; }
-
 QPointer<PictureViewer> &theViewer()
 {
     static QPointer<PictureViewer> p;
