@@ -55,14 +55,18 @@ TEST(FetchAndInstall, DownloadedPackageIsInstalledByTheRealLarkmend)
     EXPECT_TRUE(larkfetchDialogs->messages().empty());
 
     w.vbNext->click(); // Done: starts <program folder>/Larkmend
-    ASSERT_TRUE(lvtest::pressKeyInWindow("Larkvale Add Wizard", lvtest::ForeignKey::Return));
-    ASSERT_TRUE(lvtest::pressKeyInWindow("Larkmend: Update Database", lvtest::ForeignKey::Return));
-    ASSERT_TRUE(lvtest::pressKeyInWindow("Updates Installed", lvtest::ForeignKey::Escape)); // No: Larkvale stays closed
+    // Only the windows of the Larkmend just started (other tests may show
+    // windows of the same titles on the display).
+    const QString larkmend = pf.file("Larkmend");
+    ASSERT_TRUE(lvtest::pressKeyInWindow("Larkvale Add Wizard", lvtest::ForeignKey::Return, larkmend));
+    ASSERT_TRUE(lvtest::pressKeyInWindow("Larkmend: Update Database", lvtest::ForeignKey::Return, larkmend));
+    // No: Larkvale is not started.
+    ASSERT_TRUE(lvtest::pressKeyInWindow("Updates Installed", lvtest::ForeignKey::Escape, larkmend));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pf.exists("larkmend1.lvu"); }, 20000));
     QStringList titles;
     for (const auto &n : lv::readSongEntries("Belgium"))
         titles.append(QString::number(n.record.year()) + " " + n.record.title().trimmed());
     EXPECT_EQ(titles, QStringList({"1990 Old Song", "2001 Fetched Song"}));
-    EXPECT_TRUE(QTest::qWaitFor([] { return !lvtest::windowExists("Larkvale Add Wizard"); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !lvtest::windowExists("Larkvale Add Wizard", larkmend); }, 10000));
 }

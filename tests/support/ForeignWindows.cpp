@@ -1,6 +1,7 @@
 #include "tests/support/ForeignWindows.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTest>
 
 #include <X11/Xlib.h>
@@ -25,6 +26,9 @@ struct Xlib {
     int (*flush)(Display *) = nullptr;
     int (*sync)(Display *, Bool) = nullptr;
     Window (*defaultRootWindow)(Display *) = nullptr;
+    Atom (*internAtom)(Display *, const char *, Bool) = nullptr;
+    int (*getWindowProperty)(Display *, Window, Atom, long, long, Bool, Atom, Atom *, int *, unsigned long *,
+                             unsigned long *, unsigned char **) = nullptr;
 
     Xlib()
     {
@@ -44,11 +48,14 @@ struct Xlib {
         get(flush, "XFlush");
         get(sync, "XSync");
         get(defaultRootWindow, "XDefaultRootWindow");
+        get(internAtom, "XInternAtom");
+        get(getWindowProperty, "XGetWindowProperty");
     }
     bool ok() const
     {
         return handle && openDisplay && closeDisplay && queryTree && fetchName && freeMemory && getWindowAttributes
-            && keysymToKeycode && setInputFocus && sendEvent && flush && sync && defaultRootWindow;
+            && keysymToKeycode && setInputFocus && sendEvent && flush && sync && defaultRootWindow
+            && internAtom && getWindowProperty;
     }
 };
 
@@ -58,8 +65,29 @@ Xlib &xlib()
     return x;
 }
 
-// Searches the tree below `parent` for a mapped window titled `title`.
-Window findWindow(Display *d, Window parent, const QByteArray &title)
+// The executable of the process that owns the window (_NET_WM_PID).
+QString ownerExecutable(Display *d, Window w)
+{
+    Xlib &x = xlib();
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    QString exe;
+    if (x.getWindowProperty(d, w, x.internAtom(d, "_NET_WM_PID", False), 0, 1, False, AnyPropertyType, &type,
+                            &format, &count, &after, &data) == Success
+        && data && count == 1 && format == 32) {
+        const unsigned long pid = *reinterpret_cast<unsigned long *>(data);
+        exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    }
+    if (data)
+        x.freeMemory(data);
+    return exe;
+}
+
+// Searches the tree below `parent` for a mapped window titled `title` (of the
+// program `exe` when given).
+Window findWindow(Display *d, Window parent, const QByteArray &title, const QString &exe = QString())
 {
     Xlib &x = xlib();
     Window root = 0, up = 0, *children = nullptr;
@@ -71,44 +99,48 @@ Window findWindow(Display *d, Window parent, const QByteArray &title)
         char *name = nullptr;
         if (x.fetchName(d, children[i], &name) && name) {
             XWindowAttributes a;
-            if (title == name && x.getWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
+            if (title == name && x.getWindowAttributes(d, children[i], &a) && a.map_state == IsViewable
+                && (exe.isEmpty() || ownerExecutable(d, children[i]) == exe))
                 found = children[i];
             x.freeMemory(name);
         }
         if (!found)
-            found = findWindow(d, children[i], title);
+            found = findWindow(d, children[i], title, exe);
     }
     if (children)
         x.freeMemory(children);
     return found;
 }
+// A connection to the display of DISPLAY, closed at the end of the scope;
+// null when Xlib or the display cannot be reached.
+struct Connection {
+    Display *d = nullptr;
+    Connection() { d = xlib().ok() ? xlib().openDisplay(nullptr) : nullptr; }
+    ~Connection()
+    {
+        if (d)
+            xlib().closeDisplay(d);
+    }
+};
 } // namespace
 
-bool windowExists(const QString &title)
+bool windowExists(const QString &title, const QString &program)
 {
-    Xlib &x = xlib();
-    if (!x.ok())
-        return false;
-    Display *d = x.openDisplay(nullptr);
-    if (!d)
-        return false;
-    const bool found = findWindow(d, x.defaultRootWindow(d), title.toUtf8()) != 0;
-    x.closeDisplay(d);
-    return found;
+    Connection c;
+    return c.d && findWindow(c.d, xlib().defaultRootWindow(c.d), title.toUtf8(), program) != 0;
 }
 
-bool pressKeyInWindow(const QString &title, ForeignKey key, int timeoutMs)
+bool pressKeyInWindow(const QString &title, ForeignKey key, const QString &program, int timeoutMs)
 {
     Xlib &x = xlib();
-    if (!x.ok())
-        return false;
-    Display *d = x.openDisplay(nullptr);
+    Connection c;
+    Display *d = c.d;
     if (!d)
         return false;
     QElapsedTimer clock;
     clock.start();
     Window w = 0;
-    while (!(w = findWindow(d, x.defaultRootWindow(d), title.toUtf8())) && clock.elapsed() < timeoutMs)
+    while (!(w = findWindow(d, x.defaultRootWindow(d), title.toUtf8(), program)) && clock.elapsed() < timeoutMs)
         QTest::qWait(100);
     if (w) {
         QTest::qWait(300); // let the program finish showing the window
@@ -125,7 +157,6 @@ bool pressKeyInWindow(const QString &title, ForeignKey key, int timeoutMs)
         x.sendEvent(d, w, True, KeyReleaseMask, &e);
         x.sync(d, False);
     }
-    x.closeDisplay(d);
     return w != 0;
 }
 

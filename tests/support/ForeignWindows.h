@@ -9,12 +9,13 @@ namespace lvtest {
 
 enum class ForeignKey { Return, Escape };
 
-// Waits up to timeoutMs for a mapped top-level window whose title is `title`,
-// gives it the input focus and sends the key. False when no such window
-// appeared or X could not be reached.
-bool pressKeyInWindow(const QString &title, ForeignKey key, int timeoutMs = 20000);
+// Waits up to timeoutMs for a mapped top-level window whose title is `title`
+// and which belongs to a process running the executable `program` (full
+// path; any process when empty), gives it the input focus and sends the key.
+// False when no such window appeared or X could not be reached.
+bool pressKeyInWindow(const QString &title, ForeignKey key, const QString &program, int timeoutMs = 20000);
 
-// True while a mapped top-level window with this title exists.
-bool windowExists(const QString &title);
+// True while such a window exists.
+bool windowExists(const QString &title, const QString &program);
 
 }
