@@ -42,6 +42,10 @@ protected:
         lv::resetLV();
         lv::WindowRegistry::reset();
         StandInWindow::closes = 0;
+        dialogs->shown.clear();
+        dialogs->answers.clear();
+        programs->calls.clear();
+        programEnded = 0;
         lv::setProgramEnder([this] { ++programEnded; });
     }
 
