@@ -121,6 +121,16 @@ QPixmap statusPicture(const char *name)
     return loadPixmap(ProgramFolder::file(QLatin1String(name)));
 }
 
+// A media field of a record that was never written holds zero bytes, which
+// name no file.
+QString mediaName(const QString &field)
+{
+    for (QChar c : field)
+        if (c != QChar(0) && c != QLatin1Char(' '))
+            return field;
+    return QString();
+}
+
 bool isExistingFile(const QString &path)
 {
     if (path.isEmpty())
@@ -216,16 +226,16 @@ void SeeCountry::buildControls()
     StoreEntry->hide();
 
     // Buttons, in two rows right of the title.
-    const int bw = 92, bh = 30, bx = 444;
-    Command1 = makeButton(this, "Command1", QRect(bx, 8, bw, bh));
+    const int bw = 124, bh = 28, bx = 444;
+    Command1 = makeButton(this, "Command1", QRect(bx, 6, bw, bh));
     Command1->setEnabled(false);
-    Command2 = makeButton(this, "Command2", QRect(bx + 96, 8, bw, bh));
-    vbGoTo = makeButton(this, "vbGoTo", QRect(bx + 192, 8, bw, bh));
-    vbShowAllEntries = makeButton(this, "vbShowAllEntries", QRect(bx + 288, 8, bw, bh));
-    vbShowYear = makeButton(this, "vbShowYear", QRect(bx, 44, bw, bh));
-    vbEdit = makeButton(this, "vbEdit", QRect(bx + 96, 44, bw, bh));
-    vbRefresh = makeButton(this, "vbRefresh", QRect(bx + 192, 44, bw, bh));
-    Command3 = makeButton(this, "Command3", QRect(bx + 288, 44, bw, bh));
+    Command2 = makeButton(this, "Command2", QRect(bx + 128, 6, bw, bh));
+    vbGoTo = makeButton(this, "vbGoTo", QRect(bx + 256, 6, bw, bh));
+    vbShowYear = makeButton(this, "vbShowYear", QRect(bx, 38, bw, bh));
+    vbEdit = makeButton(this, "vbEdit", QRect(bx + 128, 38, bw, bh));
+    vbRefresh = makeButton(this, "vbRefresh", QRect(bx + 256, 38, bw, bh));
+    vbShowAllEntries = makeButton(this, "vbShowAllEntries", QRect(bx, 70, 2 * bw + 4, bh));
+    Command3 = makeButton(this, "Command3", QRect(bx + 256, 70, bw, bh));
     Command3->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     Command3->setText(QStringLiteral("Print"));
 
@@ -308,19 +318,19 @@ void SeeCountry::buildControls()
 
     // Lyrics.
     vbLyricsFrame = makeFrame(this, "vbLyricsFrame", QRect(504, 292, 320, 206));
-    Label3 = makeLabel(vbLyricsFrame, "Label3", QRect(8, 18, 62, 20));
+    Label3 = makeLabel(vbLyricsFrame, "Label3", QRect(8, 18, 200, 20));
     static const char *sizes[7] = {"8", "10", "12", "14", "16", "18", "20"};
     for (int i = 0; i < 7; ++i) {
         auto *r = new QRadioButton(QLatin1String(sizes[i]), vbLyricsFrame);
         r->setObjectName(QStringLiteral("ChooseFontSize_%1").arg(i));
-        r->setGeometry(70 + 35 * i, 18, 36, 20);
+        r->setGeometry(8 + 42 * i, 38, 42, 20);
         connect(r, &QRadioButton::clicked, this, [this, i] { onFontSizeClicked(i); });
         ChooseFontSize[i] = r;
     }
     ChooseFontSize[0]->setChecked(true);
     vbLyricsText = new QTextEdit(vbLyricsFrame);
     vbLyricsText->setObjectName(QStringLiteral("vbLyricsText"));
-    vbLyricsText->setGeometry(8, 42, 304, 156);
+    vbLyricsText->setGeometry(8, 62, 304, 136);
     vbLyricsText->setReadOnly(true);
     vbLyricsText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     vbLyricsText->setContextMenuPolicy(Qt::NoContextMenu);
@@ -334,6 +344,7 @@ void SeeCountry::buildControls()
 
     // The list of all entries, covering the card below the title block.
     vbAllFrame = makeFrame(this, "vbAllFrame", QRect(8, 120, 816, 378));
+    vbAllFrame->setAutoFillBackground(true);
     vbAllList = new QTreeWidget(vbAllFrame);
     vbAllList->setObjectName(QStringLiteral("vbAllList"));
     vbAllList->setGeometry(8, 20, 800, 350);
@@ -536,7 +547,7 @@ void SeeCountry::showRecord(int recordNo, const SongRecord &r)
     for (int slot = 1; slot <= 5; ++slot) {
         ClickableLabel *pic = vbPic[slot - 1];
         QLabel *caption = vbPicLabel[slot - 1];
-        const QString name = r.pictureFile(slot);
+        const QString name = mediaName(r.pictureFile(slot));
         const QString file = name.isEmpty() ? fallbackPicture(country_, year_, slot)
                                             : resolveMediaName(country_, name, MediaNameTest::Backslash);
         pic->resize(ThumbSize);
@@ -561,7 +572,7 @@ void SeeCountry::showRecord(int recordNo, const SongRecord &r)
                 pic->resize(twips(855), ThumbSize.height());
             pic->setPixmap(pm);
         }
-        caption->setText(r.pictureDescription(slot));
+        caption->setText(mediaName(r.pictureDescription(slot)));
         caption->show();
     }
 
@@ -573,10 +584,10 @@ void SeeCountry::showRecord(int recordNo, const SongRecord &r)
         const char *yes, *no, *none;
     };
     const MediaButton buttons[2] = {
-        {Picture1, Label1, vbSoundb, r.soundFile(), r.soundDescription(), "yessound.gif", "nosound.gif",
-         "No sound found"},
-        {Picture2, Label2, vbVideob, r.videoFile(), r.videoDescription(), "yesvideos.gif", "novideos.gif",
-         "No video found"},
+        {Picture1, Label1, vbSoundb, mediaName(r.soundFile()), r.soundDescription(), "yessound.gif",
+         "nosound.gif", "No sound found"},
+        {Picture2, Label2, vbVideob, mediaName(r.videoFile()), r.videoDescription(), "yesvideos.gif",
+         "novideos.gif", "No video found"},
     };
     for (const MediaButton &b : buttons) {
         b.button->resize(NoMediaSize);

@@ -115,8 +115,7 @@ SeeCountryPrint::SeeCountryPrint()
     QLabel **statValues[6] = {&vbEntriesb, &vbWinsb, &vbWinYearsb, &vbMiddlePoints, &vbBestPlaceb, &vbMostPointsb};
     for (int i = 0; i < 6; ++i) {
         sheetLabel(stats, QLatin1String(statCaptions[i]), QRect(8, 20 + 22 * i, 96, 20));
-        *statValues[i] = sheetValue(stats, statNames[i], QRect(twips(4935) - twips(3375) - 4, 20 + 22 * i,
-                                                               twips(3375), 20), Qt::black);
+        *statValues[i] = sheetValue(stats, statNames[i], QRect(112, 20 + 22 * i, twips(4935) - 116, 20), Qt::black);
     }
 
     Label1 = sheetLabel(this, QStringLiteral("Lyrics"), QRect(twips(120), twips(4080), twips(11175), 40));
