@@ -12,8 +12,9 @@ QString countryFolder(const QString &country)
 
 QString countryFile(const QString &country, const QString &storedName)
 {
-    const QString folder = countryFolder(country);
-    return folder.isEmpty() ? QString() : resolveIn(folder, storedName);
+    if (!isPlainCountryName(country))
+        return QString();
+    return ProgramFolder::file(country + QLatin1Char('\\') + storedName);
 }
 
 QList<NumberedRecord<SongRecord>> readSongEntries(const QString &country, bool *missing)

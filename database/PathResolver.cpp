@@ -1,7 +1,10 @@
 #include "database/PathResolver.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace lv {
 QStringList splitStoredName(const QString &stored)
@@ -27,8 +30,16 @@ QString resolvePath(const QString &base, const QString &stored)
     QString path = stored.startsWith(QLatin1Char('/')) ? QString() : base;
     if (path.endsWith(QLatin1Char('/')))
         path.chop(1);
+    // The usual case: the name exists as spelled, checked with one call.
+    const QStringList parts = splitStoredName(stored);
+    if (!parts.isEmpty()) {
+        const QString exact = path + QLatin1Char('/') + parts.join(QLatin1Char('/'));
+        struct stat st {};
+        if (::stat(QFile::encodeName(exact).constData(), &st) == 0)
+            return exact;
+    }
     bool exists = true;
-    for (const QString &part : splitStoredName(stored)) {
+    for (const QString &part : parts) {
         const QString exact = path + QLatin1Char('/') + part;
         if (!exists || part == QLatin1String("..") || QFileInfo::exists(exact)) {
             path = exact;
