@@ -187,7 +187,9 @@ void ShowYear::createControls()
     const QIcon videoIcon = style()->standardIcon(QStyle::SP_MediaPlay);
     for (int r = 0; r < ContestRowCount; ++r) {
         const int top = rowTop(r);
-        ViewNumber[r] = label(this, indexed("ViewNumber", r), 360, top, 270, RowHeight,
+        // Right-aligned at 630 like the design; wider to the left so that
+        // "25)" fits in the fonts of this desktop.
+        ViewNumber[r] = label(this, indexed("ViewNumber", r), 135, top, 495, RowHeight,
                               Qt::AlignRight | Qt::AlignVCenter);
         ViewNumber[r]->setText(QString::number(r + 1) + QLatin1Char(')'));
         ViewFlag[r] = label(this, indexed("ViewFlag", r), 960, top, 405, 270);
@@ -221,6 +223,9 @@ void ShowYear::createControls()
             w->installEventFilter(this);
         }
     }
+    // The unfolded header panel lies over the top of the table.
+    Frame1->raise();
+    Command3->raise();
 }
 
 void ShowYear::loadTexts(const LanguageTexts &texts)

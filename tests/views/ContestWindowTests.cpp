@@ -5,6 +5,7 @@
 #include "larkvale/shell/LV.h"
 #include "larkvale/shell/WindowRegistry.h"
 #include "larkvale/views/ShowYear.h"
+#include "database/ProgramFolder.h"
 #include "platform/DialogHost.h"
 #include "platform/MediaPlayerControl.h"
 #include "platform/Programs.h"
@@ -385,3 +386,36 @@ TEST_F(ContestWindow, PrintsTheWindowOnePagePerCopy)
 }
 
 } // namespace
+
+// The shipped demo database: 1956 has its winner first, 2005 a full table.
+// The windows' pictures are saved for a look at them (/tmp/contest<year>.png).
+TEST(ContestWindowDemo, DemoDatabaseYears)
+{
+    const QString previous = ProgramFolder::path();
+    ProgramFolder::set(QStringLiteral(LV_PROGRAM_FOLDER));
+    resetLV();
+    LV().LanguageName = QStringLiteral("English");
+    for (const char *year : {"1956", "2005"}) {
+        LV().CurrentYear = QString::fromLatin1(year);
+        ShowYear w;
+        w.show();
+        if (QLatin1String(year) == QLatin1String("2005"))
+            w.onHeaderClicked(); // the host data shown
+        QApplication::processEvents();
+        w.grab().save(QStringLiteral("/tmp/contest%1.png").arg(QLatin1String(year)));
+        ASSERT_TRUE(w.hasEntries()) << year;
+        EXPECT_FALSE(w.vbHeader->text().isEmpty()) << year;
+        if (QLatin1String(year) == QLatin1String("1956")) {
+            EXPECT_EQ(w.ViewNumber[0]->text(), "1)");
+            EXPECT_EQ(w.WhatSong[0]->text(), "Refrain");
+            EXPECT_EQ(w.ViewNumber[1]->text(), "-)");
+        } else {
+            // 24 entries with a tie for the 9th place
+            EXPECT_EQ(w.ViewNumber[9]->text(), "9)");
+            EXPECT_EQ(w.ViewCountry[23]->text(), "Germany");
+            EXPECT_FALSE(w.ViewNumber[24]->isVisible());
+        }
+    }
+    resetLV();
+    ProgramFolder::set(previous);
+}
