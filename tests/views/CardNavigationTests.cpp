@@ -2,6 +2,7 @@
 // entries, and the card's identity in the shared selection.
 #include "tests/views/CardTestSupport.h"
 
+#include "larkvale/shell/WindowRegistry.h"
 #include "larkvale/views/ChooseYear.h"
 
 #include <QListWidget>
@@ -183,4 +184,37 @@ TEST_F(CardTest, AllEntriesListOpensTheRowsOwnRecord)
     EXPECT_TRUE(enabled(card, "vbRefresh"));
     card->onPreviousClicked();
     EXPECT_EQ(text(card, "vbTitleb"), "Second");
+}
+
+TEST_F(CardTest, EditHandsTheEntryToTheEditorAndRefreshRereadsIt)
+{
+    writeCountryWithGap(QStringLiteral("Gap"));
+    lv::SeeCountry *card = openCard(QStringLiteral("Gap"));
+    card->onNextClicked();
+
+    QString country;
+    int entry = 0, action = 0;
+    lv::WindowRegistry::setCommand(QStringLiteral("vbAddASong"), [&] {
+        country = lv::LV().EditCountry;
+        entry = lv::LV().EditEntryNo;
+        action = lv::LV().CountryAction;
+        return true;
+    });
+    control<QAbstractButton>(card, "vbEdit")->click();
+    lv::WindowRegistry::reset();
+    EXPECT_EQ(country, "Gap");
+    EXPECT_EQ(entry, 3);
+    EXPECT_EQ(action, 2);
+
+    // The editor rewrote the file: the entry moved to record 2 with a new
+    // title. Refresh shows it; the statistics stay as counted at load.
+    writeSongs(QStringLiteral("Gap"), {{1, song(1990, QStringLiteral("Song 1990"))},
+                                       {2, song(1992, QStringLiteral("New title"))}});
+    control<QAbstractButton>(card, "vbRefresh")->click();
+    EXPECT_EQ(text(card, "vbTitleb"), "New title");
+    EXPECT_EQ(text(card, "StoreEntry"), "2");
+    EXPECT_EQ(lv::LV().CurrentCountry, "Gap");
+    EXPECT_EQ(text(card, "vbEntriesb"), "2");
+    EXPECT_TRUE(enabled(card, "Command1"));
+    EXPECT_FALSE(enabled(card, "Command2"));
 }
