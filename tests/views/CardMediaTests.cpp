@@ -139,7 +139,9 @@ TEST_F(CardTest, SoundGoesToTheInternalPlayerWithTheEntrysTitleAndLyrics)
     EXPECT_EQ(window->LyricsList->item(0)->text(), folder.file("Norway/1955.lvd"));
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(dialogs->messages().empty());
+    // Unload the player before the next test.
     window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(CardTest, DoubleClickOnTheLyricsOpensTheStoredYearsFile)
