@@ -2,6 +2,7 @@
 // table, the clicks that open country cards, the play buttons, the logo and
 // printing.
 #include "larkvale/media/MultimediaPlayer.h"
+#include "larkvale/media/PictureViewer.h"
 #include "larkvale/shell/LV.h"
 #include "larkvale/shell/WindowRegistry.h"
 #include "larkvale/views/ShowYear.h"
@@ -344,6 +345,15 @@ TEST_F(ContestWindow, GifLogoIsPreferredAndOpensWithTheDesktop)
     click(w->Image1);
     ASSERT_EQ(programs->calls.size(), 1u);
     EXPECT_EQ(programs->calls[0].program, folder.file("LOGOS/2005.gif"));
+
+    // with the internal viewer on, the viewer shows it
+    LV().UseInternalViewer = true;
+    click(w->Image1);
+    EXPECT_EQ(programs->calls.size(), 1u);
+    ASSERT_NE(PictureViewer::loaded(), nullptr);
+    EXPECT_EQ(PictureViewer::loaded()->windowTitle(),
+              "Larkvale Image Viewer - [" + folder.file("LOGOS/2005.gif").toUpper() + "]");
+    delete PictureViewer::loaded();
 }
 
 // The page objects of a PDF file (its page tree node is "/Type /Pages").
