@@ -3,6 +3,7 @@
 #include "database/ProgramFolder.h"
 #include "larkvale/shell/Main.h"
 #include "larkvale/shell/Settings.h"
+#include "platform/Images.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ShellFixture.h"
 
@@ -320,5 +321,24 @@ TEST_F(MainWindowTest, ShortcutsOfTheMenuItems)
     };
     for (const auto &[name, key] : keys)
         EXPECT_EQ(item(m, name)->shortcut(), key) << name;
+}
+}
+
+namespace {
+TEST(ShippedPictures, StatusPicturesAndWallpaperAreGifPictures)
+{
+    const QString folder = QStringLiteral(LV_PROGRAM_FOLDER) + QLatin1Char('/');
+    for (const char *name : {"nopic.gif", "yessound.gif", "nosound.gif", "yesvideos.gif", "novideos.gif",
+                             "noflag.gif", "back.gif"}) {
+        SCOPED_TRACE(name);
+        QFile f(folder + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.read(6).startsWith("GIF8"));
+        EXPECT_FALSE(lv::loadPicture(folder + QLatin1String(name)).isNull());
+    }
+    EXPECT_EQ(lv::loadPicture(folder + "nopic.gif").size(), QSize(1335 / 15, 965 / 15));
+    for (int set = 1; set <= 3; ++set)
+        for (int i = 1; i <= 9; ++i)
+            EXPECT_FALSE(lv::loadPicture(folder + QStringLiteral("ICONS/Toolbar%1/%2.png").arg(set).arg(i)).isNull());
 }
 }

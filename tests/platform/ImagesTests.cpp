@@ -1,0 +1,90 @@
+#include "platform/Images.h"
+#include "tests/support/TempProgramFolder.h"
+
+#include <QBuffer>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+using namespace lv;
+
+namespace {
+// A 2 x 1 GIF: a red pixel and a blue pixel.
+const QByteArray TinyGif = QByteArray::fromHex(
+    "474946383961020001008001"
+    "00ff00000000ff"
+    "2c0000000002000100000202440a00"
+    "3b");
+
+QByteArray encoded(const char *format)
+{
+    QImage img(4, 3, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, format);
+    return bytes;
+}
+
+TEST(Images, PicturesAreRecognisedByTheirContent)
+{
+    lvtest::TempProgramFolder folder;
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"flag.gif", TinyGif, {2, 1}},
+        {"png-named.gif", encoded("PNG"), {4, 3}},
+        {"logo.jpg", encoded("JPG"), {4, 3}},
+        {"bitmap-named.jpg", encoded("BMP"), {4, 3}},
+        {"plain.bmp", encoded("BMP"), {4, 3}},
+        {"garbage.gif", QByteArray("GIF89a but not really"), {}},
+        {"empty.png", QByteArray(), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write(c.name, c.bytes);
+        const QImage img = loadPicture(folder.file(c.name));
+        if (c.size.isValid())
+            EXPECT_EQ(img.size(), c.size);
+        else
+            EXPECT_TRUE(img.isNull());
+    }
+    EXPECT_TRUE(loadPicture(folder.file("missing.gif")).isNull());
+    const QImage gif = loadPicture(folder.file("flag.gif"));
+    EXPECT_EQ(gif.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(gif.pixelColor(1, 0), QColor(Qt::blue));
+}
+
+TEST(Images, StretchFillsThePictureBoxWhateverTheShape)
+{
+    lvtest::TempProgramFolder folder;
+    folder.write("flag.gif", TinyGif);
+    QLabel box;
+    box.resize(27, 18);
+    ASSERT_TRUE(StretchBitmapIntoPicture(&box, folder.file("flag.gif")));
+    const QImage shown = box.pixmap().toImage();
+    EXPECT_EQ(shown.size(), QSize(27, 18));
+    EXPECT_EQ(shown.pixelColor(0, 17), QColor(Qt::red));
+    EXPECT_EQ(shown.pixelColor(26, 0), QColor(Qt::blue));
+
+    folder.write("broken.bmp", "BM");
+    EXPECT_FALSE(StretchBitmapIntoPicture(&box, folder.file("broken.bmp")));
+    EXPECT_TRUE(box.pixmap().isNull());
+}
+
+TEST(Images, SavedAsWindowsBitmap)
+{
+    lvtest::TempProgramFolder folder;
+    QImage img(5, 4, QImage::Format_ARGB32);
+    img.fill(QColor(200, 10, 60));
+    ASSERT_TRUE(saveAsBmp(img, folder.file("Wallpaper.bmp")));
+    EXPECT_TRUE(folder.read("Wallpaper.bmp").startsWith("BM"));
+    const QImage back = loadPicture(folder.file("Wallpaper.bmp"));
+    EXPECT_EQ(back.size(), QSize(5, 4));
+    EXPECT_EQ(back.pixelColor(4, 3), QColor(200, 10, 60));
+    EXPECT_FALSE(saveAsBmp(img, folder.file("no/such/folder/x.bmp")));
+}
+}
