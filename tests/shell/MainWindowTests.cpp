@@ -301,6 +301,26 @@ TEST_F(MainWindowTest, TextsAreReadAgainWhenTheLanguageChanges)
     EXPECT_EQ(item(m, "vbExportHTML")->text(), "...HTML");
 }
 
+TEST_F(MainWindowTest, WindowsMenuListsTheOpenDocumentWindows)
+{
+    useStandInWindows();
+    Main &m = makeMain();
+    for (const char *c : {"A", "B"}) {
+        LV().CurrentCountry = c;
+        WindowRegistry::OpenCountryCard();
+    }
+    QMenu *windows = m.findChild<QMenu *>("vbWindows");
+    emit windows->aboutToShow();
+    QStringList listed;
+    for (QAction *a : windows->actions())
+        if (a->isCheckable())
+            listed << a->text() + (a->isChecked() ? " (active)" : "");
+    EXPECT_EQ(listed, QStringList({"&1 card A", "&2 card B (active)"}));
+    windows->actions().last()->trigger(); // already active: stays so
+    emit windows->aboutToShow();          // the list is built anew, not appended
+    EXPECT_EQ(windows->actions().size(), 4 + 1 + 2);
+}
+
 TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProgram)
 {
     Main &m = makeMain();

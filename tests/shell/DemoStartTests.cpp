@@ -1,0 +1,64 @@
+#include "database/ProgramFolder.h"
+#include "larkvale/shell/Main.h"
+#include "larkvale/shell/Settings.h"
+#include "larkvale/views/Countries.h"
+#include "larkvale/views/Years.h"
+#include "tests/support/ShellFixture.h"
+
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+using namespace lv;
+
+namespace {
+// The main window on the demo database with the real document windows.
+class DemoStartTest : public lvtest::ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        ProgramFolder::set(QStringLiteral(LV_PROGRAM_FOLDER));
+        SetDefaultSettings();
+        LoadSettings();
+        registerViews();
+    }
+    void TearDown() override
+    {
+        ShellFixture::TearDown();
+        ProgramFolder::set(folder.path());
+    }
+};
+
+TEST_F(DemoStartTest, ChoosersOpenTheRealDocumentWindows)
+{
+    auto *main = new Main;
+    main->resize(1200, 900);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+
+    main->findChild<QAction *>("vbByYear")->trigger();
+    Years *years = Years::loaded();
+    ASSERT_NE(years, nullptr);
+    const int button = years->List1->findItems("1956", Qt::MatchExactly).isEmpty() ? -1 : 0;
+    ASSERT_EQ(button, 0);
+    years->VScroll1->setValue(1);
+    ASSERT_EQ(years->Buttons[0]->text(), "1956");
+    years->Buttons[0]->click();
+    ASSERT_EQ(WindowRegistry::ContestWindows().size(), 1);
+    EXPECT_FALSE(WindowRegistry::ContestWindows()[0].isNull());
+
+    main->findChild<QAction *>("vbByCountry")->trigger();
+    Countries *countries = Countries::loaded();
+    ASSERT_NE(countries, nullptr);
+    countries->Buttons[0]->click();
+    ASSERT_EQ(WindowRegistry::CountryCards().size(), 1);
+    EXPECT_FALSE(WindowRegistry::CountryCards()[0].isNull());
+    EXPECT_EQ(main->client()->subWindowList().size(), 2);
+    EXPECT_TRUE(dialogs->messages().empty());
+
+    main->findChild<QAction *>("vbTiles2")->trigger();
+    QTest::qWait(300);
+    main->grab().save("/tmp/mainwindow-windows.png");
+}
+}
