@@ -82,6 +82,18 @@ public:
     void setVideoDescription(const QString &t) { setText(2442, 40, t); }
     void setPoints(qint16 p) { setI16(2482, p); }
     void setPlace(quint8 p) { bytes_[2484] = p; }
+    // Blanks the pictures 1 to 5, the sound and the video with their descriptions.
+    void clearMedia()
+    {
+        for (int slot = 1; slot < Slots; ++slot) {
+            setPictureFile(slot, QString());
+            setPictureDescription(slot, QString());
+        }
+        setSoundFile(QString());
+        setSoundDescription(QString());
+        setVideoFile(QString());
+        setVideoDescription(QString());
+    }
 };
 
 // One semi-final entry: <country>\semisongs.lv2 (also semibackup.lvd), 565 bytes.
@@ -112,6 +124,16 @@ public:
     void setVideoDescription(const QString &t) { setText(522, 40, t); }
     void setPoints(qint16 p) { setI16(562, p); }
     void setPlace(quint8 p) { bytes_[564] = p; }
+    // Blanks the picture, the sound and the video with their descriptions.
+    void clearMedia()
+    {
+        setPictureFile(QString());
+        setPictureDescription(QString());
+        setSoundFile(QString());
+        setSoundDescription(QString());
+        setVideoFile(QString());
+        setVideoDescription(QString());
+    }
 };
 
 // One version-1 entry: <country>\songs.lvd, 1045 bytes; read only by the conversion.

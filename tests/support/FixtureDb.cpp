@@ -48,26 +48,14 @@ R fill(int year, const QString &title, const QString &artist, int points, int pl
 lv::SongRecord song(int year, const QString &title, const QString &artist, int points, int place)
 {
     lv::SongRecord r = fill<lv::SongRecord>(year, title, artist, points, place);
-    for (int slot = 1; slot <= 5; ++slot) {
-        r.setPictureFile(slot, QString());
-        r.setPictureDescription(slot, QString());
-    }
-    r.setSoundFile(QString());
-    r.setSoundDescription(QString());
-    r.setVideoFile(QString());
-    r.setVideoDescription(QString());
+    r.clearMedia();
     return r;
 }
 
 lv::SemiSongRecord semiSong(int year, const QString &title, const QString &artist, int points, int place)
 {
     lv::SemiSongRecord r = fill<lv::SemiSongRecord>(year, title, artist, points, place);
-    r.setPictureFile(QString());
-    r.setPictureDescription(QString());
-    r.setSoundFile(QString());
-    r.setSoundDescription(QString());
-    r.setVideoFile(QString());
-    r.setVideoDescription(QString());
+    r.clearMedia();
     return r;
 }
 
