@@ -100,35 +100,32 @@ void MainClient::cascade()
 
 void MainClient::tileOneAboveTheOther()
 {
-    const auto windows = shownWindows();
-    if (windows.isEmpty())
-        return;
-    const QRect area = viewport()->rect();
-    const int n = static_cast<int>(windows.size());
-    for (int i = 0; i < n; ++i) {
-        QMdiSubWindow *w = windows[i];
-        if (w->isMaximized())
-            w->showNormal();
-        const int top = area.height() * i / n;
-        const int bottom = area.height() * (i + 1) / n;
-        w->setGeometry(0, top, area.width(), bottom - top);
-    }
+    tile(Qt::Vertical);
 }
 
 void MainClient::tileSideBySide()
+{
+    tile(Qt::Horizontal);
+}
+
+void MainClient::tile(Qt::Orientation stacking)
 {
     const auto windows = shownWindows();
     if (windows.isEmpty())
         return;
     const QRect area = viewport()->rect();
     const int n = static_cast<int>(windows.size());
+    const int length = stacking == Qt::Vertical ? area.height() : area.width();
     for (int i = 0; i < n; ++i) {
         QMdiSubWindow *w = windows[i];
         if (w->isMaximized())
             w->showNormal();
-        const int left = area.width() * i / n;
-        const int right = area.width() * (i + 1) / n;
-        w->setGeometry(left, 0, right - left, area.height());
+        const int from = length * i / n;
+        const int to = length * (i + 1) / n;
+        if (stacking == Qt::Vertical)
+            w->setGeometry(0, from, area.width(), to - from);
+        else
+            w->setGeometry(from, 0, to - from, area.height());
     }
 }
 

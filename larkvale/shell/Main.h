@@ -45,6 +45,9 @@ protected:
 
 private:
     bool onBackground(const QPoint &pos) const;
+    // Vertical: one above the other, each as wide as the area; horizontal:
+    // side by side, each as high as the area.
+    void tile(Qt::Orientation stacking);
     QList<class QMdiSubWindow *> shownWindows() const;
     QPixmap wallpaper_;
     QColor backColor_ = Qt::black;

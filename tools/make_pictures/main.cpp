@@ -318,17 +318,26 @@ QImage menuImage(int index)
     return img;
 }
 
-QImage splash()
+// A black picture with a blue glow around centre that fades to black.
+QImage glowOnBlack(const QSize &size, const QPointF &centre, qreal radius, const QColor &inner)
 {
-    QImage img(504, 403, QImage::Format_RGB32);
+    QImage img(size, QImage::Format_RGB32);
     img.fill(Qt::black);
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient glow(QPointF(252, 170), 260);
-    glow.setColorAt(0, QColor(0x24, 0x2c, 0x80));
+    QRadialGradient glow(centre, radius);
+    glow.setColorAt(0, inner);
+    glow.setColorAt(0.7, inner.darker(280));
     glow.setColorAt(1, Qt::black);
     p.fillRect(img.rect(), glow);
-    // A ring of stars, as on the contest's flag of many nations.
+    return img;
+}
+
+QImage splash()
+{
+    QImage img = glowOnBlack(QSize(504, 403), QPointF(252, 170), 260, QColor(0x24, 0x2c, 0x80));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A ring of twelve stars around a microphone.
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 12; ++i) {
         const double a = i * M_PI / 6;
@@ -363,15 +372,9 @@ QImage splash()
 // of the main window, so the unscaled picture has no visible edge.
 QImage wallpaper()
 {
-    QImage img(1024, 768, QImage::Format_RGB32);
-    img.fill(Qt::black);
+    QImage img = glowOnBlack(QSize(1024, 768), QPointF(420, 300), 620, QColor(0x1a, 0x22, 0x5a));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient glow(QPointF(420, 300), 620);
-    glow.setColorAt(0, QColor(0x1a, 0x22, 0x5a));
-    glow.setColorAt(0.7, QColor(0x08, 0x0a, 0x22));
-    glow.setColorAt(1, Qt::black);
-    p.fillRect(img.rect(), glow);
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 12; ++i) {
         const double a = i * M_PI / 6;
