@@ -56,6 +56,9 @@ public:
     //   "vbAddASong"                                      entry editor (reads EditCountry, EditEntryNo, CountryAction)
     //   "RecoverCountry"                                  data recovery of CurrentCountry (true when restored)
     //   "RecoverAllCountries", "UpdateDataFiles"          maintenance menu
+    // "Tips", "Credits", "Export", "Backup" and "Restore" are run with the
+    // main window locked (SharedServices.h); their windows unlock it when
+    // they close. A command that returns false leaves it unlocked.
     using Command = std::function<bool()>;
     static void setCommand(const QString &name, Command command);
     static bool hasCommand(const QString &name);
