@@ -1,4 +1,5 @@
 #include "larkfetch/DownloadFiles.h"
+#include "platform/Twips.h"
 
 #include "database/PathResolver.h"
 #include "database/ProgramFolder.h"
@@ -27,7 +28,6 @@
 namespace lv {
 
 namespace {
-constexpr int twips(int t) { return t / 15; }
 
 const QString CR = QStringLiteral("\r");
 

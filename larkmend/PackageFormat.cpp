@@ -262,4 +262,17 @@ int firstFreeArchiveNumber(const QString &programFolder)
     return n;
 }
 
+HostRecord PackageRecord::hostRecord() const
+{
+    HostRecord h;
+    h.year = static_cast<qint16>(year().trimmed().toInt());
+    h.city = city();
+    h.semiFinalDate = semiFinalDate();
+    h.finalDate = finalDate();
+    h.venue = venue();
+    h.presenters = presenters();
+    h.finalAct = finalAct();
+    return h;
+}
+
 } // namespace lv

@@ -10,6 +10,8 @@
 // Kind (also an empty line) stands alone and the next field is again a Kind.
 // Nothing checks line ends: a line with a field too many or too few shifts
 // every later record, exactly as the installer has always read packages.
+#include "database/Hosts.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -52,6 +54,8 @@ struct PackageRecord {
     QString presenters() const { return field(5); }
     QString finalAct() const { return field(6); }
     bool hasLogo() const { return field(7) == QLatin1String("Yes"); }
+    // The contest line of hosts.lvd that a ContestDetails record describes.
+    HostRecord hostRecord() const;
     // MediaFile
     QString mediaType() const { return field(0); }
     QString fileName() const { return field(3); }

@@ -467,14 +467,7 @@ bool PackageInstaller::applyLyrics(const PackageRecord &p, const Context &ctx)
 
 bool PackageInstaller::applyContest(const PackageRecord &p, const Context &ctx)
 {
-    HostRecord fresh;
-    fresh.year = static_cast<qint16>(yearOf(p));
-    fresh.city = p.city();
-    fresh.semiFinalDate = p.semiFinalDate();
-    fresh.finalDate = p.finalDate();
-    fresh.venue = p.venue();
-    fresh.presenters = p.presenters();
-    fresh.finalAct = p.finalAct();
+    const HostRecord fresh = p.hostRecord();
 
     QList<HostRecord> hosts = readHosts();
     bool matched = false;

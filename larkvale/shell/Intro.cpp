@@ -1,4 +1,5 @@
 #include "larkvale/shell/Intro.h"
+#include "platform/Twips.h"
 
 #include "database/CountryList.h"
 #include "database/ProgramFolder.h"
@@ -19,7 +20,6 @@
 
 namespace lv {
 namespace {
-constexpr int twips(int n) { return n / 15; }
 
 bool pendingPackagesExist()
 {

@@ -1,4 +1,5 @@
 #include "larkvale/shell/SharedServices.h"
+#include "platform/Twips.h"
 
 #include "database/CountryName.h"
 #include "database/EntryFiles.h"
@@ -18,7 +19,6 @@
 
 namespace lv {
 namespace {
-constexpr int twips(int n) { return n / 15; }
 
 QPointer<ProgressForm> &currentForm()
 {

@@ -1,4 +1,5 @@
 #include "larkvale/views/SeeCountry.h"
+#include "platform/Twips.h"
 
 #include "database/CountryName.h"
 #include "database/EntryFiles.h"
@@ -36,7 +37,6 @@ namespace lv {
 
 namespace {
 
-constexpr int twips(int n) { return n / 15; }
 
 // Outer size of the card: 12600 x 8010 twips.
 const QSize OuterSize(twips(12600), twips(8010));

@@ -1,4 +1,5 @@
 #include "larkvale/views/SeeCountryPrint.h"
+#include "platform/Twips.h"
 
 #include "larkvale/views/CountryCardData.h"
 
@@ -14,7 +15,6 @@ namespace lv {
 
 namespace {
 
-constexpr int twips(int n) { return n / 15; }
 
 QFont serif(qreal points, bool bold, bool italic = false, bool underline = false)
 {

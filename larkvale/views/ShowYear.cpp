@@ -1,4 +1,5 @@
 #include "larkvale/views/ShowYear.h"
+#include "platform/Twips.h"
 
 #include "database/CountryList.h"
 #include "database/EntryFiles.h"
@@ -29,7 +30,6 @@
 namespace lv {
 namespace {
 
-constexpr int twips(int n) { return n / 15; }
 
 constexpr int TwipsPerInch = 1440;
 constexpr int RowTop = 1320;

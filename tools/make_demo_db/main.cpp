@@ -68,6 +68,7 @@ template <class R>
 R entryRecord(const lv::PackageRecord &p)
 {
     R r;
+    r.clearMedia(); // media fields hold blanks, as every writer pads them
     r.setYear(static_cast<qint16>(p.year().toInt()));
     r.setTitle(fitNames(p.title()));
     r.setArtist(fitNames(p.artist()));
@@ -125,14 +126,7 @@ bool readSources(const QString &folder, Demo &demo)
                 return false;
             }
             if (p.kind() == lv::PackageKind::ContestDetails) {
-                lv::HostRecord h;
-                h.year = static_cast<qint16>(p.year().toInt());
-                h.city = p.city();
-                h.semiFinalDate = p.semiFinalDate();
-                h.finalDate = p.finalDate();
-                h.venue = p.venue();
-                h.presenters = p.presenters();
-                h.finalAct = p.finalAct();
+                const lv::HostRecord h = p.hostRecord();
                 demo.hosts.insert(h.year, h);
                 if (p.hasLogo())
                     demo.logoYears << h.year;
