@@ -188,6 +188,9 @@ void MultimediaPlayer::closeEvent(QCloseEvent *event)
     control_->close();
     Timer1->stop();
     StartNext->stop();
+    // The window is deleted later; a hand-over from now on makes a new one.
+    if (theInstance() == this)
+        theInstance() = nullptr;
     QWidget::closeEvent(event);
 }
 

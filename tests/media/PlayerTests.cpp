@@ -8,6 +8,7 @@
 #include "platform/MediaPlayerControl.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QLabel>
 #include <QPushButton>
 
@@ -64,6 +65,21 @@ TEST_F(PlayerTest, FirstHandOverStartsAtOnceAndListsOneSelectedRowLater)
     EXPECT_FALSE(player()->MoveFile[0]->isEnabled());
     EXPECT_FALSE(player()->MoveFile[1]->isEnabled());
     EXPECT_FALSE(player()->isVisible());
+}
+
+TEST_F(PlayerTest, HandOverRightAfterClosingMakesAFreshPlayer)
+{
+    LV().AppendToPlaylist = true;
+    const PlayerItem a = sound("a.wav"), b = sound("b.wav");
+    PlayerHandOver(a);
+    waitForAppend();
+    QPointer<MultimediaPlayer> old = player();
+    old->close(); // deleted later, when the event loop runs
+    PlayerHandOver(b);
+    ASSERT_NE(player(), nullptr);
+    EXPECT_NE(player(), old.data());
+    waitForAppend();
+    EXPECT_EQ(rows(player()->FilesList), QStringList{b.file}) << "the closed window's list went with it";
 }
 
 TEST_F(PlayerTest, AppendOnPlaysThreeSoundsInOrderThenCloses)

@@ -141,7 +141,6 @@ TEST_F(CardTest, SoundGoesToTheInternalPlayerWithTheEntrysTitleAndLyrics)
     EXPECT_TRUE(dialogs->messages().empty());
     // Unload the player before the next test.
     window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(CardTest, DoubleClickOnTheLyricsOpensTheStoredYearsFile)
