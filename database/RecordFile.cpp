@@ -23,11 +23,12 @@ bool readWholeRecords(const QString &path, int recordSize, qsizetype *count, con
     QFile f(path);
     if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
         return false;
-    const qint64 n = f.size() / recordSize;
+    const qint64 size = f.size();
+    const qint64 n = (size + recordSize - 1) / recordSize;
     if (n == 0)
         return true;
     char *dst = storage(n);
-    const qint64 want = n * recordSize;
+    const qint64 want = size;
     qint64 got = 0;
     while (got < want) {
         const qint64 r = f.read(dst + got, want - got);
@@ -40,16 +41,13 @@ bool readWholeRecords(const QString &path, int recordSize, qsizetype *count, con
     return true;
 }
 
-FileResult writeBytesAt(const QString &path, qint64 fillFrom, qint64 offset, const char *data, qint64 size)
+FileResult writeBytesAt(const QString &path, qint64 offset, const char *data, qint64 size)
 {
     QFile f(path);
     if (path.isEmpty() || !f.open(QIODevice::ReadWrite))
         return FileResult::failure(QStringLiteral("Could not open \"%1\" for writing: %2").arg(path, f.errorString()));
-    if (offset >= fillFrom) {
-        // Drop a partial record at the end, then extend with zero bytes.
-        if (!f.resize(fillFrom) || !f.resize(offset))
-            return FileResult::failure(QStringLiteral("Could not extend \"%1\": %2").arg(path, f.errorString()));
-    }
+    if (f.size() < offset && !f.resize(offset))
+        return FileResult::failure(QStringLiteral("Could not extend \"%1\": %2").arg(path, f.errorString()));
     if (!f.seek(offset) || f.write(data, size) != size || !f.flush())
         return FileResult::failure(QStringLiteral("Could not write \"%1\": %2").arg(path, f.errorString()));
     return FileResult::success();

@@ -1,9 +1,11 @@
 #pragma once
 // Files of fixed-length records (songs.lv2, semisongs.lv2, backup.lvd, songs.lvd).
 // A file is a plain sequence of records with no header; record n (numbered
-// from 1) lies at byte offset (n - 1) x record size. A record that lies wholly
-// or partly beyond the end of the file reads as an empty record (all zero
-// bytes, Year 0), so the record count is the number of whole records.
+// from 1) lies at byte offset (n - 1) x record size. A record beyond the end
+// of the file reads as an empty record (all zero bytes, Year 0). A file cut
+// short inside its last record still holds that record's bytes: it reads as
+// those bytes followed by zeros, so an entry whose file was cut is not lost
+// (nor dropped by a rewrite of the file).
 #include "database/FileResult.h"
 #include "database/Records.h"
 
@@ -12,6 +14,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -28,12 +31,14 @@ namespace detail {
 // Reads a whole file in one read. *missing is set when it does not exist
 // (or cannot be opened); an empty array is returned then.
 QByteArray readWholeFile(const QString &path, bool *missing);
-// Reads the whole records of a file straight into the memory that storage(n)
-// gives for n records. False when the file is missing.
+// Reads the records of a file straight into the memory that storage(n) gives
+// for n zeroed records (a short last record keeps its zeros after its bytes).
+// False when the file is missing.
 bool readWholeRecords(const QString &path, int recordSize, qsizetype *count,
                       const std::function<char *(qsizetype)> &storage);
-// Writes size bytes at offset, first filling [fillFrom, offset) with zeros.
-FileResult writeBytesAt(const QString &path, qint64 fillFrom, qint64 offset, const char *data, qint64 size);
+// Writes size bytes at offset; a file shorter than offset is first extended
+// with zeros.
+FileResult writeBytesAt(const QString &path, qint64 offset, const char *data, qint64 size);
 }
 
 template <class R>
@@ -41,8 +46,9 @@ class RecordFile {
 public:
     static constexpr int RecordSize = R::Size;
 
-    // Every whole record of the file, record 1 first, in one read. A missing
-    // file gives no records and sets *missing.
+    // Every record of the file, record 1 first, in one read (a short last
+    // record padded with zeros). A missing file gives no records and sets
+    // *missing.
     static QList<R> readAll(const QString &path, bool *missing = nullptr)
     {
         QList<R> out;
@@ -55,14 +61,15 @@ public:
             *missing = !found;
         return out;
     }
-    // The records held in a file's bytes (a trailing partial record is left out).
+    // The records held in a file's bytes (a short last record padded with zeros).
     static QList<R> fromBytes(const QByteArray &bytes)
     {
         QList<R> out;
-        const qsizetype n = bytes.size() / RecordSize;
+        const qsizetype n = (bytes.size() + RecordSize - 1) / RecordSize;
         out.reserve(n);
         for (qsizetype i = 0; i < n; ++i)
-            out.append(fromRaw(bytes.constData() + i * RecordSize));
+            out.append(fromRaw(bytes.constData() + i * RecordSize,
+                               std::min<qsizetype>(RecordSize, bytes.size() - i * RecordSize)));
         return out;
     }
     // The entries (records whose Year is not 0) with their record numbers.
@@ -79,42 +86,39 @@ public:
         return out;
     }
     // Record n (from 1); beyond the end of the file, or a missing file, gives
-    // an empty record.
+    // an empty record; a short last record is padded with zeros.
     static R read(const QString &path, int n)
     {
-        R r;
         if (n < 1)
-            return r;
+            return R();
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly) || !f.seek(qint64(n - 1) * RecordSize))
-            return r;
+            return R();
         const QByteArray b = f.read(RecordSize);
-        if (b.size() == RecordSize)
-            r = fromRaw(b.constData());
-        return r;
+        return fromRaw(b.constData(), b.size());
     }
-    // The number of whole records in the file (0 when missing).
+    // The number of records in the file, a short last one included (0 when
+    // missing).
     static int count(const QString &path)
     {
         const qint64 size = QFile(path).size();
-        return static_cast<int>(size / RecordSize);
+        return static_cast<int>((size + RecordSize - 1) / RecordSize);
     }
     // Writes record n (from 1) in place, creating the file when missing. Any
-    // gap before it (and a partial record at the end) is filled with zeros so
-    // that its records read as empty.
+    // gap before it is filled with zeros so that its records read as empty;
+    // a short last record before it is completed with zeros.
     static FileResult write(const QString &path, int n, const R &record)
     {
         if (n < 1)
             return FileResult::failure(QStringLiteral("Bad record number %1.").arg(n));
-        const qint64 wholeEnd = qint64(count(path)) * RecordSize;
-        return detail::writeBytesAt(path, wholeEnd, qint64(n - 1) * RecordSize,
+        return detail::writeBytesAt(path, qint64(n - 1) * RecordSize,
                                     reinterpret_cast<const char *>(record.data()), RecordSize);
     }
-    // A record from RecordSize bytes.
-    static R fromRaw(const char *bytes)
+    // A record from its bytes; fewer than RecordSize are followed by zeros.
+    static R fromRaw(const char *bytes, qsizetype size = RecordSize)
     {
         R r;
-        std::memcpy(r.data(), bytes, RecordSize);
+        std::memcpy(r.data(), bytes, static_cast<size_t>(std::clamp<qsizetype>(size, 0, RecordSize)));
         return r;
     }
     // The bytes of a file holding these records as records 1, 2, ...

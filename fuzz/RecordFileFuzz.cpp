@@ -19,7 +19,7 @@ template <class R>
 void readAllWays(const QByteArray &bytes, const QString &path, qsizetype *sink)
 {
     const QList<R> records = lv::RecordFile<R>::fromBytes(bytes);
-    if (records.size() != bytes.size() / R::Size)
+    if (records.size() != (bytes.size() + R::Size - 1) / R::Size)
         std::abort();
     for (const R &r : records)
         readFields(r, sink);

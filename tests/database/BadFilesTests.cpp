@@ -28,24 +28,24 @@ TEST(BadFiles, ReadersSurviveEveryKindOfBadFile)
     struct Case {
         const char *what;
         QByteArray bytes;
-        int songEntries; // whole records with a Year
+        int songEntries; // records with a Year, a short last one included
         int hosts;       // contests read (-1: whatever it holds)
         int lines;       // lines of a text file (-1: whatever it holds)
     };
     const Case cases[] = {
         {"empty", QByteArray(), 0, 0, 0},
-        {"one blank", QByteArray(" "), 0, 0, 1},
-        {"stray quote", QByteArray("1999,\"Jerusalem,\"\",\"29 May\r\n2000,\"Stockholm\"\r\n"), 0, 1, 2},
-        {"garbage", garbage(5000, 1), 2, -1, -1},
+        {"one blank", QByteArray(" "), 1, 0, 1},
+        {"stray quote", QByteArray("1999,\"Jerusalem,\"\",\"29 May\r\n2000,\"Stockholm\"\r\n"), 1, 1, 2},
+        {"garbage", garbage(5000, 1), 3, -1, -1},
         {"NUL bytes", QByteArray(3000, '\0'), 0, 1, 1},
-        {"CRs only", QByteArray(4000, '\r'), 1, 0, 4000},
+        {"CRs only", QByteArray(4000, '\r'), 2, 0, 4000},
     };
     for (const Case &c : cases) {
         TempProgramFolder folder;
         for (const char *name : {"Spain/songs.lv2", "Spain/semisongs.lv2", "Spain/1999.lvd", "countries.lvd", "hosts.lvd"})
             folder.write(QString::fromLatin1(name), c.bytes);
         EXPECT_EQ(readSongEntries(QStringLiteral("Spain")).size(), c.songEntries) << c.what;
-        EXPECT_EQ(readSemiSongEntries(QStringLiteral("Spain")).size() * 565 <= c.bytes.size(), true) << c.what;
+        EXPECT_LE(readSemiSongEntries(QStringLiteral("Spain")).size(), (c.bytes.size() + 564) / 565) << c.what;
         const QList<HostRecord> hosts = readHosts();
         if (c.hosts >= 0)
             EXPECT_EQ(hosts.size(), c.hosts) << c.what;

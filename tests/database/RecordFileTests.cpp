@@ -140,36 +140,48 @@ TEST(RecordFile, RecordReadAndWrittenBackIsByteIdenticalForEveryByteValue)
     }
 }
 
-TEST(RecordFile, BadLengthsNeverCrashAndPartialRecordsReadEmpty)
+TEST(RecordFile, ShortLastRecordReadsAsItsBytesPaddedWithZeros)
 {
     struct Case {
         const char *what;
         qsizetype size;
-        int wholeRecords;
+        int records; // the short last record counts
     };
     const Case cases[] = {
         {"empty file", 0, 0},
-        {"shorter than one record", 100, 0},
-        {"one record and a partial one", 2485 + 1000, 1},
-        {"two records and one byte", 2 * 2485 + 1, 2},
+        {"shorter than one record", 100, 1},
+        {"one record and a short one", 2485 + 1000, 2},
+        {"two records and one byte", 2 * 2485 + 1, 3},
     };
     for (const Case &c : cases) {
         TempProgramFolder folder;
         QByteArray b(c.size, '\0');
         for (qsizetype i = 0; i < c.size; i += 2485) {
-            b[i] = '\xCF'; // Year 1999 at the start of every (partial) record
+            b[i] = '\xCF'; // Year 1999 (or 207 where only its first byte is there)
             if (i + 1 < c.size)
                 b[i + 1] = '\x07';
+            if (i + 2 < c.size)
+                b[i + 2] = 'T'; // a title of one letter
         }
         folder.write(QStringLiteral("Spain/songs.lv2"), b);
         const QString path = songsPath(QStringLiteral("Spain"));
-        EXPECT_EQ(SongFile::readAll(path).size(), c.wholeRecords) << c.what;
-        EXPECT_EQ(SongFile::entries(path).size(), c.wholeRecords) << c.what;
-        EXPECT_TRUE(SongFile::read(path, c.wholeRecords + 1).isEmpty()) << c.what;
-        // Writing after a partial record replaces it: the file stays whole records.
-        ASSERT_TRUE(SongFile::write(path, c.wholeRecords + 2, lvtest::song(2000, QStringLiteral("X")))) << c.what;
-        EXPECT_EQ(QFile(path).size(), (c.wholeRecords + 2) * 2485) << c.what;
-        EXPECT_TRUE(SongFile::read(path, c.wholeRecords + 1).isEmpty()) << c.what;
+        const QList<SongRecord> all = SongFile::readAll(path);
+        ASSERT_EQ(all.size(), c.records) << c.what;
+        EXPECT_EQ(SongFile::count(path), c.records) << c.what;
+        EXPECT_EQ(SongFile::entries(path).size(), c.records) << c.what;
+        EXPECT_EQ(SongFile::toBytes(all).left(c.size), b) << c.what;
+        EXPECT_EQ(SongFile::toBytes(all).mid(c.size), QByteArray(c.records * 2485 - c.size, '\0')) << c.what;
+        if (c.records > 0) {
+            EXPECT_TRUE(SongFile::read(path, c.records) == all.last()) << c.what;
+            EXPECT_TRUE(SongFile::fromBytes(b).last() == all.last()) << c.what;
+        }
+        EXPECT_TRUE(SongFile::read(path, c.records + 1).isEmpty()) << c.what;
+        // Writing after a short record completes it with zeros and keeps its bytes.
+        ASSERT_TRUE(SongFile::write(path, c.records + 2, lvtest::song(2000, QStringLiteral("X")))) << c.what;
+        const QByteArray after = folder.read(QStringLiteral("Spain/songs.lv2"));
+        ASSERT_EQ(after.size(), (c.records + 2) * 2485) << c.what;
+        EXPECT_EQ(after.left(c.records * 2485), SongFile::toBytes(all)) << c.what;
+        EXPECT_TRUE(SongFile::read(path, c.records + 1).isEmpty()) << c.what;
     }
 }
 
