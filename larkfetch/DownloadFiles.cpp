@@ -44,9 +44,13 @@ void setCaption(QLabel *label, const QString &text)
     label->repaint();
 }
 
+// "#,##0.00" with the system's separators: the thousands are always grouped,
+// also where the locale leaves grouping out by default.
 QString kb(double value)
 {
-    return QLocale::system().toString(value, 'f', 2);
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', 2);
 }
 
 // Removes a folder and everything in it, trying a few times when something
@@ -483,10 +487,15 @@ void DownloadFiles::refuseArchive(const QString &reason)
     QFile::remove(CurrentDownloadFile);
     EraseList.removeAll(CurrentDownloadFile);
     restoreCursor();
+    // The reason goes into the title, as for any error of the unzip step.
+    QString title = reason;
+    if (title.endsWith(QLatin1Char('.')))
+        title.chop(1);
+    if (!title.isEmpty())
+        title[0] = title[0].toUpper();
     showMessage(this,
-                QStringLiteral("File %1 was refused because %2! Larkfetch will continue to the next file")
-                    .arg(CurrentUrl, reason),
-                MsgIcon::Critical, MsgButtons::Ok, QString());
+                QStringLiteral("File %1 can not be downloaded! Larkfetch will continue to the next file").arg(CurrentUrl),
+                MsgIcon::Critical, MsgButtons::Ok, title);
     vbExit->setEnabled(true);
     NextArchiveStep();
 }

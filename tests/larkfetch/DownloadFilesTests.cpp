@@ -231,17 +231,19 @@ TEST_F(Fetch, HostileOrBrokenArchivesAreRefusedAndASmallPackageIsTaken)
     const struct {
         const char *name;
         QByteArray bytes;
+        const char *title; // the reason the message gives as its title
     } bad[] = {
-        {"dotdot", zipBytes({{"larkmend1.lvu", lvu}, {escape, "x"}})},
-        {"absolute", zipBytes({{"larkmend1.lvu", lvu}, {outside.filePath("abs"), "x"}})},
-        {"link", zipBytes({{"larkmend1.lvu", lvu}, {"larkmend1/pic.jpg", "/etc/passwd", 0120777}})},
-        {"program", zipBytes({{"larkmend1.lvu", lvu}, {"Larkmend", "\x7f" "ELF"}})},
-        {"settings", zipBytes({{"larkmend1.lvu", lvu}, {"settings.ini", "[General]\r\nWhatLang=Evil\r\n"}})},
-        {"language", zipBytes({{"larkmend1.lvu", lvu}, {"LANG/English.ini", "x"}})},
-        {"executable", zipBytes({{"larkmend1.lvu", lvu}, {"larkmend1/run.sh", "#!/bin/sh", 0100755}})},
-        {"nopackage", zipBytes({{"larkmend2.lvu", lvu}})},
-        {"corrupt", corrupt},
-        {"notzip", QByteArray(30000, 'z')},
+        {"dotdot", zipBytes({{"larkmend1.lvu", lvu}, {escape, "x"}}), "leads out of its folder"},
+        {"absolute", zipBytes({{"larkmend1.lvu", lvu}, {outside.filePath("abs"), "x"}}), "has an absolute path"},
+        {"link", zipBytes({{"larkmend1.lvu", lvu}, {"larkmend1/pic.jpg", "/etc/passwd", 0120777}}), "is a link"},
+        {"program", zipBytes({{"larkmend1.lvu", lvu}, {"Larkmend", "\x7f" "ELF"}}), "\"Larkmend\" is not part of"},
+        {"settings", zipBytes({{"larkmend1.lvu", lvu}, {"settings.ini", "[General]\r\nWhatLang=Evil\r\n"}}),
+         "\"settings.ini\" is not part of"},
+        {"language", zipBytes({{"larkmend1.lvu", lvu}, {"LANG/English.ini", "x"}}), "is not part of"},
+        {"executable", zipBytes({{"larkmend1.lvu", lvu}, {"larkmend1/run.sh", "#!/bin/sh", 0100755}}), "is a program"},
+        {"nopackage", zipBytes({{"larkmend1/a.txt", "x"}}), "It holds no update package larkmend1.lvu"},
+        {"corrupt", corrupt, "is damaged"},
+        {"notzip", QByteArray(30000, 'z'), "It is not a valid zip archive"},
     };
     QByteArray list;
     for (const auto &b : bad) {
@@ -264,8 +266,9 @@ TEST_F(Fetch, HostileOrBrokenArchivesAreRefusedAndASmallPackageIsTaken)
     const auto shown = dialogs->messages();
     ASSERT_EQ(shown.size(), std::size(bad));
     for (size_t i = 0; i < shown.size(); ++i) {
-        EXPECT_TRUE(shown[i].text.startsWith("File " + url(QString("/%1.zip").arg(bad[i].name)) + " was refused because "))
-            << shown[i].text.toStdString();
+        EXPECT_EQ(shown[i].text, "File " + url(QString("/%1.zip").arg(bad[i].name))
+                                     + " can not be downloaded! Larkfetch will continue to the next file");
+        EXPECT_TRUE(shown[i].title.contains(bad[i].title)) << bad[i].name << ": " << shown[i].title.toStdString();
         EXPECT_EQ(shown[i].icon, MsgIcon::Critical);
     }
     EXPECT_EQ(w->Label3->text(), "Downloaded 1 updates");

@@ -7,6 +7,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
 namespace lvtest {
 
@@ -16,6 +17,8 @@ struct Route {
     QByteArray body;
     int status = 200;
     QByteArray location;
+    qsizetype firstBytes = -1; // Serve: bytes sent before the pause (-1: no pause)
+    int pauseMs = 0;
 };
 
 QByteArray reasonPhrase(int status)
@@ -70,6 +73,15 @@ struct LocalHttpServer::Impl {
         head += "Content-Type: application/octet-stream\r\nContent-Length: " + QByteArray::number(route.body.size())
               + "\r\nConnection: close\r\n\r\n";
         socket->write(head);
+        if (route.firstBytes >= 0) {
+            socket->write(route.body.left(route.firstBytes));
+            socket->flush();
+            QTimer::singleShot(route.pauseMs, socket, [socket, rest = route.body.mid(route.firstBytes)] {
+                socket->write(rest);
+                socket->disconnectFromHost();
+            });
+            return;
+        }
         socket->write(route.body);
         socket->disconnectFromHost(); // after the pending bytes are written
     }
@@ -125,6 +137,16 @@ void LocalHttpServer::serve(const QString &path, const QByteArray &body, int sta
     Route r;
     r.body = body;
     r.status = status;
+    d_->routes.insert(path, r);
+}
+
+void LocalHttpServer::servePaused(const QString &path, const QByteArray &body, qsizetype firstBytes, int pauseMs)
+{
+    QMutexLocker lock(&d_->mutex);
+    Route r;
+    r.body = body;
+    r.firstBytes = firstBytes;
+    r.pauseMs = pauseMs;
     d_->routes.insert(path, r);
 }
 

@@ -2,7 +2,7 @@
 // A small HTTP server on 127.0.0.1 for tests and benchmarks. It runs on its
 // own thread, so a client in the test's thread (or a program it starts) is
 // served while the test waits. Each path can serve bytes with a status, stall
-// (accept, read the request and never answer) or redirect.
+// (accept, read the request and never answer), pause halfway or redirect.
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
@@ -24,6 +24,9 @@ public:
 
     void serve(const QString &path, const QByteArray &body, int status = 200);
     void stall(const QString &path);
+    // Serves the head and the first `firstBytes` of the body at once and the
+    // rest after `pauseMs`.
+    void servePaused(const QString &path, const QByteArray &body, qsizetype firstBytes, int pauseMs);
     void redirect(const QString &path, const QString &location, int status = 302);
     // How many requests reached the path.
     int hits(const QString &path) const;
