@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running the three
-# programs need. Only missing packages are installed; safe to run again.
+# programs need, and any further packages named as arguments (the fuzzing
+# script asks for clang this way). Only missing packages are installed; safe
+# to run again.
 set -euo pipefail
 
 PACKAGES=(
@@ -13,6 +15,7 @@ PACKAGES=(
   xvfb xauth x11-utils xdotool pulseaudio
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-dejavu-core python3
+  "$@"
 )
 
 missing=()
@@ -28,6 +31,11 @@ fi
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "These packages are missing: ${missing[*]}" >&2
+    echo "Install them as root (apt-get install ...), or install sudo, then run again." >&2
+    exit 1
+  fi
   SUDO="sudo"
 fi
 
