@@ -52,8 +52,13 @@ QtMediaPlayerControl::QtMediaPlayerControl(QWidget *parent)
             Qt::QueuedConnection);
     connect(&d->player, &QMediaPlayer::metaDataChanged, this, &MediaPlayerControl::mediaChanged,
             Qt::QueuedConnection);
+    // A new file clears the player's error, so an error that arrives after
+    // another file was set belongs to the old file and is dropped.
     connect(&d->player, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error, const QString &text) { emit failed(text); },
+            [this](QMediaPlayer::Error, const QString &text) {
+                if (!url_.isEmpty() && d->player.error() != QMediaPlayer::NoError)
+                    emit failed(text);
+            },
             Qt::QueuedConnection);
 }
 
@@ -117,6 +122,14 @@ void ScriptedMediaPlayer::finish()
         return;
     playing_ = false;
     QMetaObject::invokeMethod(this, &MediaPlayerControl::ended, Qt::QueuedConnection);
+}
+
+void ScriptedMediaPlayer::fail(const QString &reason)
+{
+    if (!playing_)
+        return;
+    playing_ = false;
+    QMetaObject::invokeMethod(this, [this, reason] { emit failed(reason); }, Qt::QueuedConnection);
 }
 
 struct ScopedScriptedMediaPlayer::State {

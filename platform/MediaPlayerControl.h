@@ -68,7 +68,8 @@ private:
 
 // For tests: plays nothing. Records "open <file>" and "close" in calls; each
 // setUrl reports mediaChanged through the event loop; finish() ends the file
-// as if it had played to its end (the event again comes through the loop).
+// as if it had played to its end and fail() as if it could not be played
+// (the events again come through the loop).
 class ScriptedMediaPlayer : public MediaPlayerControl {
     Q_OBJECT
 public:
@@ -79,6 +80,8 @@ public:
     bool isPlaying() const override { return playing_; }
     // Ends the current file (no effect when nothing plays).
     void finish();
+    // Reports that the current file cannot be played (no effect when nothing plays).
+    void fail(const QString &reason);
 
     QStringList calls;
 

@@ -149,6 +149,7 @@ MultimediaPlayer::MultimediaPlayer() : QWidget(nullptr, Qt::Window | Qt::Customi
     connect(MultiList, &QListWidget::itemDoubleClicked, this, &MultimediaPlayer::onMultiListDoubleClicked);
     connect(control_, &MediaPlayerControl::ended, this, &MultimediaPlayer::onEnded);
     connect(control_, &MediaPlayerControl::mediaChanged, this, &MultimediaPlayer::onMediaChange);
+    connect(control_, &MediaPlayerControl::failed, this, &MultimediaPlayer::onFailed);
 
     // Load: the texts of the language, the lyrics font, and the shared flag.
     const IniFile language = LoadLanguageFile();
@@ -238,9 +239,28 @@ void MultimediaPlayer::onEnded()
         StartNext->start();
 }
 
+void MultimediaPlayer::onFailed(const QString &reason)
+{
+    // The user is told which file cannot be played, and the list goes on with
+    // the next file as after a file that has ended. A file fails at once, so
+    // its row (and those handed over with it) may still wait to be appended:
+    // they count as rows of the list.
+    const QString file = control_->url();
+    if (file.isEmpty())
+        return;
+    showMessage(this,
+                QStringLiteral("This file cannot be played:\n") + file +
+                    (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason),
+                MsgIcon::Critical);
+    if (MultiList->count() >= 1 || !pending_.empty())
+        StartNext->start();
+}
+
 void MultimediaPlayer::onStartNextTick()
 {
     StartNext->stop();
+    if (!pending_.empty())
+        onTimer1Tick();
     int &playing = LV().PlayingIndex;
     if (MultiList->count() < playing + 1) {
         control_->close();

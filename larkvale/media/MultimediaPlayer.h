@@ -74,6 +74,7 @@ private:
 
     void onTimer1Tick();
     void onEnded();
+    void onFailed(const QString &reason);
     void onStartNextTick();
     void onMediaChange();
     void onMultiListClicked();

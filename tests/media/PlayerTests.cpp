@@ -105,6 +105,48 @@ TEST_F(PlayerTest, AppendOnPlaysThreeSoundsInOrderThenCloses)
     EXPECT_EQ(LV().PlayingIndex, 3);
 }
 
+TEST_F(PlayerTest, AFileThatCannotBePlayedIsReportedAndTheListGoesOn)
+{
+    LV().AppendToPlaylist = true;
+    const PlayerItem a = sound("a.wav"), b = sound("b.wav"), c = sound("c.wav");
+    for (const PlayerItem &item : {a, b, c}) {
+        PlayerHandOver(item);
+        waitForAppend();
+    }
+    control()->finish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control()->calls.size() == 2; }, 2000));
+    control()->fail(QStringLiteral("Not a sound file"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control()->calls.size() == 3; }, 2000));
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->lastMessage().text, "This file cannot be played:\n" + b.file + "\n\nNot a sound file");
+    EXPECT_EQ(dialogs->lastMessage().icon, MsgIcon::Critical);
+    EXPECT_EQ(dialogs->lastMessage().title, QStringLiteral("Larkvale"));
+    EXPECT_EQ(LV().PlayingIndex, 3);
+    EXPECT_EQ(player()->MultiList->currentRow(), 2);
+    // The last file fails too: the player closes it, as after the end of the list.
+    control()->fail(QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control()->calls.size() == 4; }, 2000));
+    EXPECT_EQ(openCalls(), QStringList({"open " + a.file, "open " + b.file, "open " + c.file, "close"}));
+    EXPECT_EQ(dialogs->lastMessage().text, "This file cannot be played:\n" + c.file);
+    EXPECT_EQ(LV().PlayingIndex, 3);
+}
+
+TEST_F(PlayerTest, AFileFailingBeforeItsRowIsListedStillLeadsToTheNext)
+{
+    LV().AppendToPlaylist = true;
+    const PlayerItem a = sound("a.wav"), b = sound("b.wav");
+    PlayerHandOver(a);
+    control()->fail(QStringLiteral("broken"));
+    QTest::qWait(100);
+    PlayerHandOver(b);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control()->calls.size() == 2; }, 3000));
+    EXPECT_EQ(openCalls(), QStringList({"open " + a.file, "open " + b.file}));
+    EXPECT_EQ(rows(player()->FilesList), QStringList({a.file, b.file}));
+    EXPECT_EQ(LV().PlayingIndex, 2);
+    EXPECT_EQ(player()->MultiList->currentRow(), 1);
+    EXPECT_EQ(dialogs->messages().size(), 1u);
+}
+
 TEST_F(PlayerTest, AppendOffReplacesTheListWithEachHandOver)
 {
     const PlayerItem a = sound("a.wav"), b = sound("b.wav");

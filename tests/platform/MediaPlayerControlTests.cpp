@@ -3,6 +3,7 @@
 #include "platform/MediaPlayerControl.h"
 #include "tests/support/WavFile.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -51,4 +52,33 @@ TEST(MediaPlayerControl, RealControlPlaysAWavFileToItsEnd)
     EXPECT_GE(changed.count(), 1);
     EXPECT_TRUE(failed.isEmpty());
     EXPECT_EQ(control.url(), wav);
+}
+
+TEST(MediaPlayerControl, RealControlReportsAFileThatIsNoSound)
+{
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        GTEST_SKIP() << "no PulseAudio server (PULSE_SERVER unset): run through scripts/test.sh";
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("broken.wav"));
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4000, '\x5a'));
+    f.close();
+    const QString good = dir.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(lvtest::writeToneWav(good, 300));
+
+    QWidget owner;
+    QtMediaPlayerControl control(&owner);
+    QSignalSpy ended(&control, &MediaPlayerControl::ended);
+    QSignalSpy failed(&control, &MediaPlayerControl::failed);
+    control.setUrl(bad);
+    ASSERT_TRUE(failed.wait(15000));
+    EXPECT_EQ(ended.count(), 0);
+
+    // A failing file replaced at once by a good one: only the good one is heard of.
+    failed.clear();
+    control.setUrl(bad);
+    control.setUrl(good);
+    EXPECT_TRUE(ended.wait(15000));
+    EXPECT_TRUE(failed.isEmpty()) << failed.first().first().toString().toStdString();
 }
