@@ -171,18 +171,94 @@ TEST_F(Installer, ReplacedEntryTakesTheTextsButKeepsItsMedia)
     EXPECT_EQ(asked[1].text, QStringLiteral("Do you want to replace the lyrics of Malta's entry in ESC 2005?"));
 }
 
-TEST_F(Installer, EntryAnsweredNoIsKeptButTheFileIsStillRewritten)
+TEST_F(Installer, EntryAnsweredNoIsKeptButTheFileIsStillRewrittenAndTheLyricsAsked)
 {
     lvtest::writeSongs(QStringLiteral("Malta"), {{1, lvtest::song(2005, QStringLiteral("Old Title"))}});
     lvtest::writeCountryFile(QStringLiteral("Malta"), QStringLiteral("backup.lvd"), "older");
+    lvtest::writeCountryFile(QStringLiteral("Malta"), QStringLiteral("2005.lvd"), "old lyrics\r\n");
     const QByteArray before = folder.read(QStringLiteral("Malta/songs.lv2"));
     writePackage(1, formatFinalEntry(entry(QStringLiteral("Malta"), 2005, QStringLiteral("Angel"))));
-    dialogs->answers = {MsgAnswer::No};
+    writePackageFile(1, QStringLiteral("Malta.txt"), "new lyrics\r\n");
+    dialogs->answers = {MsgAnswer::No, MsgAnswer::Yes};
 
     install();
 
     EXPECT_EQ(folder.read(QStringLiteral("Malta/songs.lv2")), before);
     EXPECT_EQ(folder.read(QStringLiteral("Malta/backup.lvd")), before);
+    ASSERT_EQ(dialogs->messages().size(), 2u);
+    EXPECT_EQ(dialogs->messages()[1].text,
+              QStringLiteral("Do you want to replace the lyrics of Malta's entry in ESC 2005?"));
+    EXPECT_EQ(folder.read(QStringLiteral("Malta/2005.lvd")), QByteArray("new lyrics\r\n"));
+}
+
+TEST_F(Installer, MediaOverwriteQuestionsAnsweredNoKeepTheEntryAndCopyNothing)
+{
+    struct Case {
+        const char *name;
+        QString type, contest, question;
+    };
+    const std::vector<Case> cases = {
+        {"five pictures", "Picture", "Final", "Do you want to overwrite the last Picture of Malta 2005?"},
+        {"a sound", "Music", "Final", "Do you want to overwrite the Sound File of Malta 2005?"},
+        {"a video", "Video", "Final", "Do you want to overwrite the Video File of Malta 2005?"},
+        {"a semi-final picture", "Picture", "Semi-final", "Do you want to overwrite the Picture File of Malta 2005?"},
+        {"a semi-final sound", "Music", "Semi-final", "Do you want to overwrite the Sound File of Malta 2005?"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        lvtest::TempProgramFolder fresh;
+        ScopedScriptedDialogs d;
+        d->answers = {MsgAnswer::No};
+        SongRecord s = lvtest::song(2005, QStringLiteral("Angel"));
+        for (int j = 1; j <= 5; ++j)
+            s.setPictureFile(j, QStringLiteral("old%1.jpg").arg(j));
+        s.setSoundFile(QStringLiteral("old.mp3"));
+        s.setVideoFile(QStringLiteral("old.avi"));
+        SemiSongRecord semi = lvtest::semiSong(2005, QStringLiteral("Angel"));
+        semi.setPictureFile(QStringLiteral("old.jpg"));
+        semi.setSoundFile(QStringLiteral("old.mp3"));
+        lvtest::writeSongs(QStringLiteral("Malta"), {{1, s}});
+        lvtest::writeSemiSongs(QStringLiteral("Malta"), {{1, semi}});
+        const QByteArray songsBefore = fresh.read(QStringLiteral("Malta/songs.lv2"));
+        const QByteArray semiBefore = fresh.read(QStringLiteral("Malta/semisongs.lv2"));
+        const QString source = c.type == QLatin1String("Picture") ? QStringLiteral("7.jpg")
+                               : c.type == QLatin1String("Music") ? QStringLiteral("7.mp3")
+                                                                   : QStringLiteral("7.avi");
+        fresh.write(pendingPackageFileName(1),
+                    formatMediaFile(media(c.type, QStringLiteral("Malta"), 2005, source, c.contest)));
+        fresh.write(QStringLiteral("larkmend1/") + source, "media bytes");
+
+        install();
+
+        ASSERT_EQ(d->messages().size(), 1u);
+        EXPECT_EQ(d->messages()[0].text, c.question);
+        EXPECT_EQ(d->messages()[0].title, QStringLiteral("Overwrite?"));
+        EXPECT_EQ(fresh.read(QStringLiteral("Malta/songs.lv2")), songsBefore);
+        EXPECT_EQ(fresh.read(QStringLiteral("Malta/semisongs.lv2")), semiBefore);
+        const QStringList files = QDir(fresh.file(QStringLiteral("Malta"))).entryList(QDir::Files);
+        for (const QString &f : files)
+            EXPECT_TRUE(f.endsWith(QStringLiteral(".lv2")) || f.endsWith(QStringLiteral(".lvd"))) << f.toStdString();
+    }
+}
+
+TEST_F(Installer, NumberedAndLegacyPackagesAreAppliedInOrder)
+{
+    const QString longTitle = QStringLiteral("A title that runs on past forty characters");
+    folder.write(legacyPackageFileName(1),
+                 formatFinalEntry(entry(QStringLiteral("Malta"), 2005, longTitle)) + "\r\n\r\n");
+    writePackage(2, formatFinalEntry(entry(QStringLiteral("Malta"), 2006, QStringLiteral("I Do"))));
+
+    EXPECT_EQ(install(), 2);
+
+    const auto after = songs(QStringLiteral("Malta"));
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_EQ(after[0].year(), 2005);
+    EXPECT_EQ(after[0].title(), longTitle.left(40));
+    EXPECT_EQ(after[1].year(), 2006);
+    EXPECT_FALSE(folder.exists(legacyPackageFileName(1)));
+    EXPECT_FALSE(folder.exists(pendingPackageFileName(1)));
+    EXPECT_FALSE(folder.exists(pendingPackageFileName(2)));
+    EXPECT_TRUE(dialogs->messages().empty());
 }
 
 TEST_F(Installer, MediaFilesTakeTheirGeneratedNamesInTheRightSlots)
