@@ -38,10 +38,17 @@ TEST_F(SharedServicesTest, LockedMainWindowTakesNoInputButItsDialogsDo)
     EXPECT_FALSE(main.Toolbar1->isEnabled());
     EXPECT_FALSE(main.client()->isEnabled());
     EXPECT_TRUE(dialog.isEnabled());
+    writeProgram("Larkmend");
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QTest::keyClick(&main, Qt::Key_F2); // A Song: no start while locked
+    EXPECT_TRUE(programs->calls.empty());
     unlockMainWindow();
     EXPECT_TRUE(main.menuBar()->isEnabled());
     EXPECT_TRUE(main.Toolbar1->isEnabled());
     EXPECT_TRUE(main.client()->isEnabled());
+    QTest::keyClick(&main, Qt::Key_F2);
+    EXPECT_EQ(programs->calls.size(), 1u);
 }
 
 TEST_F(SharedServicesTest, AssociatedProgramResultReachesTheCaller)
