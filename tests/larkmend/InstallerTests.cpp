@@ -2,6 +2,7 @@
 #include "database/EntryFiles.h"
 #include "database/Hosts.h"
 #include "database/RecordFile.h"
+#include "database/SafeReplace.h"
 #include "larkmend/PackageInstaller.h"
 #include "platform/DialogHost.h"
 #include "tests/larkmend/InstallerFixture.h"
@@ -403,4 +404,26 @@ TEST_F(Installer, HostilePackageIsRefusedRecordByRecord)
     EXPECT_TRUE(refused[1].text.contains(QStringLiteral("\"LOGOS\"")));
     EXPECT_TRUE(refused[2].text.contains(QStringLiteral("\"..\\countries\" is not a valid year")));
     EXPECT_TRUE(refused[4].text.contains(QStringLiteral("\"x.sh\" is not a sound file")));
+}
+
+TEST_F(Installer, FailedWriteStopsTheRunAndLeavesThePackagesPending)
+{
+    lvtest::writeSongs(QStringLiteral("Malta"), {{1, lvtest::song(2004, QStringLiteral("On Again"))}});
+    const QByteArray before = folder.read(QStringLiteral("Malta/songs.lv2"));
+    writePackage(1, formatFinalEntry(entry(QStringLiteral("Malta"), 2005, QStringLiteral("Angel"))));
+    writePackage(2, formatFinalEntry(entry(QStringLiteral("Malta"), 2006, QStringLiteral("I Do"))));
+    ScopedReplaceFaults diskFull(ReplaceStep::WriteTemp, InjectedFault::Fail);
+
+    PackageInstaller installer;
+    EXPECT_FALSE(installer.installAll(installer.preparePackages()));
+
+    EXPECT_TRUE(installer.stopped());
+    EXPECT_EQ(folder.read(QStringLiteral("Malta/songs.lv2")), before);
+    EXPECT_FALSE(folder.exists(QStringLiteral("Malta/temp.lvd")));
+    EXPECT_TRUE(folder.exists(pendingPackageFileName(1)));
+    EXPECT_TRUE(folder.exists(pendingPackageFileName(2)));
+    const auto failed = messagesTitled(QStringLiteral("Update Failed"));
+    ASSERT_EQ(failed.size(), 1u) << "the run stops at the first failure";
+    EXPECT_TRUE(failed[0].text.startsWith(QStringLiteral("Update package larkmend1.lvu, line 1:")));
+    EXPECT_EQ(failed[0].icon, MsgIcon::Critical);
 }
