@@ -111,7 +111,9 @@ ContestTable buildContestTable(int year, const std::vector<ScannedCountry> &coun
 
     if (year == FirstContestYear) {
         placePairs1956(t, countries);
-    } else {
+    } else if (year != Year1956FirstEntry) {
+        // A stored 1955 marks the first song of 1956, which only the table
+        // of 1956 lists.
         for (const ScannedCountry &c : countries)
             for (const ScannedRecord &e : c.records)
                 if (e.record.year() != 0 && e.record.year() == year)

@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -455,6 +456,16 @@ void ShowYear::printWindow(QPrinter &printer)
         painter.drawPixmap(QRect(QPoint(left, 0), size), image);
     }
     painter.end();
+}
+
+void ShowYear::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window has a fixed size: its frame in the main window offers no
+    // maximise button.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        if (sub->windowFlags() & Qt::WindowMaximizeButtonHint)
+            sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
 }
 
 bool ShowYear::eventFilter(QObject *watched, QEvent *event)

@@ -103,6 +103,10 @@ std::vector<PlacementCase> placementCases()
                      {country("Aland", {song(2004, "Old", 1), song(1955, "First", 1), song(2005, "A2", 2),
                                         song(2006, "New", 1)})},
                      QStringList{"1)", "2) Aland/A2"} + plainLabels(3, 10) + hidden(15)});
+    cases.push_back({"FirstSongsOf1956AreNoTableOf1955",
+                     1955,
+                     {country("Aland", {song(1955, "First", 1), song(1956, "Second", 2)})},
+                     plainLabels(1, 10) + hidden(15)});
     {
         // Places 1 to 8, 11 and 12: the free 9th and 10th rows keep their
         // label, everything after the 12th is hidden.

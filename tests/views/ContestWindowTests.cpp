@@ -18,6 +18,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -137,6 +139,29 @@ TEST_F(ContestWindow, CaptionHeaderAndHostDataFoldAndUnfold)
     EXPECT_LT(w->Frame1->height(), rows.top());
     click(w->vbHeader);
     EXPECT_GT(w->Frame1->height(), rows.bottom());
+}
+
+TEST_F(ContestWindow, FixedSizeChildOfTheMainWindowWithoutMaximise)
+{
+    lvtest::writeCountries({"Aland"});
+    lvtest::writeSongs("Aland", {{1, entry(2005, "Song", 12, 1)}});
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    WindowRegistry::setMdiArea(&area);
+    ShowYear *w = open("2005");
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(w->size(), QSize(663, 512));
+    sub->showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(w->size(), QSize(663, 512));
+    WindowRegistry::setMdiArea(nullptr);
 }
 
 TEST_F(ContestWindow, YearWithoutEntriesIsReportedAndLeavesNoWindow)
@@ -424,6 +449,15 @@ TEST(ContestWindowDemo, DemoDatabaseYears)
             EXPECT_EQ(w.ViewNumber[9]->text(), "9)");
             EXPECT_EQ(w.ViewCountry[23]->text(), "Germany");
             EXPECT_FALSE(w.ViewNumber[24]->isVisible());
+            // the printed window: one page (/tmp/contest2005.pdf)
+            ScopedScriptedDialogs dialogs;
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QStringLiteral("/tmp/contest2005.pdf"));
+            w.printWindow(printer);
+            QFile pdf(printer.outputFileName());
+            ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+            EXPECT_EQ(pdfPages(pdf.readAll()), 1);
         }
     }
     resetLV();
