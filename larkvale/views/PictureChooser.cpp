@@ -5,6 +5,8 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -112,11 +114,15 @@ void PictureChooser::fillButtons()
 
 void PictureChooser::showAs(bool modal)
 {
-    if (!isVisible())
+    if (!isVisible()) {
         setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+        // Centred on the screen, as every time it is shown.
+        adjustSize();
+        QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+        if (screen)
+            move(screen->availableGeometry().center() - rect().center());
+    }
     show();
-    if (QWidget *p = parentWidget())
-        move(p->geometry().center() - rect().center());
     raise();
     activateWindow();
 }

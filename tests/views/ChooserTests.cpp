@@ -5,6 +5,7 @@
 #include "tests/support/ShellFixture.h"
 
 #include <QImage>
+#include <QScreen>
 
 using namespace lv;
 
@@ -131,6 +132,8 @@ TEST_F(ChooserTest, ShortCountryListHasNothingToPageThrough)
     EXPECT_FALSE(c->VScroll1->isEnabled());
     EXPECT_EQ(c->VScroll1->value(), 1);
     EXPECT_EQ(captions(c), QStringList({"Austria", "Belgium"}) + QStringList(8, QString()));
+    const QPoint offCentre = c->geometry().center() - c->screen()->availableGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 2); // centred on the screen
 }
 
 TEST_F(ChooserTest, GifFlagBeforeBmpAndJpgLogoBeforeBmp)
