@@ -112,17 +112,6 @@ struct EntryFile<SongRecord> {
     {
         return rewriteSongs(country, records);
     }
-    static void blankMedia(SongRecord &r)
-    {
-        for (int slot = 1; slot < SongRecord::Slots; ++slot) {
-            r.setPictureFile(slot, QString());
-            r.setPictureDescription(slot, QString());
-        }
-        r.setSoundFile(QString());
-        r.setSoundDescription(QString());
-        r.setVideoFile(QString());
-        r.setVideoDescription(QString());
-    }
 };
 
 template <>
@@ -131,15 +120,6 @@ struct EntryFile<SemiSongRecord> {
     static FileResult rewrite(const QString &country, const QList<SemiSongRecord> &records)
     {
         return rewriteSemiSongs(country, records);
-    }
-    static void blankMedia(SemiSongRecord &r)
-    {
-        r.setPictureFile(QString());
-        r.setPictureDescription(QString());
-        r.setSoundFile(QString());
-        r.setSoundDescription(QString());
-        r.setVideoFile(QString());
-        r.setVideoDescription(QString());
     }
 };
 
@@ -417,7 +397,7 @@ bool PackageInstaller::applyEntry(const PackageRecord &p, const Context &ctx)
 
     R fresh;
     setEntryFields(fresh, p);
-    EntryFile<R>::blankMedia(fresh);
+    fresh.clearMedia();
 
     QList<R> out;
     if (missing) {
