@@ -47,6 +47,26 @@ struct Installer : ::testing::Test {
     }
 };
 
+// Malta's 2005 final entry with its first pictures filled.
+SongRecord maltaSong(int filledPictureSlots)
+{
+    SongRecord s = lvtest::song(2005, QStringLiteral("Angel"));
+    for (int j = 1; j <= filledPictureSlots; ++j)
+        s.setPictureFile(j, QStringLiteral("old%1.jpg").arg(j));
+    return s;
+}
+
+// Malta with these 2005 entries and package 1 carrying one media file.
+void writeMediaCase(const lvtest::TempProgramFolder &folder, const SongRecord &song, const SemiSongRecord &semi,
+                    const QString &type, const QString &source, const QString &contest)
+{
+    lvtest::writeSongs(QStringLiteral("Malta"), {{1, song}});
+    lvtest::writeSemiSongs(QStringLiteral("Malta"), {{1, semi}});
+    folder.write(pendingPackageFileName(1),
+                 formatMediaFile(media(type, QStringLiteral("Malta"), 2005, source, contest)));
+    folder.write(pendingPackageFolderName(1) + QLatin1Char('/') + source, "media bytes");
+}
+
 int i16At(const QByteArray &b, int off)
 {
     return static_cast<qint16>(static_cast<quint8>(b[off]) | (static_cast<quint8>(b[off + 1]) << 8));
@@ -210,24 +230,18 @@ TEST_F(Installer, MediaOverwriteQuestionsAnsweredNoKeepTheEntryAndCopyNothing)
         lvtest::TempProgramFolder fresh;
         ScopedScriptedDialogs d;
         d->answers = {MsgAnswer::No};
-        SongRecord s = lvtest::song(2005, QStringLiteral("Angel"));
-        for (int j = 1; j <= 5; ++j)
-            s.setPictureFile(j, QStringLiteral("old%1.jpg").arg(j));
+        SongRecord s = maltaSong(5);
         s.setSoundFile(QStringLiteral("old.mp3"));
         s.setVideoFile(QStringLiteral("old.avi"));
         SemiSongRecord semi = lvtest::semiSong(2005, QStringLiteral("Angel"));
         semi.setPictureFile(QStringLiteral("old.jpg"));
         semi.setSoundFile(QStringLiteral("old.mp3"));
-        lvtest::writeSongs(QStringLiteral("Malta"), {{1, s}});
-        lvtest::writeSemiSongs(QStringLiteral("Malta"), {{1, semi}});
-        const QByteArray songsBefore = fresh.read(QStringLiteral("Malta/songs.lv2"));
-        const QByteArray semiBefore = fresh.read(QStringLiteral("Malta/semisongs.lv2"));
         const QString source = c.type == QLatin1String("Picture") ? QStringLiteral("7.jpg")
                                : c.type == QLatin1String("Music") ? QStringLiteral("7.mp3")
                                                                    : QStringLiteral("7.avi");
-        fresh.write(pendingPackageFileName(1),
-                    formatMediaFile(media(c.type, QStringLiteral("Malta"), 2005, source, c.contest)));
-        fresh.write(QStringLiteral("larkmend1/") + source, "media bytes");
+        writeMediaCase(fresh, s, semi, c.type, source, c.contest);
+        const QByteArray songsBefore = fresh.read(QStringLiteral("Malta/songs.lv2"));
+        const QByteArray semiBefore = fresh.read(QStringLiteral("Malta/semisongs.lv2"));
 
         install();
 
@@ -286,14 +300,8 @@ TEST_F(Installer, MediaFilesTakeTheirGeneratedNamesInTheRightSlots)
         lvtest::TempProgramFolder fresh;
         ScopedScriptedDialogs d;
         d->answers = {MsgAnswer::Yes};
-        SongRecord s = lvtest::song(2005, QStringLiteral("Angel"));
-        for (int j = 1; j <= c.filledPictureSlots; ++j)
-            s.setPictureFile(j, QStringLiteral("old%1.jpg").arg(j));
-        lvtest::writeSongs(QStringLiteral("Malta"), {{1, s}});
-        lvtest::writeSemiSongs(QStringLiteral("Malta"), {{1, lvtest::semiSong(2005, QStringLiteral("Angel"))}});
-        fresh.write(pendingPackageFileName(1),
-                    formatMediaFile(media(c.type, QStringLiteral("Malta"), 2005, c.source, c.contest)));
-        fresh.write(QStringLiteral("larkmend1/") + c.source, "media bytes");
+        writeMediaCase(fresh, maltaSong(c.filledPictureSlots), lvtest::semiSong(2005, QStringLiteral("Angel")), c.type,
+                       c.source, c.contest);
 
         install();
 
