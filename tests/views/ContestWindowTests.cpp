@@ -312,11 +312,21 @@ TEST_F(ContestWindow, PlayButtonsFindTheFileByTheDriveTest)
     for (const MessageRequest &m : dialogs->messages()) {
         EXPECT_EQ(m.text, "The file was not found.");
         EXPECT_EQ(m.icon, MsgIcon::Critical);
+        EXPECT_EQ(m.title, "Larkvale");
     }
     // a disabled button does nothing
     click(w->vbPlayVideo[1]);
     EXPECT_EQ(programs->calls.size(), 2u);
     EXPECT_EQ(dialogs->messages().size(), 2u);
+
+    // the desktop has no program for the file: told after the attempt
+    programs->openResult = OpenNoProgram;
+    click(w->vbHearMusic[0]);
+    EXPECT_EQ(programs->calls.size(), 3u);
+    ASSERT_EQ(dialogs->messages().size(), 3u);
+    EXPECT_EQ(dialogs->lastMessage().text, "No program opens this file.");
+    EXPECT_EQ(dialogs->lastMessage().icon, MsgIcon::Critical);
+    EXPECT_EQ(dialogs->lastMessage().title, "Larkvale");
 }
 
 TEST_F(ContestWindow, InternalPlayerGetsTitleAndTheLyricsOfTheStoredYear)
