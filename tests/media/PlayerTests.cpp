@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 using namespace lv;
@@ -270,6 +271,33 @@ TEST_F(PlayerListTest, MovingRowsKeepsPlayingIndexOnThePlayingFile)
     EXPECT_EQ(player()->FilesList->item(LV().PlayingIndex - 1)->text(), control()->url());
     // Playback is not touched by moving.
     EXPECT_EQ(control()->calls.size(), 2);
+}
+
+TEST_F(PlayerListTest, TheRightButtonOpensTheMenuForTheSelectedRow)
+{
+    list()->setCurrentRow(2);
+    const QPoint row0 = list()->visualItemRect(list()->item(0)).center();
+    QTest::mouseClick(list()->viewport(), Qt::RightButton, {}, row0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player()->vbMenu->isVisible(); }, 1000));
+    player()->vbMenu->hide();
+    EXPECT_TRUE(player()->vbDelete->isEnabled());
+    EXPECT_TRUE(player()->vbOpenExternal->isEnabled());
+    EXPECT_EQ(list()->currentRow(), 2) << "the row under the pointer is not selected";
+    player()->vbDelete->trigger();
+    EXPECT_EQ(rows(player()->FilesList), QStringList({items[0].file, items[1].file}));
+}
+
+TEST_F(PlayerTest, TheMenuCommandsAreDisabledWhileTheListIsEmpty)
+{
+    PlayerHandOver(sound("a.wav"));
+    player()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(player()));
+    ASSERT_EQ(player()->MultiList->count(), 0);
+    QTest::mouseClick(player()->MultiList->viewport(), Qt::RightButton, {}, {10, 10});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player()->vbMenu->isVisible(); }, 1000));
+    player()->vbMenu->hide();
+    EXPECT_FALSE(player()->vbDelete->isEnabled());
+    EXPECT_FALSE(player()->vbOpenExternal->isEnabled());
 }
 
 TEST_F(PlayerListTest, OpenInExternalApplicationStopsInternalPlayback)
