@@ -67,6 +67,26 @@ TEST_F(MainWindowTest, DemoDatabaseListsEveryCountryAndContest)
     ProgramFolder::set(folder.path());
 }
 
+TEST_F(MainWindowTest, ToolbarTakesTheIconSetOfTheSetting)
+{
+    ProgramFolder::set(QStringLiteral(LV_PROGRAM_FOLDER)); // the shipped icon sets
+    auto shown = [](QToolButton *b) { return b->icon().pixmap(32, 32).toImage(); };
+    const std::pair<const char *, int> cases[] = {{"1", 0}, {"2", 1}, {"3", 2}, {"", 0}, {"7", 0}};
+    Main &m = makeMain();
+    for (const auto &[stored, set] : cases) {
+        SCOPED_TRACE(stored);
+        LV().ToolbarIconSet = stored;
+        m.ApplyToolbarIcons();
+        int image = 0;
+        for (int button : {1, 2, 3, 5, 6, 7, 9, 11, 12})
+            EXPECT_EQ(shown(m.Button[button]), m.ImageList[set][image++].pixmap(32, 32).toImage()) << button;
+    }
+    // The sets are pictures of their own.
+    EXPECT_NE(m.ImageList[0][0].pixmap(32, 32).toImage(), m.ImageList[1][0].pixmap(32, 32).toImage());
+    EXPECT_NE(m.ImageList[1][0].pixmap(32, 32).toImage(), m.ImageList[2][0].pixmap(32, 32).toImage());
+    ProgramFolder::set(folder.path());
+}
+
 TEST_F(MainWindowTest, LongToolbarCaptionsAreShortenedExceptOnTheLastTwoButtons)
 {
     writeLanguage("[MainMenu]\r\nSubMenuView=See\r\nSubMenuView1=Countries\r\nSubMenuView2=Contests\r\n"
