@@ -249,12 +249,13 @@ bool PackageInstaller::applyPackage(int number)
     return true;
 }
 
-void PackageInstaller::refuse(const Context &ctx, const PackageRecord &record, const QString &why)
+void PackageInstaller::refuse(const Context &ctx, const PackageRecord &record, const QString &why,
+                              const QString &what)
 {
     ++refused_;
     showMessage(parent_,
                 QStringLiteral("Update package %1, line %2:").arg(ctx.packageName).arg(record.line) + CR + CR +
-                    why + CR + CR + QStringLiteral("This record was not installed."),
+                    why + CR + CR + what + QStringLiteral(" was not installed."),
                 MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Record Refused"));
 }
 
@@ -430,7 +431,8 @@ bool PackageInstaller::applyLyrics(const PackageRecord &p, const Context &ctx)
     if (!QFileInfo::exists(source))
         return true;
     if (!isRegularFile(source)) {
-        refuse(ctx, p, QStringLiteral("The lyrics \"%1.txt\" are not a plain file of the package's folder.").arg(country));
+        refuse(ctx, p, QStringLiteral("The lyrics \"%1.txt\" are not a plain file of the package's folder.").arg(country),
+               QStringLiteral("The entry was installed, but its lyrics file"));
         return true;
     }
     const QString target = lyricsPath(country, yearOf(p));

@@ -60,7 +60,10 @@ private:
     // Checks a record before it touches anything; reports and returns false
     // when it is refused.
     bool checkRecord(const PackageRecord &record, const Context &ctx);
-    void refuse(const Context &ctx, const PackageRecord &record, const QString &why);
+    // Reports a refusal; what names the part left out ("This record" or the
+    // lyrics of an entry that was installed).
+    void refuse(const Context &ctx, const PackageRecord &record, const QString &why,
+                const QString &what = QStringLiteral("This record"));
     bool fail(const Context &ctx, const PackageRecord &record, const QString &why);
     bool ask(const QString &text);
     void tell(const QString &text, const QString &title);

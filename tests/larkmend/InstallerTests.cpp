@@ -435,3 +435,23 @@ TEST_F(Installer, FailedWriteStopsTheRunAndLeavesThePackagesPending)
     EXPECT_TRUE(failed[0].text.startsWith(QStringLiteral("Update package larkmend1.lvu, line 1:")));
     EXPECT_EQ(failed[0].icon, MsgIcon::Critical);
 }
+
+TEST_F(Installer, LyricsThatAreALinkAreRefusedButTheEntryIsInstalled)
+{
+    folder.write(QStringLiteral("secret.txt"), "not lyrics");
+    writePackage(1, formatFinalEntry(entry(QStringLiteral("Malta"), 2005, QStringLiteral("Angel"))));
+    folder.mkdir(pendingPackageFolderName(1));
+    ASSERT_TRUE(QFile::link(folder.file(QStringLiteral("secret.txt")), folder.file(QStringLiteral("larkmend1/Malta.txt"))));
+
+    PackageInstaller installer;
+    installer.installAll(installer.preparePackages());
+
+    ASSERT_EQ(songs(QStringLiteral("Malta")).size(), 1);
+    EXPECT_FALSE(folder.exists(QStringLiteral("Malta/2005.lvd")));
+    EXPECT_EQ(installer.refusedRecords(), 1);
+    const auto refused = messagesTitled(QStringLiteral("Record Refused"));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_TRUE(refused[0].text.endsWith(QStringLiteral("The entry was installed, but its lyrics file was not installed.")))
+        << refused[0].text.toStdString();
+    EXPECT_EQ(folder.read(QStringLiteral("secret.txt")), QByteArray("not lyrics"));
+}
