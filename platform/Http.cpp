@@ -142,10 +142,6 @@ void HttpTransfer::begin()
             stop(HttpOutcome::TooLarge,
                  QStringLiteral("The file is larger (%1 bytes) than announced").arg(length.toLongLong()));
     });
-    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        idle_->start();
-        emit progress(received, total);
-    });
     connect(reply, &QNetworkReply::readyRead, this, &HttpTransfer::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &HttpTransfer::onFinished);
 }
@@ -169,9 +165,16 @@ void HttpTransfer::onReadyRead()
         if (file_->write(chunk) != chunk.size()) {
             stop(HttpOutcome::Failed,
                  QStringLiteral("The file %1 could not be written: %2").arg(filePath_, file_->errorString()));
+            return;
         }
     } else {
         result_.body.append(chunk);
+    }
+    // Reported here, as the body arrives: the reply's own progress signal
+    // comes only at the end of the transfer.
+    if (!chunk.isEmpty()) {
+        const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+        emit progress(result_.received, length.isValid() ? length.toLongLong() : -1);
     }
 }
 

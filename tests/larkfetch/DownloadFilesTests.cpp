@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QRandomGenerator>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,6 +16,11 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using namespace lv;
 using lvtest::ZipFixtureEntry;
@@ -125,21 +131,22 @@ TEST_F(Fetch, OffersRowsNotYetDownloadedAndNumbersThePackagesInDownloadOrder)
 {
     const QByteArray b = packageArchive("Belgium"), c = packageArchive("Cyprus");
     server.serve("/p/b.zip", b);
-    server.serve("/p/c.zip", c);
+    const QString longPath = "/packages/of/the/year/2001/c.zip"; // the address is longer than 40 characters
+    server.serve(longPath, c);
     const QByteArray list = listLine("Austria 2001", url("/p/a.zip"), 40) + listLine("Belgium 2001", url("/p/b.zip"), 2)
-                          + listLine("Cyprus 2001", url("/p/c.zip"), 2);
+                          + listLine("Cyprus 2001", url(longPath), 2);
     serveList(list);
     pf.write("Downloaded Stuff/a.zip", "filed earlier");
 
     open();
     toList();
-    EXPECT_EQ(offered(), QStringList({url("/p/b.zip"), url("/p/c.zip")}));
+    EXPECT_EQ(offered(), QStringList({url("/p/b.zip"), url(longPath)}));
     EXPECT_EQ(pf.read("updates.lvd"), list);
     EXPECT_EQ(w->Label2->text(), "Connection to server successfull!\nNew Updates/Packages");
 
     download();
     EXPECT_TRUE(label4Shown.contains("Now Downloading (1/2)...\n\n" + url("/p/b.zip"))) << label4Shown.join('|').toStdString();
-    EXPECT_TRUE(label4Shown.contains("Now Downloading (2/2)...\n\n" + url("/p/c.zip")));
+    EXPECT_TRUE(label4Shown.contains("Now Downloading (2/2)...\n\n..." + url(longPath).right(40)));
     EXPECT_TRUE(dialogs->messages().empty());
     EXPECT_EQ(w->Label3->text(), "Downloaded 2 updates");
     EXPECT_EQ(w->Label4->text(), "Downloading procedure completed succesfully!");
@@ -317,6 +324,14 @@ TEST_F(Fetch, NothingChosenSaysSoAndDoneStaysDisabled)
     EXPECT_FALSE(w->vbNext->isEnabled());
     EXPECT_TRUE(w->vbPrevious->isEnabled());
     EXPECT_EQ(server.hits("/b.zip"), 0);
+
+    dialogs->answers.push_back(MsgAnswer::No);
+    w->vbExit->click();
+    EXPECT_EQ(dialogs->lastMessage().text,
+              "Downloaded Packages are not downloaded and installed yet! Are you sure you want to exit?");
+    EXPECT_EQ(dialogs->lastMessage().title, "Exit?");
+    EXPECT_EQ(dialogs->lastMessage().icon, MsgIcon::Question);
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(Fetch, ListThatCannotBeFetchedLeadsBackToTheWelcomePage)
@@ -334,4 +349,110 @@ TEST_F(Fetch, ListThatCannotBeFetchedLeadsBackToTheWelcomePage)
     EXPECT_EQ(w->vbNext->text(), "Next");
     EXPECT_FALSE(w->vbPrevious->isEnabled());
     EXPECT_FALSE(pf.exists("updates.lvd"));
+
+    dialogs->answers.push_back(MsgAnswer::Yes);
+    w->vbExit->click();
+    EXPECT_EQ(dialogs->lastMessage().text, "Are you sure you want to exit?");
+    EXPECT_EQ(dialogs->lastMessage().title, "Exit?");
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(Fetch, ProgressTextMeasuresEachArchiveOnItsOwn)
+{
+    // Incompressible filler, so the archives are as large on the wire.
+    QByteArray noise(300 * 1024, Qt::Uninitialized);
+    QRandomGenerator gen(7);
+    gen.fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    const QByteArray lvu = "\"4\",\"Spain\",\"2005\",\"t\",\"a\",\"c\",\"l\",\"1\",2\r\n";
+    const QByteArray a = zipBytes({{"larkmend1.lvu", lvu}, {"larkmend1/a.bin", noise}});
+    const QByteArray b = zipBytes({{"larkmend1.lvu", lvu}, {"larkmend1/b.bin", noise.left(40 * 1024)}});
+    // Each arrives in two parts with a pause between, so the one-second
+    // refresh shows the first part.
+    server.servePaused("/a.zip", a, 200 * 1024, 1500);
+    server.servePaused("/b.zip", b, 10 * 1024, 2500);
+    serveList(listLine("a", url("/a.zip"), 2000) + listLine("b", url("/b.zip"), 2000));
+    open();
+    toList();
+    QSignalSpy ended(w.get(), &DownloadFiles::downloadsEnded);
+    w->Command1->click();
+    w->vbNext->click();
+
+    // The first refresh of the second archive counts only its own bytes and time.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->Label6->text().startsWith("Downloaded 10.00 KB"); }, 10000))
+        << w->Label6->text().toStdString();
+    const QString shown = w->Label6->text();
+    EXPECT_TRUE(shown.startsWith("Downloaded 10.00 KB out of 2,000.00 KB\nSpeed: ")) << shown.toStdString();
+    ASSERT_TRUE(shown.endsWith(" KB/s"));
+    const double speed = shown.section("Speed: ", 1).chopped(5).toDouble();
+    EXPECT_GT(speed, 0.0) << shown.toStdString();
+    EXPECT_LE(speed, 11.0) << shown.toStdString(); // 10 KB in about a second
+    EXPECT_EQ(w->DownProgress->value(), 10);
+
+    ASSERT_TRUE(ended.count() == 1 || ended.wait(20000));
+    EXPECT_EQ(w->Label3->text(), "Downloaded 2 updates");
+    EXPECT_FALSE(w->Label6->isVisible());
+}
+
+// Makes a file impossible to delete (immutable for root, a read-only folder
+// otherwise) for the life of the guard.
+struct UndeletableFile {
+    QString path;
+    bool immutable = false;
+    explicit UndeletableFile(const QString &p) : path(p)
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            immutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        if (!immutable)
+            QFile::setPermissions(QFileInfo(path).absolutePath(), QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ~UndeletableFile()
+    {
+        if (immutable) {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+            int flags = 0;
+            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            }
+            if (fd >= 0)
+                ::close(fd);
+        } else {
+            QFile::setPermissions(QFileInfo(path).absolutePath(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    }
+};
+
+TEST_F(Fetch, EraseGivesUpOnAFileThatStaysAndNamesIt)
+{
+    server.serve("/b.zip", packageArchive("Belgium"));
+    serveList(listLine("b", url("/b.zip"), 2));
+    open();
+    toList();
+    download();
+    ASSERT_TRUE(pf.exists("larkmend1/Belgium.txt"));
+
+    QElapsedTimer clock;
+    {
+        UndeletableFile stuck(pf.file("larkmend1/Belgium.txt"));
+        if (QFile::remove(pf.file("larkmend1/Belgium.txt")))
+            GTEST_SKIP() << "this file system lets any file be deleted";
+        dialogs->answers.push_back(MsgAnswer::Yes);
+        clock.start();
+        w->vbPrevious->click();
+        EXPECT_LT(clock.elapsed(), 5000);
+    }
+    const auto shown = dialogs->messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].text, "Larkfetch could not remove these files of the cancelled download:\r"
+                                 + QDir::toNativeSeparators(pf.file("larkmend1")));
+    EXPECT_EQ(shown[1].icon, MsgIcon::Exclamation);
+    // Everything else of the run is gone.
+    EXPECT_EQ(tree(pf.path()), QStringList({"Downloaded Stuff", "larkmend1", "larkmend1/Belgium.txt", "updates.lvd"}));
 }

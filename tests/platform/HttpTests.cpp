@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -140,4 +141,19 @@ TEST(Http, RedirectsAreFollowedOnlyToAllowedAddresses)
         EXPECT_EQ(r.outcome, HttpOutcome::Refused) << path;
         EXPECT_TRUE(r.body.isEmpty()) << path;
     }
+}
+
+TEST(Http, ProgressIsReportedWhileTheBodyArrives)
+{
+    LocalHttpServer server;
+    const QByteArray body = pattern(300 * 1024);
+    server.servePaused("/slow.zip", body, 200 * 1024, 1500);
+    QTemporaryDir dir;
+    HttpTransfer *t = HttpTransfer::download(server.url("/slow.zip"), dir.filePath("slow.zip"));
+    QSignalSpy steps(t, &HttpTransfer::progress);
+    // During the pause the first part has been counted.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !steps.isEmpty() && steps.last().at(0).toLongLong() == 200 * 1024; }, 1200));
+    EXPECT_EQ(steps.last().at(1).toLongLong(), body.size());
+    EXPECT_TRUE(t->isRunning());
+    EXPECT_EQ(finish(t).received, body.size());
 }
