@@ -859,11 +859,10 @@ void SeeCountry::onVideoClicked()
     playMediaFile(this, req);
 }
 
-void SeeCountry::DisplayAll()
+void SeeCountry::DisplayAll(const QString &allParticipations)
 {
-    const CardTexts t;
     vbAllList->clear();
-    vbAllFrame->setTitle(t("CountryCard", "AllParticipations") + QLatin1Char(' ') + country_);
+    vbAllFrame->setTitle(allParticipations + QLatin1Char(' ') + country_);
     const int rest = (vbAllList->viewport()->width() - twips(3300)) / 4;
     for (int c = 1; c <= 4; ++c)
         vbAllList->setColumnWidth(c, std::max(rest, 40));
@@ -886,7 +885,7 @@ void SeeCountry::setAllEntriesShown(bool shown)
     const CardTexts t;
     allEntriesShown_ = shown;
     if (shown) {
-        DisplayAll();
+        DisplayAll(t("CountryCard", "AllParticipations"));
         vbAllFrame->show();
         vbAllFrame->raise();
         vbShowAllEntries->setText(t("CountryCard", "HideEntries"));

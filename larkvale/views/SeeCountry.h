@@ -86,7 +86,9 @@ private:
     void clearEntryArea();
     void updateStepButtons();
     void writeIdentity(bool withEntry);
-    void DisplayAll();
+    // Fills the list of all entries; the frame caption begins with the
+    // language text given (read once with the event's other texts).
+    void DisplayAll(const QString &allParticipations);
     void setAllEntriesShown(bool shown);
     QString lyricsFilePath() const;
     QString shownTitle() const;

@@ -4,6 +4,7 @@
 
 #include "larkvale/shell/WindowRegistry.h"
 #include "larkvale/views/ChooseYear.h"
+#include "tests/support/FileOpenCounter.h"
 
 #include <QListWidget>
 #include <QMdiArea>
@@ -217,4 +218,26 @@ TEST_F(CardTest, EditHandsTheEntryToTheEditorAndRefreshRereadsIt)
     EXPECT_EQ(text(card, "vbEntriesb"), "2");
     EXPECT_TRUE(enabled(card, "Command1"));
     EXPECT_FALSE(enabled(card, "Command2"));
+}
+
+TEST_F(CardTest, OpeningReadsTheEntriesFileOnceAndAStepOnlyOnce)
+{
+    writeCountryWithGap(QStringLiteral("Gap"));
+    const QString songs = folder.file("Gap/songs.lv2"), language = folder.file("LANG/English.ini");
+    FileOpenCounter opens({songs, language});
+    ASSERT_TRUE(opens.watching(2));
+
+    lv::SeeCountry *card = openCard(QStringLiteral("Gap"));
+    EXPECT_EQ(text(card, "vbEntriesb"), "2");
+    EXPECT_EQ(opens.take(songs), 1);
+    EXPECT_EQ(opens.take(language), 1);
+
+    card->onNextClicked();
+    EXPECT_EQ(text(card, "StoreEntry"), "3");
+    EXPECT_EQ(opens.take(songs), 1);
+    EXPECT_EQ(opens.take(language), 0);
+
+    card->onShowAllEntriesClicked();
+    EXPECT_EQ(opens.take(songs), 1);
+    EXPECT_EQ(opens.take(language), 1);
 }
