@@ -83,8 +83,10 @@ void ShowMultimediaPlayer()
 
 MediaResult playMediaFile(QWidget *owner, const MediaRequest &request)
 {
+    // Only a full path names a file here: a relative name would be looked up
+    // in the current folder, which means nothing to the program.
     const QString file = existingPath(request.item.file);
-    if (!QFileInfo(file).isFile()) {
+    if (!file.startsWith(QLatin1Char('/')) || !QFileInfo(file).isFile()) {
         showMessage(owner, text("Messages", "FileNotFound"), MsgIcon::Critical);
         return MediaResult::FileMissing;
     }

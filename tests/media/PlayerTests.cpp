@@ -7,6 +7,7 @@
 #include "larkvale/media/PlayerHandOver.h"
 #include "platform/MediaPlayerControl.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QLabel>
@@ -339,12 +340,24 @@ TEST_F(PlayRequestTest, AStoredNameDifferingInCaseFromTheFilePlays)
 
 TEST_F(PlayRequestTest, AMissingFileIsReportedAndNothingElseHappens)
 {
-    LV().UseInternalPlayer = true;
-    EXPECT_EQ(play(folder.file("none.wav")), MediaResult::FileMissing);
-    ASSERT_EQ(dialogs->messages().size(), 1u);
-    EXPECT_EQ(dialogs->lastMessage().text, QStringLiteral("The file was not found."));
-    EXPECT_EQ(dialogs->lastMessage().icon, MsgIcon::Critical);
-    EXPECT_EQ(dialogs->lastMessage().title, QStringLiteral("Larkvale"));
+    // Names that are not full paths never reach a file, not even one of the
+    // current folder.
+    folder.write("Songs/x.wav", "RIFF");
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    const QString names[] = {folder.file("none.wav"), "Songs/x.wav", "Songs\\x.wav", "C:\\Songs\\x.wav", ""};
+    for (bool internal : {true, false}) {
+        LV().UseInternalPlayer = internal;
+        for (const QString &name : names) {
+            dialogs->shown.clear();
+            EXPECT_EQ(play(name), MediaResult::FileMissing) << name.toStdString();
+            ASSERT_EQ(dialogs->messages().size(), 1u);
+            EXPECT_EQ(dialogs->lastMessage().text, QStringLiteral("The file was not found."));
+            EXPECT_EQ(dialogs->lastMessage().icon, MsgIcon::Critical);
+            EXPECT_EQ(dialogs->lastMessage().title, QStringLiteral("Larkvale"));
+        }
+    }
+    QDir::setCurrent(before);
     EXPECT_TRUE(programs->calls.empty());
     EXPECT_EQ(player(), nullptr);
 }
