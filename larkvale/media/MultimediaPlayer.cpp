@@ -206,6 +206,9 @@ void MultimediaPlayer::handOver(const PlayerItem &item)
     pending_.push_back(item);
     // Nothing queued before this file: it starts at once.
     if (MultiList->count() == 0 && pending_.size() == 1) {
+        // A file started here replaces one that has just ended: the step to
+        // the next file of the old list is not taken.
+        StartNext->stop();
         control_->setUrl(item.file);
         MoveFile[0]->setEnabled(false);
         MoveFile[1]->setEnabled(false);
@@ -329,6 +332,7 @@ void MultimediaPlayer::onMultiListDoubleClicked()
     const int row = MultiList->currentRow();
     if (MultiList->count() == 0 || row < 0)
         return;
+    StartNext->stop();
     control_->setUrl(FilesList->item(row)->text());
     LV().PlayingIndex = row + 1;
 }

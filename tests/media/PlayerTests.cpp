@@ -163,6 +163,35 @@ TEST_F(PlayerTest, AppendOffReplacesTheListWithEachHandOver)
     EXPECT_EQ(LV().PlayingIndex, 1);
 }
 
+TEST_F(PlayerTest, AFileStartedRightAfterAnotherEndedKeepsPlaying)
+{
+    const PlayerItem a = sound("a.wav"), b = sound("b.wav"), c = sound("c.wav");
+    PlayerHandOver(a);
+    waitForAppend();
+    // A hand-over that replaces the list just after the file ended.
+    control()->finish();
+    QTest::qWait(50);
+    PlayerHandOver(b);
+    QTest::qWait(700);
+    EXPECT_EQ(openCalls(), QStringList({"open " + a.file, "open " + b.file}));
+    EXPECT_TRUE(control()->isPlaying());
+
+    // A double click on a row just after the file ended plays that row.
+    LV().AppendToPlaylist = true;
+    PlayerHandOver(c);
+    waitForAppend();
+    player()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(player()));
+    control()->finish();
+    QTest::qWait(50);
+    const QPoint row1 = player()->MultiList->visualItemRect(player()->MultiList->item(1)).center();
+    QTest::mouseDClick(player()->MultiList->viewport(), Qt::LeftButton, {}, row1);
+    QTest::qWait(700);
+    EXPECT_EQ(openCalls().mid(2), QStringList{"open " + c.file});
+    EXPECT_EQ(LV().PlayingIndex, 2);
+    EXPECT_TRUE(control()->isPlaying());
+}
+
 TEST_F(PlayerTest, HandOversCloseTogetherAreAllAppendedInOrder)
 {
     LV().AppendToPlaylist = true;
