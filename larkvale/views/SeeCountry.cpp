@@ -27,6 +27,7 @@
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QStyle>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -114,6 +115,28 @@ QPixmap medal(int place)
     p.setFont(f);
     p.drawText(QRect(0, 0, 40, 40), Qt::AlignCenter, QString::number(place));
     return pm;
+}
+
+// The print button's picture: a printer with a sheet coming out.
+QIcon printerIcon()
+{
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(6.5, 1.5, 11, 8));
+    p.setBrush(QColor(150, 150, 160));
+    p.drawRoundedRect(QRectF(1.5, 8.5, 21, 9), 2, 2);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(6.5, 14.5, 11, 8));
+    p.drawLine(QPointF(8.5, 17.5), QPointF(15.5, 17.5));
+    p.drawLine(QPointF(8.5, 19.5), QPointF(15.5, 19.5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 170, 60));
+    p.drawEllipse(QRectF(18, 10.5, 2.5, 2.5));
+    return QIcon(pm);
 }
 
 QPixmap statusPicture(const char *name)
@@ -236,8 +259,9 @@ void SeeCountry::buildControls()
     vbRefresh = makeButton(this, "vbRefresh", QRect(bx + 256, 38, bw, bh));
     vbShowAllEntries = makeButton(this, "vbShowAllEntries", QRect(bx, 70, 2 * bw + 4, bh));
     Command3 = makeButton(this, "Command3", QRect(bx + 256, 70, bw, bh));
-    Command3->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    Command3->setText(QStringLiteral("Print"));
+    Command3->setIcon(printerIcon());
+    Command3->setIconSize(QSize(24, 24));
+    vbShowAllEntries->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
 
     const QColor blue(0, 0, 192), red(192, 0, 0);
 
@@ -550,14 +574,15 @@ void SeeCountry::showRecord(int recordNo, const SongRecord &r)
         const QString name = mediaName(r.pictureFile(slot));
         const QString file = name.isEmpty() ? fallbackPicture(country_, year_, slot)
                                             : resolveMediaName(country_, name, MediaNameTest::Backslash);
-        pic->resize(ThumbSize);
         if (file.isEmpty()) {
+            pic->resize(NoMediaSize);
             pic->setPixmap(statusPicture("nopic.gif"));
             pic->setToolTip(QStringLiteral("No picture found"));
             pic->setEnabled(false);
             pic->show();
             continue;
         }
+        pic->resize(ThumbSize);
         pic->setToolTip(file);
         pic->setEnabled(true);
         pic->show();
@@ -722,16 +747,21 @@ void SeeCountry::closeEvent(QCloseEvent *e)
 
 void SeeCountry::onRefreshClicked()
 {
+    refresh(entryNo_ > 0 ? entryNo_ : 1);
+}
+
+void SeeCountry::refresh(int recordNo)
+{
     setOuterSize();
     LVState &lv = LV();
     lv.CurrentCountry = country_;
     lv.CurrentYear = vbYear2->text();
-    lv.CurrentEntryNo = entryNo_;
+    lv.CurrentEntryNo = recordNo;
     loadFlag(true);
     Country1->setText(country_);
     Country2->setText(country_);
     vbLyricsText->setFontFamily(lv.LyricsFontName);
-    ReadLarkData(entryNo_ > 0 ? entryNo_ : 1);
+    ReadLarkData(recordNo);
 }
 
 void SeeCountry::onShowYearClicked()
@@ -889,11 +919,13 @@ void SeeCountry::setAllEntriesShown(bool shown)
         vbAllFrame->show();
         vbAllFrame->raise();
         vbShowAllEntries->setText(t("CountryCard", "HideEntries"));
+        vbShowAllEntries->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
         vbYear2->hide();
         setWindowTitle(t("CountryCard", "AllParticipations") + QLatin1Char(' ') + country_);
     } else {
         vbAllFrame->hide();
         vbShowAllEntries->setText(t("CountryCard", "ShowEntries"));
+        vbShowAllEntries->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
         vbYear2->show();
         setWindowTitle(country_ + QStringLiteral(": ") + t("CountryCard", "Participation") + QLatin1Char(' ') +
                        vbYear2->text());
@@ -913,8 +945,7 @@ void SeeCountry::onAllListDoubleClicked(QTreeWidgetItem *item)
         return;
     WaitCursor wait;
     // The row's own record, whatever its position in the list.
-    const int recordNo = item->data(0, Qt::UserRole).toInt();
-    ReadLarkData(recordNo);
+    refresh(item->data(0, Qt::UserRole).toInt());
     setAllEntriesShown(false);
 }
 

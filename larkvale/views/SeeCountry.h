@@ -80,6 +80,8 @@ protected:
 private:
     void buildControls();
     void setOuterSize();
+    // The steps of Refresh, showing record recordNo.
+    void refresh(int recordNo);
     void loadFlag(bool keepOldWhenMissing);
     void showStatistics();
     void showRecord(int recordNo, const SongRecord &record);

@@ -176,8 +176,11 @@ TEST_F(CardTest, AllEntriesListOpensTheRowsOwnRecord)
     EXPECT_EQ(first, QStringList({"1956", "First", "A", "", "", "2", "4"}));
     EXPECT_EQ(list->topLevelItem(2)->text(0), "1958");
 
-    // The third row is record 4.
+    // The third row is record 4; the card becomes the shared selection again.
+    lv::LV().CurrentCountry = QStringLiteral("Other");
     card->onAllListDoubleClicked(list->topLevelItem(2));
+    EXPECT_EQ(lv::LV().CurrentCountry, "Gap");
+    EXPECT_EQ(lv::LV().CurrentEntryNo, 4);
     EXPECT_EQ(text(card, "StoreEntry"), "4");
     EXPECT_EQ(text(card, "vbTitleb"), "Third");
     EXPECT_TRUE(control<QWidget>(card, "vbAllFrame")->isHidden());
