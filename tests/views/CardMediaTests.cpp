@@ -101,13 +101,14 @@ TEST_F(CardTest, MissingOrUnhandledFilesAreReported)
 
 TEST_F(CardTest, PicturesResolveIntoTheCountryFolderAndOpenOnAClick)
 {
-    writeMediaEntry(QStringLiteral("song.mp3"), QStringLiteral("clip.avi"), {QStringLiteral("stage.jpg")});
+    writeMediaEntry(QStringLiteral("D:\\Music\\song.mp3"), QStringLiteral("clip.avi"), {QStringLiteral("stage.jpg")});
     lv::LV().ShowThumbnails = false;
     lv::ScopedScriptedDialogs dialogs;
     lv::ScopedRecordingPrograms programs;
     lv::SeeCountry *card = openCard(QStringLiteral("Norway"));
 
     EXPECT_EQ(tip(card, "vbPic_0"), folder.file("Norway/stage.jpg"));
+    EXPECT_EQ(tip(card, "Picture1"), "D:\\Music\\song.mp3");
     EXPECT_EQ(tip(card, "Picture2"), folder.file("Norway/clip.avi"));
     // Without thumbnails the slot shows its description and still opens.
     EXPECT_EQ(text(card, "vbPicLabel_0"), "On stage");

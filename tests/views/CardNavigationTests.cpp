@@ -100,6 +100,31 @@ TEST_F(CardTest, GoToShowsTheChosenYearInTheSameCard)
     EXPECT_EQ(text(card, "vbTitleb"), "Song 4");
 }
 
+TEST_F(CardTest, GoToChoosesWithEnterAndCancelsWithEscape)
+{
+    writeSongs(QStringLiteral("Spain"), {{1, song(1981, QStringLiteral("Song 1"))},
+                                         {2, song(1982, QStringLiteral("Song 2"))},
+                                         {3, song(1983, QStringLiteral("Song 3"))}});
+    lv::SeeCountry *card = openCard(QStringLiteral("Spain"));
+    const struct {
+        int key;
+        const char *title;
+    } cases[] = {{Qt::Key_Escape, "Song 1"}, {Qt::Key_Return, "Song 3"}};
+    for (const auto &c : cases) {
+        QPointer<lv::ChooseYear> chooser = openChooser(card);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(chooser));
+        auto *list = chooser->findChild<QListWidget *>(QStringLiteral("List1"));
+        EXPECT_EQ(list->currentRow(), 0);
+        list->setFocus();
+        list->setCurrentRow(2);
+        QTest::keyClick(list, static_cast<Qt::Key>(c.key));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(chooser.isNull() || !chooser->isVisible()) << c.key;
+        EXPECT_EQ(text(card, "vbTitleb"), QLatin1String(c.title)) << c.key;
+        EXPECT_EQ(lv::LV().GoToYear, 0);
+    }
+}
+
 TEST_F(CardTest, GoToListsTheStoredYearsAndStaysWithItsCard)
 {
     write1956Pair(QStringLiteral("Norway"));

@@ -71,6 +71,10 @@ TEST_F(CardTest, ReportOfAllEntriesTakesSixtySixLinesAPage)
             card->onPrintClicked();
         }
         EXPECT_EQ(pdfPages(pdf), c.pages) << c.rows << " rows";
+        if (c.rows == 67) { // kept for a look at it
+            QFile::remove(QStringLiteral("/tmp/card-report.pdf"));
+            QFile::copy(pdf, QStringLiteral("/tmp/card-report.pdf"));
+        }
     }
 }
 
@@ -97,6 +101,8 @@ TEST_F(CardTest, CardSheetPrintsOnOnePageAndCancelPrintsNothing)
         card->onPrintClicked();
     }
     EXPECT_EQ(pdfPages(pdf), 1);
+    QFile::remove(QStringLiteral("/tmp/card-sheet.pdf"));
+    QFile::copy(pdf, QStringLiteral("/tmp/card-sheet.pdf"));
 }
 
 TEST(CardReport, LinesCutLongTextsAndPadNumbers)
