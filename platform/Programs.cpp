@@ -127,8 +127,10 @@ bool DesktopPrograms::openInTextEditor(const QString &file)
         if (!exe.isEmpty())
             return QProcess::startDetached(exe, {file});
     }
-    // The desktop's handler of plain text, when it has one.
-    if (!desktopHandlerFor(file).isEmpty()) {
+    // The desktop's handler of plain text, when it has one; like every file
+    // handed to the desktop, only a data file (the handler of a desktop entry
+    // or a script may run it).
+    if (isSafeDataFile(file) && !desktopHandlerFor(file).isEmpty()) {
         const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
         if (!opener.isEmpty())
             return QProcess::startDetached(opener, {file});
