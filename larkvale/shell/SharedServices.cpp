@@ -10,12 +10,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QScreen>
 #include <QToolBar>
+#include <QWindow>
 
 namespace lv {
 namespace {
@@ -87,7 +89,14 @@ ProgressBox::ProgressBox(const QString &text, int steps)
     form_->ProBar->setRange(0, steps < 0 ? 0 : steps);
     form_->ProBar->setValue(0);
     form_->show();
-    form_->repaint();
+    // The work that follows runs without the event loop: wait (briefly) until
+    // the window is on screen, so that it paints now and with every step.
+    QElapsedTimer waited;
+    waited.start();
+    while (form_ && !(form_->windowHandle() && form_->windowHandle()->isExposed()) && waited.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    if (form_)
+        form_->repaint();
 }
 
 ProgressBox::~ProgressBox()

@@ -18,6 +18,9 @@ TEST_F(SharedServicesTest, ProgressBoxStopsAtItsMaximumAndUnloadsAtTheEnd)
         ProgressForm *form = ProgressBox::current();
         ASSERT_NE(form, nullptr);
         EXPECT_TRUE(form->isVisible());
+        // On screen before the work starts: the work runs without the event
+        // loop, so a window not yet exposed would stay blank throughout.
+        EXPECT_TRUE(form->windowHandle()->isExposed());
         EXPECT_EQ(form->vbWait->text(), "Reading the countries...");
         for (int i = 0; i < 5; ++i)
             box.step();
