@@ -5,6 +5,7 @@
 #include "tests/support/TempProgramFolder.h"
 #include "tests/support/ZipFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QRandomGenerator>
@@ -455,4 +456,21 @@ TEST_F(Fetch, EraseGivesUpOnAFileThatStaysAndNamesIt)
     EXPECT_EQ(shown[1].icon, MsgIcon::Exclamation);
     // Everything else of the run is gone.
     EXPECT_EQ(tree(pf.path()), QStringList({"Downloaded Stuff", "larkmend1", "larkmend1/Belgium.txt", "updates.lvd"}));
+}
+
+TEST_F(Fetch, CreditsDisableTheWizardUntilTheyClose)
+{
+    open();
+    EXPECT_TRUE(w->Label1->text().startsWith("Welcome to Larkfetch v1.0.1, Larkvale's Download Updates Program!\n\n"));
+    w->vbHelp->click();
+    QWidget *credits = nullptr; // not modal: the wizard is disabled instead
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == "LFCredits" && top->isVisible())
+            credits = top;
+    ASSERT_NE(credits, nullptr);
+    EXPECT_EQ(credits->windowTitle(), "Larkfetch: Credits");
+    EXPECT_EQ(credits->findChild<QLabel *>("Label1")->text(), "Larkfetch v1.0.1");
+    EXPECT_FALSE(w->isEnabled());
+    credits->findChild<QPushButton *>("Command1")->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->isEnabled(); }, 2000));
 }
