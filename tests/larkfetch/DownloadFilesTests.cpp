@@ -394,39 +394,40 @@ TEST_F(Fetch, ProgressTextMeasuresEachArchiveOnItsOwn)
     EXPECT_FALSE(w->Label6->isVisible());
 }
 
-// Makes a file impossible to delete (immutable for root, a read-only folder
-// otherwise) for the life of the guard.
+// Sets or clears the immutable flag of a file; false when the file system or
+// the user's rights do not allow it.
+bool setImmutable(const QString &path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// Makes a file impossible to delete (immutable, which binds root too, else a
+// read-only folder) for the life of the guard.
 struct UndeletableFile {
     QString path;
     bool immutable = false;
-    explicit UndeletableFile(const QString &p) : path(p)
+    explicit UndeletableFile(const QString &p) : path(p), immutable(setImmutable(p, true))
     {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-        int flags = 0;
-        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags |= FS_IMMUTABLE_FL;
-            immutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        if (fd >= 0)
-            ::close(fd);
         if (!immutable)
             QFile::setPermissions(QFileInfo(path).absolutePath(), QFile::ReadOwner | QFile::ExeOwner);
     }
     ~UndeletableFile()
     {
-        if (immutable) {
-            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-            int flags = 0;
-            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-                flags &= ~FS_IMMUTABLE_FL;
-                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-            }
-            if (fd >= 0)
-                ::close(fd);
-        } else {
+        if (immutable)
+            setImmutable(path, false);
+        else
             QFile::setPermissions(QFileInfo(path).absolutePath(),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
     }
 };
 
