@@ -46,6 +46,10 @@ public:
         return counts_.take(file);
     }
 
+    // Reads the events waiting so far (the kernel keeps only a limited
+    // number): a long run calls it now and then.
+    void poll() { drain(); }
+
 private:
     void drain()
     {
