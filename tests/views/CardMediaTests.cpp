@@ -144,6 +144,27 @@ TEST_F(CardTest, SoundGoesToTheInternalPlayerWithTheEntrysTitleAndLyrics)
     window->close();
 }
 
+TEST_F(CardTest, VideoGoesToTheInternalPlayerWhichShowsAtOnce)
+{
+    writeMediaEntry(QString(), QStringLiteral("clip.avi"), {QStringLiteral("clip.avi")});
+    lv::LV().UseInternalPlayer = true;
+    lv::ScopedScriptedMediaPlayer player;
+    lv::ScopedScriptedDialogs dialogs;
+    lv::ScopedRecordingPrograms programs;
+    lv::SeeCountry *card = openCard(QStringLiteral("Norway"));
+    card->onVideoClicked();
+
+    lv::MultimediaPlayer *window = lv::MultimediaPlayer::loaded();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->MultiList->count() == 1; }, 3000));
+    EXPECT_EQ(window->MultiList->item(0)->text(), "Norway 1956 (A rather long title fo...) Video");
+    EXPECT_EQ(window->LyricsList->item(0)->text(), "No Sound");
+    EXPECT_TRUE(programs->calls.empty());
+    EXPECT_TRUE(dialogs->messages().empty());
+    window->close();
+}
+
 TEST_F(CardTest, DoubleClickOnTheLyricsOpensTheStoredYearsFile)
 {
     write1956Pair(QStringLiteral("Norway"));
