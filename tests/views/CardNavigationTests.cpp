@@ -176,6 +176,11 @@ TEST_F(CardTest, ActivatedCardsWriteTheirOwnIdentity)
     area.setActiveSubWindow(first);
     EXPECT_EQ(lv::LV().CurrentCountry, "Norway");
     EXPECT_EQ(first->size(), QSize(840, 534));
+    for (QMdiSubWindow *sub : {first, second}) {
+        EXPECT_TRUE(sub->isVisible());
+        EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+        EXPECT_TRUE(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
+    }
 }
 
 TEST_F(CardTest, AllEntriesListOpensTheRowsOwnRecord)
