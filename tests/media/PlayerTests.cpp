@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <array>
+
 using namespace lv;
 
 namespace {
@@ -49,6 +51,18 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return player()->pendingCount() == 0; }, 2000));
     }
     QStringList openCalls() const { return control()->calls; }
+    // With AppendToPlaylist on, three sounds each handed over after the one
+    // before was listed.
+    std::array<PlayerItem, 3> queueThreeApart()
+    {
+        LV().AppendToPlaylist = true;
+        std::array<PlayerItem, 3> items{sound("a.wav"), sound("b.wav"), sound("c.wav")};
+        for (const PlayerItem &item : items) {
+            PlayerHandOver(item);
+            waitForAppend();
+        }
+        return items;
+    }
 
     ScopedScriptedMediaPlayer scripted;
 };
@@ -86,12 +100,7 @@ TEST_F(PlayerTest, HandOverRightAfterClosingMakesAFreshPlayer)
 
 TEST_F(PlayerTest, AppendOnPlaysThreeSoundsInOrderThenCloses)
 {
-    LV().AppendToPlaylist = true;
-    const PlayerItem a = sound("a.wav"), b = sound("b.wav"), c = sound("c.wav");
-    for (const PlayerItem &item : {a, b, c}) {
-        PlayerHandOver(item);
-        waitForAppend();
-    }
+    const auto [a, b, c] = queueThreeApart();
     EXPECT_EQ(rows(player()->FilesList), QStringList({a.file, b.file, c.file}));
     EXPECT_EQ(openCalls(), QStringList{"open " + a.file});
 
@@ -109,12 +118,7 @@ TEST_F(PlayerTest, AppendOnPlaysThreeSoundsInOrderThenCloses)
 
 TEST_F(PlayerTest, AFileThatCannotBePlayedIsReportedAndTheListGoesOn)
 {
-    LV().AppendToPlaylist = true;
-    const PlayerItem a = sound("a.wav"), b = sound("b.wav"), c = sound("c.wav");
-    for (const PlayerItem &item : {a, b, c}) {
-        PlayerHandOver(item);
-        waitForAppend();
-    }
+    const auto [a, b, c] = queueThreeApart();
     control()->finish();
     ASSERT_TRUE(QTest::qWaitFor([&] { return control()->calls.size() == 2; }, 2000));
     control()->fail(QStringLiteral("Not a sound file"));

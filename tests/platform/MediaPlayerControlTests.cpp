@@ -32,11 +32,19 @@ TEST(MediaPlayerControl, ScriptedPlayerDeliversEventsAfterTheCallerReturns)
     EXPECT_EQ(player->calls, QStringList({"open /music/a.wav", "close"}));
 }
 
-TEST(MediaPlayerControl, RealControlPlaysAWavFileToItsEnd)
-{
-    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
-        GTEST_SKIP() << "no PulseAudio server (PULSE_SERVER unset): run through scripts/test.sh";
+// The real control plays to the sound server of the test run.
+class RealMediaPlayerControl : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+            GTEST_SKIP() << "no PulseAudio server (PULSE_SERVER unset): run through scripts/test.sh";
+    }
     QTemporaryDir dir;
+};
+
+TEST_F(RealMediaPlayerControl, PlaysAWavFileToItsEnd)
+{
     const QString wav = dir.filePath(QStringLiteral("tone.wav"));
     ASSERT_TRUE(lvtest::writeToneWav(wav, 400));
 
@@ -54,11 +62,8 @@ TEST(MediaPlayerControl, RealControlPlaysAWavFileToItsEnd)
     EXPECT_EQ(control.url(), wav);
 }
 
-TEST(MediaPlayerControl, RealControlReportsAFileThatIsNoSound)
+TEST_F(RealMediaPlayerControl, ReportsAFileThatIsNoSound)
 {
-    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
-        GTEST_SKIP() << "no PulseAudio server (PULSE_SERVER unset): run through scripts/test.sh";
-    QTemporaryDir dir;
     const QString bad = dir.filePath(QStringLiteral("broken.wav"));
     QFile f(bad);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
