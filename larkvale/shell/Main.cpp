@@ -216,10 +216,8 @@ Main::Main(std::optional<QStringList> countryLines)
     // Version-1 song files wait for their conversion; it must run before the
     // lists are filled.
     const QString marker = ProgramFolder::file(QStringLiteral("deleteme.txt"));
-    if (QFileInfo(marker).isFile()) {
-        ConvertVersion1Files();
+    if (QFileInfo(marker).isFile() && ConvertVersion1Files())
         QFile::remove(marker);
-    }
     ApplyToolbarIcons();
     FillCountriesContests(std::move(countryLines));
 }

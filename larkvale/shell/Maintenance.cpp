@@ -1,8 +1,10 @@
 #include "larkvale/shell/Maintenance.h"
 
 namespace lv {
-void ConvertVersion1Files()
+bool ConvertVersion1Files()
 {
-    // The conversion of version-1 song files comes later.
+    // The conversion of version-1 song files is not part of this program yet:
+    // nothing is converted, so the marker stays for the start that can.
+    return false;
 }
 }

@@ -3,6 +3,7 @@
 
 namespace lv {
 // Converts the version-1 song files of every country (asked for by the marker
-// file deleteme.txt at start-up).
-void ConvertVersion1Files();
+// file deleteme.txt at start-up). Returns true when the files were converted,
+// so that the marker may go.
+bool ConvertVersion1Files();
 }

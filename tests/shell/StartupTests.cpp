@@ -135,7 +135,7 @@ TEST_F(StartupTest, UnusualFoldersReachTheMainWindow)
     }
 }
 
-TEST_F(StartupTest, LeftOversGoAndVersionOneConversionMarkerIsUsedUp)
+TEST_F(StartupTest, LeftOversGoAndTheConversionMarkerStaysUntilFilesAreConverted)
 {
     folder.write("image1.wmf", "x");
     folder.write("IMAGE2.WMF", "x");
@@ -143,7 +143,8 @@ TEST_F(StartupTest, LeftOversGoAndVersionOneConversionMarkerIsUsedUp)
     ASSERT_NE(start(), nullptr);
     EXPECT_FALSE(folder.exists("image1.wmf"));
     EXPECT_FALSE(folder.exists("IMAGE2.WMF"));
-    EXPECT_FALSE(folder.exists("deleteme.txt"));
+    // No conversion ran, so the request for it must not be used up.
+    EXPECT_TRUE(folder.exists("deleteme.txt"));
 }
 
 TEST_F(StartupTest, TipsOpenOverALockedMainWindowOnlyWhenTheSettingAsks)
