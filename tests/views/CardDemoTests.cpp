@@ -5,11 +5,7 @@
 
 #include "database/RecordFile.h"
 
-#include <QBuffer>
-#include <QDir>
 #include <QFile>
-#include <QImage>
-#include <QPainter>
 #include <QTextEdit>
 
 using namespace lvtest;
@@ -20,21 +16,6 @@ void copyFromDemo(const TempProgramFolder &folder, const QString &relative)
     QFile source(QStringLiteral(LV_PROGRAM_FOLDER "/") + relative);
     ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << relative.toStdString();
     folder.write(relative, source.readAll());
-}
-
-QByteArray stagePicture()
-{
-    QImage img(160, 120, QImage::Format_RGB32);
-    img.fill(QColor(20, 40, 120));
-    QPainter p(&img);
-    p.setBrush(QColor(250, 200, 40));
-    p.drawEllipse(50, 20, 60, 60);
-    p.end();
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "JPG");
-    return bytes;
 }
 }
 
@@ -51,7 +32,7 @@ TEST_F(CardTest, DemoCountryShowsFlagPicturesAndLyrics)
     first.setSoundDescription(QStringLiteral("Studio recording"));
     first.setPictureDescription(1, QStringLiteral("On stage"));
     ASSERT_TRUE(lv::SongFile::write(songs, 1, first).ok);
-    writeCountryFile(country, QStringLiteral("1955a.jpg"), stagePicture());
+    writeCountryFile(country, QStringLiteral("1955a.jpg"), jpegBytes(160, 120, QColor(20, 40, 120)));
     writeCountryFile(country, QStringLiteral("1955.mp3"), "ID3");
     writeLyricsBytes(country, 1955, "Refrain d'amour\r\nUn peu de nos vingt ans\r\nRefrain d'amour\r\n");
     lv::LV().ShowThumbnails = true;

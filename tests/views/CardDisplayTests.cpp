@@ -4,25 +4,10 @@
 #include "larkvale/shell/WindowRegistry.h"
 #include "platform/DialogHost.h"
 
-#include <QBuffer>
 #include <QDate>
-#include <QImage>
 #include <QTextEdit>
 
 using namespace lvtest;
-
-namespace {
-QByteArray jpegBytes(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "JPG");
-    return bytes;
-}
-}
 
 TEST_F(CardTest, FirstEntryStoredAs1955ShowsAs1956ButReadsFilesOf1955)
 {

@@ -8,6 +8,8 @@
 #include "tests/support/TempProgramFolder.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -22,6 +24,18 @@ inline const char *CardLanguageFile =
     "[CountryCard]\r\nShowEntries=All Entries\r\nHideEntries=Hide Entries\r\nAllParticipations=All participations of\r\n"
     "Participation=Participation of\r\nPrevious=Previous\r\nNext=Next\r\nGoTo=Go To\r\nEntries=Entries\r\n"
     "[Common]\r\nChooseYear=Choose a year\r\nCancel=Cancel\r\nSongTitle=Title\r\n";
+
+// The bytes of a JPEG picture of one colour.
+inline QByteArray jpegBytes(int w, int h, const QColor &colour = Qt::red)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(colour);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPG");
+    return bytes;
+}
 
 class CardTest : public ::testing::Test {
 protected:
