@@ -2,6 +2,7 @@
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
+#include <QTimer>
 #include <QPointer>
 #include <QUrl>
 #include <QVideoWidget>
@@ -52,12 +53,19 @@ QtMediaPlayerControl::QtMediaPlayerControl(QWidget *parent)
             Qt::QueuedConnection);
     connect(&d->player, &QMediaPlayer::metaDataChanged, this, &MediaPlayerControl::mediaChanged,
             Qt::QueuedConnection);
-    // A new file clears the player's error, so an error that arrives after
-    // another file was set belongs to the old file and is dropped.
+    // The backend may still deliver an error of the file that was playing
+    // before, after the next one was set. An error counts for the current
+    // file only when, a moment later, that file is still the one set and the
+    // player holds it for invalid.
     connect(&d->player, &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error, const QString &text) {
-                if (!url_.isEmpty() && d->player.error() != QMediaPlayer::NoError)
-                    emit failed(text);
+                if (url_.isEmpty() || d->player.error() == QMediaPlayer::NoError)
+                    return;
+                const QString file = url_;
+                QTimer::singleShot(300, this, [this, file, text] {
+                    if (url_ == file && d->player.mediaStatus() == QMediaPlayer::InvalidMedia)
+                        emit failed(text);
+                });
             },
             Qt::QueuedConnection);
 }
