@@ -12,5 +12,5 @@ cmake --build "$BUILD" -j"$(nproc)"
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/lv-runtime.XXXXXX)}
 chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb
-exec xvfb-run -a -s "-screen 0 1600x1200x24 -maxclients 512 -nolisten tcp" bash scripts/with-sound.sh \
+exec xvfb-run -a -s "-screen 0 1600x1200x24 -maxclients 512 -nolisten tcp -noreset" bash scripts/with-sound.sh \
   ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" "$@"
