@@ -163,9 +163,10 @@ QColor QtDialogHost::chooseColor(QWidget *parent, const QColor &initial)
     return QColorDialog::getColor(initial, parent);
 }
 
-bool QtDialogHost::setUpPrinter(QWidget *parent, QPrinter &printer)
+bool QtDialogHost::setUpPrinter(QWidget *parent, QPrinter &printer, bool pageRange)
 {
     QPrintDialog dlg(&printer, parent);
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, pageRange);
     return dlg.exec() == QDialog::Accepted;
 }
 
@@ -261,10 +262,11 @@ QColor ScriptedDialogHost::chooseColor(QWidget *, const QColor &initial)
     return c;
 }
 
-bool ScriptedDialogHost::setUpPrinter(QWidget *, QPrinter &)
+bool ScriptedDialogHost::setUpPrinter(QWidget *, QPrinter &, bool pageRange)
 {
     Shown s;
     s.kind = QStringLiteral("printer");
+    s.pageRange = pageRange;
     shown.push_back(s);
     if (printerAnswers.empty())
         return true;

@@ -44,8 +44,9 @@ public:
     virtual QString chooseFolder(QWidget *parent, const QString &title, const QString &initialPath) = 0;
     // Invalid colour means cancelled.
     virtual QColor chooseColor(QWidget *parent, const QColor &initial) = 0;
-    // Lets the user set up the printer; false means cancelled.
-    virtual bool setUpPrinter(QWidget *parent, QPrinter &printer) = 0;
+    // Lets the user set up the printer; false means cancelled. With
+    // pageRange false the dialog offers no choice of pages.
+    virtual bool setUpPrinter(QWidget *parent, QPrinter &printer, bool pageRange = true) = 0;
 };
 
 // The host in use; a real QtDialogHost unless a test installed another.
@@ -74,7 +75,7 @@ public:
                      const QString &initialPath) override;
     QString chooseFolder(QWidget *parent, const QString &title, const QString &initialPath) override;
     QColor chooseColor(QWidget *parent, const QColor &initial) override;
-    bool setUpPrinter(QWidget *parent, QPrinter &printer) override;
+    bool setUpPrinter(QWidget *parent, QPrinter &printer, bool pageRange = true) override;
 };
 
 // For tests: answers come from queues; every request is recorded. A message
@@ -87,6 +88,7 @@ public:
         QString kind; // "message", "input", "open", "save", "folder", "color", "printer"
         MessageRequest message;
         QString prompt, title, filter, initial;
+        bool pageRange = true; // printer dialogs: whether pages could be chosen
     };
     std::deque<MsgAnswer> answers;
     std::deque<QString> texts;      // input boxes
@@ -109,7 +111,7 @@ public:
                      const QString &initialPath) override;
     QString chooseFolder(QWidget *parent, const QString &title, const QString &initialPath) override;
     QColor chooseColor(QWidget *parent, const QColor &initial) override;
-    bool setUpPrinter(QWidget *parent, QPrinter &printer) override;
+    bool setUpPrinter(QWidget *parent, QPrinter &printer, bool pageRange = true) override;
 };
 
 // Installs a ScriptedDialogHost for the lifetime of the object and restores

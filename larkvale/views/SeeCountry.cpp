@@ -953,7 +953,8 @@ void SeeCountry::onPrintClicked()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    if (!dialogs().setUpPrinter(this, printer))
+    // The card prints what it shows, whole: no choice of pages.
+    if (!dialogs().setUpPrinter(this, printer, false))
         return;
     printer.setPageSize(QPageSize(QPageSize::A4));
     WaitCursor wait;

@@ -16,11 +16,11 @@ namespace {
 class PdfPrinterHost : public lv::ScriptedDialogHost {
 public:
     explicit PdfPrinterHost(QString file) : file_(std::move(file)) {}
-    bool setUpPrinter(QWidget *parent, QPrinter &printer) override
+    bool setUpPrinter(QWidget *parent, QPrinter &printer, bool pageRange) override
     {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file_);
-        return lv::ScriptedDialogHost::setUpPrinter(parent, printer);
+        return lv::ScriptedDialogHost::setUpPrinter(parent, printer, pageRange);
     }
 
 private:
@@ -92,6 +92,9 @@ TEST_F(CardTest, CardSheetPrintsOnOnePageAndCancelPrintsNothing)
         ScopedPdfPrinter printer(cancelled);
         printer.host->printerAnswers.push_back(false);
         card->onPrintClicked();
+        ASSERT_EQ(printer.host->shown.size(), 1u);
+        EXPECT_EQ(printer.host->shown[0].kind, "printer");
+        EXPECT_FALSE(printer.host->shown[0].pageRange) << "the card offers no choice of pages";
     }
     EXPECT_FALSE(QFile::exists(cancelled));
 
