@@ -1,6 +1,7 @@
 // Reading the database: every record of every country, against reading the
 // same files' bytes raw in the same run (counter "ratio", target <= 1.5).
 #include "bench/BenchDatabase.h"
+#include "bench/RawReadRatio.h"
 #include "database/EntryFiles.h"
 #include "database/RecordFile.h"
 
@@ -12,16 +13,7 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-qint64 readRaw(const QStringList &paths)
-{
-    qint64 bytes = 0;
-    for (const QString &p : paths) {
-        QFile f(p);
-        if (f.open(QIODevice::ReadOnly))
-            bytes += f.readAll().size();
-    }
-    return bytes;
-}
+using lvbench::readRaw;
 
 qint64 readRecords(const QStringList &countries)
 {
