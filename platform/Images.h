@@ -2,6 +2,7 @@
 // Pictures from files: bmp, gif, jpg and png are recognised by their content,
 // so a file whose name does not match its format still loads. Scaling a
 // picture into a box of given pixels and saving a picture as BMP.
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QSize>
@@ -28,5 +29,9 @@ bool StretchBitmapIntoPicture(QLabel *pictureBox, const QString &file);
 
 // Saves the picture as a Windows BMP file; false when it cannot be written.
 bool saveAsBmp(const QImage &picture, const QString &file);
+
+// The print buttons' picture: a printer with a sheet coming out, drawn so
+// that it shows without an icon theme.
+QIcon printerIcon();
 
 } // namespace lv

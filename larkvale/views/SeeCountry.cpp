@@ -117,27 +117,6 @@ QPixmap medal(int place)
     return pm;
 }
 
-// The print button's picture: a printer with a sheet coming out.
-QIcon printerIcon()
-{
-    QPixmap pm(24, 24);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(60, 60, 60), 1));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(6.5, 1.5, 11, 8));
-    p.setBrush(QColor(150, 150, 160));
-    p.drawRoundedRect(QRectF(1.5, 8.5, 21, 9), 2, 2);
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(6.5, 14.5, 11, 8));
-    p.drawLine(QPointF(8.5, 17.5), QPointF(15.5, 17.5));
-    p.drawLine(QPointF(8.5, 19.5), QPointF(15.5, 19.5));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(40, 170, 60));
-    p.drawEllipse(QRectF(18, 10.5, 2.5, 2.5));
-    return QIcon(pm);
-}
 
 QPixmap statusPicture(const char *name)
 {

@@ -173,8 +173,7 @@ void ShowYear::createControls()
     Command3 = new QToolButton(this);
     Command3->setObjectName(QStringLiteral("Command3"));
     Command3->setGeometry(twips(9480), 0, twips(495), twips(495));
-    Command3->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
-                                       style()->standardIcon(QStyle::SP_FileIcon)));
+    Command3->setIcon(printerIcon());
     connect(Command3, &QToolButton::clicked, this, &ShowYear::onCommand3Clicked);
 
     vbFlag = label(this, QStringLiteral("vbFlag"), 720, 960, 855, 240, Qt::AlignCenter);
