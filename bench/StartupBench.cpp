@@ -3,7 +3,7 @@
 // the language file, countries.lvd and hosts.lvd are each read once.
 #include "bench/BenchDatabase.h"
 #include "database/ProgramFolder.h"
-#include "larkvale/shell/Intro.h"
+#include "larkvale/app/Intro.h"
 #include "larkvale/shell/LV.h"
 #include "larkvale/shell/SharedServices.h"
 

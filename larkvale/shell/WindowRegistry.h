@@ -3,7 +3,7 @@
 // document windows (country cards, contest windows, semi-final windows) and
 // their openers. Each opening appends one new window; no element is reused
 // or removed. The document windows live in other folders and register how
-// they are made through the factories below (see registerViews()).
+// they are made through the factories below (installed by the folders above, see larkvale/views/RegisterViews.h).
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -68,8 +68,5 @@ public:
     // For tests: forget every window, factory and command.
     static void reset();
 };
-
-// Installs the factories of the document windows of larkvale/views.
-void registerViews();
 
 } // namespace lv

@@ -1,3 +1,4 @@
+#include "larkvale/views/RegisterViews.h"
 #include "larkvale/shell/WindowRegistry.h"
 #include "larkvale/views/SeeCountry.h"
 #include "larkvale/views/ShowYear.h"

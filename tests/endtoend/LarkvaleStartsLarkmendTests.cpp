@@ -5,7 +5,7 @@
 #include "database/EntryFiles.h"
 #include "database/RecordFile.h"
 #include "larkmend/PackageFormat.h"
-#include "larkvale/shell/Intro.h"
+#include "larkvale/app/Intro.h"
 #include "platform/DialogHost.h"
 #include "tests/support/TempProgramFolder.h"
 

@@ -2,6 +2,7 @@
 // table, the clicks that open country cards, the play buttons, the logo and
 // printing.
 #include "larkvale/media/MultimediaPlayer.h"
+#include "larkvale/views/RegisterViews.h"
 #include "larkvale/media/PictureViewer.h"
 #include "larkvale/shell/LV.h"
 #include "larkvale/shell/WindowRegistry.h"

@@ -1,4 +1,4 @@
-#include "larkvale/shell/Maintenance.h"
+#include "larkvale/extras/Maintenance.h"
 
 namespace lv {
 bool ConvertVersion1Files()

@@ -2,7 +2,7 @@
 // The start-up of the main program: the splash window. Its load offers to
 // install pending update packages, prepares the shared state and arms a timer
 // that opens the main window 700 ms later.
-#include "larkvale/shell/Main.h"
+#include "larkvale/app/Main.h"
 
 #include <QLabel>
 #include <QPointer>

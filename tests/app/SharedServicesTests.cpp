@@ -1,4 +1,4 @@
-#include "larkvale/shell/Main.h"
+#include "larkvale/app/Main.h"
 #include "larkvale/shell/SharedServices.h"
 #include "tests/support/ShellFixture.h"
 

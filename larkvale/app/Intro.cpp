@@ -1,10 +1,10 @@
-#include "larkvale/shell/Intro.h"
+#include "larkvale/app/Intro.h"
 #include "platform/Twips.h"
 
 #include "database/CountryList.h"
 #include "database/ProgramFolder.h"
 #include "larkvale/shell/LV.h"
-#include "larkvale/shell/Main.h"
+#include "larkvale/app/Main.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
 #include "larkvale/shell/WindowRegistry.h"

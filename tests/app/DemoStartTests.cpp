@@ -1,5 +1,6 @@
 #include "database/ProgramFolder.h"
-#include "larkvale/shell/Main.h"
+#include "larkvale/views/RegisterViews.h"
+#include "larkvale/app/Main.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/views/Countries.h"
 #include "larkvale/views/Years.h"

@@ -1,6 +1,7 @@
 #include <QApplication>
 
-#include "larkvale/shell/Intro.h"
+#include "larkvale/app/Intro.h"
+#include "larkvale/views/RegisterViews.h"
 #include "larkvale/shell/WindowRegistry.h"
 
 int main(int argc, char **argv)

@@ -1,5 +1,5 @@
-#include "larkvale/shell/Intro.h"
-#include "larkvale/shell/Main.h"
+#include "larkvale/app/Intro.h"
+#include "larkvale/app/Main.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ShellFixture.h"
 

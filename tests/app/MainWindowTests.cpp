@@ -1,7 +1,7 @@
 #include "database/CountryList.h"
 #include "database/Hosts.h"
 #include "database/ProgramFolder.h"
-#include "larkvale/shell/Main.h"
+#include "larkvale/app/Main.h"
 #include "larkvale/shell/Settings.h"
 #include "platform/Images.h"
 #include "tests/support/FixtureDb.h"

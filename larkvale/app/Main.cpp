@@ -1,11 +1,11 @@
-#include "larkvale/shell/Main.h"
+#include "larkvale/app/Main.h"
 
 #include "database/CountryList.h"
 #include "database/Hosts.h"
 #include "database/ProgramFolder.h"
 #include "larkvale/media/MultimediaPlayer.h"
 #include "larkvale/shell/LV.h"
-#include "larkvale/shell/Maintenance.h"
+#include "larkvale/extras/Maintenance.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
 #include "larkvale/shell/WindowRegistry.h"
