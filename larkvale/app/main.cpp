@@ -1,14 +1,13 @@
 #include <QApplication>
 
 #include "larkvale/app/Intro.h"
-#include "larkvale/views/RegisterViews.h"
-#include "larkvale/shell/WindowRegistry.h"
+#include "larkvale/app/RegisterWindows.h"
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Larkvale"));
-    lv::registerViews();
+    lv::registerWindows();
     auto *intro = new lv::Intro;
     if (!intro->load())
         return 0;

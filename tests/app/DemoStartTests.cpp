@@ -1,5 +1,5 @@
 #include "database/ProgramFolder.h"
-#include "larkvale/views/RegisterViews.h"
+#include "larkvale/app/RegisterWindows.h"
 #include "larkvale/app/Main.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/views/Countries.h"
@@ -22,7 +22,7 @@ protected:
         ProgramFolder::set(QStringLiteral(LV_PROGRAM_FOLDER));
         SetDefaultSettings();
         LoadSettings();
-        registerViews();
+        registerWindows();
     }
     void TearDown() override
     {

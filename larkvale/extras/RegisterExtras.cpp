@@ -1,0 +1,10 @@
+#include "larkvale/extras/RegisterExtras.h"
+
+#include "larkvale/shell/WindowRegistry.h"
+
+namespace lv {
+// Each window of this folder adds the line that installs its command here.
+void registerExtras()
+{
+}
+}
