@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <optional>
 
 namespace lv {
@@ -11,36 +12,69 @@ namespace {
 
 const QString Refrain = QStringLiteral("Refrain");
 
-QString placeLabel(int place)
+QString placeLabel(int place, bool bare)
 {
-    return QString::number(place) + QLatin1Char(')');
+    return bare ? QString::number(place) : QString::number(place) + QLatin1Char(')');
 }
 
-void fillRow(ContestRow &row, const QString &country, const ScannedRecord &entry)
+ContestRow rowOf(const QString &country, const ScannedRecord &entry)
 {
     const SongRecord &r = entry.record;
+    ContestRow row;
     row.country = country;
     row.recordNo = entry.recordNo;
     row.storedYear = r.year();
     row.title = r.title();
+    row.artist = r.artist();
     row.points = r.points();
     row.soundFile = r.soundFile().trimmed();
     row.videoFile = r.videoFile().trimmed();
+    return row;
 }
 
-// Every year but 1956: the entry's own row is Place - 1; when a tie took it,
-// the entry goes to the next free row below and shows its place as label.
-void placeByPlace(ContestTable &t, const QString &country, const ScannedRecord &entry)
+// Fills a free row with an entry; the row keeps its label.
+void fill(ContestRow &target, const ContestRow &entry)
 {
-    const int place = entry.record.place();
-    if (place == PlaceNotPlaced || place < 1 || place > ContestRowCount)
+    const QString label = target.label;
+    target = entry;
+    target.label = label;
+    target.labelShown = true;
+}
+
+// True when row index r exists, adding rows with their design labels when the
+// shape lets the table grow that far.
+bool ensureRow(ContestTable &t, size_t r, const TableShape &shape)
+{
+    while (r >= t.rows.size()) {
+        if (!shape.growToFit || t.rows.size() >= size_t(MaxTableRows))
+            return false;
+        ContestRow row;
+        row.label = placeLabel(static_cast<int>(t.rows.size()) + 1, shape.bareLabels);
+        t.rows.push_back(row);
+    }
+    return true;
+}
+
+ContestTable emptyTable(const TableShape &shape)
+{
+    ContestTable t;
+    t.rows.resize(size_t(std::clamp(shape.rows, 0, MaxTableRows)));
+    for (size_t r = 0; r < t.rows.size(); ++r)
+        t.rows[r].label = placeLabel(static_cast<int>(r) + 1, shape.bareLabels);
+    return t;
+}
+
+void placeOne(ContestTable &t, const PlacedEntry &entry, const TableShape &shape)
+{
+    const int place = entry.place;
+    if (place == PlaceNotPlaced || place < 1)
         return;
-    for (int r = place - 1; r < ContestRowCount; ++r) {
+    for (size_t r = size_t(place - 1); ensureRow(t, r, shape); ++r) {
         if (!t.rows[r].isFree())
             continue;
-        if (r != place - 1)
-            t.rows[r].label = placeLabel(place);
-        fillRow(t.rows[r], country, entry);
+        if (r != size_t(place - 1))
+            t.rows[r].label = placeLabel(place, shape.bareLabels);
+        fill(t.rows[r], entry.row);
         return;
     }
 }
@@ -58,15 +92,15 @@ struct Pairs1956 {
         if (entry.record.title().trimmed() == Refrain) {
             setAside = counter;
             counter = 0;
-            t.rows[0].label = placeLabel(1);
+            t.rows[0].label = placeLabel(1, false);
         } else if (setAside) {
             counter = *setAside;
             setAside.reset();
         }
-        if (counter < ContestRowCount) {
+        if (ensureRow(t, size_t(counter), FinalTableShape)) {
             if (counter != 0)
                 t.rows[counter].label = QStringLiteral("-)");
-            fillRow(t.rows[counter], country, entry);
+            fill(t.rows[counter], rowOf(country, entry));
         }
         ++counter;
     }
@@ -103,28 +137,84 @@ bool ContestTable::hasEntries() const
     return false;
 }
 
+void ContestTable::removeFreeRows()
+{
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const ContestRow &r) { return r.isFree(); }),
+               rows.end());
+}
+
+ContestTable placeByPlace(const std::vector<PlacedEntry> &entries, const TableShape &shape)
+{
+    ContestTable t = emptyTable(shape);
+    for (const PlacedEntry &e : entries)
+        placeOne(t, e, shape);
+    return t;
+}
+
 ContestTable buildContestTable(int year, const std::vector<ScannedCountry> &countries)
 {
     ContestTable t;
-    for (int r = 0; r < ContestRowCount; ++r)
-        t.rows[r].label = placeLabel(r + 1);
-
     if (year == FirstContestYear) {
+        t = emptyTable(FinalTableShape);
         placePairs1956(t, countries);
-    } else if (year != Year1956FirstEntry) {
+    } else {
+        std::vector<PlacedEntry> entries;
         // A stored 1955 marks the first song of 1956, which only the table
         // of 1956 lists.
-        for (const ScannedCountry &c : countries)
-            for (const ScannedRecord &e : c.records)
-                if (e.record.year() != 0 && e.record.year() == year)
-                    placeByPlace(t, c.country, e);
+        if (year != Year1956FirstEntry)
+            for (const ScannedCountry &c : countries)
+                for (const ScannedRecord &e : c.records)
+                    if (e.record.year() != 0 && e.record.year() == year)
+                        entries.push_back({e.record.place(), rowOf(c.country, e)});
+        t = placeByPlace(entries, FinalTableShape);
     }
 
-    if (t.rows[ContestRowCount - 1].isFree())
-        for (int r = ContestFirstHideableRow; r < ContestRowCount; ++r)
+    if (t.rows.back().isFree())
+        for (size_t r = ContestFirstHideableRow; r < t.rows.size(); ++r)
             if (t.rows[r].isFree())
                 t.rows[r].labelShown = false;
     return t;
+}
+
+ContestTable buildSemiFinalTable(const std::vector<PlacedEntry> &entries)
+{
+    ContestTable t = placeByPlace(entries, SemiFinalTableShape);
+    t.removeFreeRows();
+    return t;
+}
+
+std::vector<PlacedEntry> scanSemiSongFiles(int year, const QStringList &countries,
+                                           const std::function<void()> &step)
+{
+    std::vector<PlacedEntry> out;
+    for (const QString &country : countries) {
+        if (step)
+            step();
+        const QString path = semiSongsPath(country); // empty for a name that is no plain country name
+        if (path.isEmpty())
+            continue;
+        bool missing = false;
+        const QList<SemiSongRecord> records = SemiSongFile::readAll(path, &missing);
+        for (qsizetype n = 0; n < records.size(); ++n) {
+            const SemiSongRecord &r = records[n];
+            if (r.year() == 0 || r.year() != year || r.place() == PlaceNotPlaced)
+                continue;
+            if (step)
+                step();
+            PlacedEntry e;
+            e.place = r.place();
+            e.row.country = country;
+            e.row.recordNo = static_cast<int>(n + 1);
+            e.row.storedYear = r.year();
+            e.row.title = r.title();
+            e.row.artist = r.artist();
+            e.row.points = r.points();
+            e.row.soundFile = r.soundFile().trimmed();
+            e.row.videoFile = r.videoFile().trimmed();
+            out.push_back(std::move(e));
+        }
+    }
+    return out;
 }
 
 std::vector<ScannedCountry> scanSongFiles(int year, const QStringList &countries,

@@ -1,4 +1,5 @@
 #include "larkvale/views/CountryCardData.h"
+#include "database/Ordinal.h"
 
 #include <QLocale>
 
@@ -54,7 +55,7 @@ CountryStatistics computeCountryStatistics(const QString &country, const QList<N
         s.averagePoints = QString::number(avg);
     }
     if (best)
-        s.bestPlace = QStringLiteral("%1 th (%2)").arg(best->value).arg(best->year);
+        s.bestPlace = englishOrdinal(best->value) + QStringLiteral(" (%1)").arg(best->year);
     if (most)
         s.mostPoints = QStringLiteral("%1 (%2)").arg(most->value).arg(most->year);
     return s;

@@ -4,6 +4,7 @@
 #include "database/CountryList.h"
 #include "database/EntryFiles.h"
 #include "database/Hosts.h"
+#include "database/Ordinal.h"
 #include "database/MediaNames.h"
 #include "database/ProgramFolder.h"
 #include "larkvale/media/PictureViewer.h"
@@ -183,9 +184,25 @@ void ShowYear::createControls()
     for (QLabel *l : {vbFlag, vbCountry, vbTitle, vbPoints})
         l->setFont(font);
 
+}
+
+void ShowYear::createRows(int count, const LanguageTexts &texts)
+{
+    const QFont font = rowFont();
+    // A table of more than 25 rows makes the window, its border and its
+    // column rules longer by the extra rows.
+    const int extra = RowHeight * std::max(0, count - ContestRowCount);
+    setFixedSize(twips(9945), twips(7680 + extra));
+    Shape1->resize(Shape1->width(), twips(6255 + extra));
+    for (QFrame *line : Lines)
+        line->resize(line->width(), twips(7440 - 1200 + extra));
+    for (auto *v : {&ViewNumber, &ViewFlag, &ViewCountry, &WhatSong, &ViewPoints})
+        v->resize(size_t(count));
+    vbHearMusic.resize(size_t(count));
+    vbPlayVideo.resize(size_t(count));
     const QIcon soundIcon = style()->standardIcon(QStyle::SP_MediaVolume);
     const QIcon videoIcon = style()->standardIcon(QStyle::SP_MediaPlay);
-    for (int r = 0; r < ContestRowCount; ++r) {
+    for (int r = 0; r < count; ++r) {
         const int top = rowTop(r);
         // Right-aligned at 630 like the design; wider to the left so that
         // "25)" fits in the fonts of this desktop.
@@ -223,21 +240,26 @@ void ShowYear::createControls()
             w->installEventFilter(this);
         }
     }
+    loadRowTexts(texts);
     // The unfolded header panel lies over the top of the table.
     Frame1->raise();
     Command3->raise();
 }
 
-void ShowYear::loadTexts(const LanguageTexts &texts)
+void ShowYear::loadRowTexts(const LanguageTexts &texts)
 {
     const QString sound = text(texts, "LVCard", "Sound");
     const QString video = text(texts, "LVCard", "Video");
-    for (int r = 0; r < ContestRowCount; ++r) {
+    for (size_t r = 0; r < vbHearMusic.size(); ++r) {
         vbHearMusic[r]->setToolTip(sound);
         vbPlayVideo[r]->setToolTip(video);
         vbHearMusic[r]->setEnabled(false);
         vbPlayVideo[r]->setEnabled(false);
     }
+}
+
+void ShowYear::loadTexts(const LanguageTexts &texts)
+{
     vbFlag->setText(text(texts, "LVCard", "FlagName"));
     vbCountry->setText(text(texts, "LVCard", "Country"));
     vbTitle->setText(text(texts, "Common", "SongTitle"));
@@ -265,7 +287,7 @@ void ShowYear::loadHostData()
     for (const HostRecord &h : readHosts()) {
         if (h.year != y)
             continue;
-        Label2->setText(QString::number(y - 1955) + QStringLiteral("th Eurovision Song Contest: Final Round"));
+        Label2->setText(englishOrdinal(y - 1955) + QStringLiteral(" Eurovision Song Contest: Final Round"));
         vbHeader->setText(year() + QStringLiteral(", ") + h.city.toUpper());
         const QString values[5] = {h.semiFinalDate, h.finalDate, h.venue, h.presenters, h.finalAct};
         for (int i = 0; i < 5; ++i)
@@ -293,17 +315,18 @@ void ShowYear::loadLogo()
 
 void ShowYear::buildTable(const LanguageTexts &texts)
 {
-    for (int r = 0; r < ContestRowCount; ++r)
-        for (QWidget *w : std::initializer_list<QWidget *>{ViewFlag[r], ViewCountry[r], WhatSong[r], ViewPoints[r]})
-            w->hide();
-
     {
         ProgressBox progress(text(texts, "Common", "Wait2"), 36);
         table_ = buildContestTable(year().toInt(), scanSongFiles(year().toInt(), readCountryLines(),
                                                                  [&progress] { progress.step(); }));
     }
-    for (int r = 0; r < ContestRowCount; ++r)
+    const int count = static_cast<int>(table_.rows.size());
+    createRows(count, texts);
+    for (int r = 0; r < count; ++r) {
+        for (QWidget *w : std::initializer_list<QWidget *>{ViewFlag[r], ViewCountry[r], WhatSong[r], ViewPoints[r]})
+            w->hide();
         showRow(r);
+    }
 }
 
 void ShowYear::showRow(int r)
@@ -444,10 +467,17 @@ void ShowYear::printWindow(QPrinter &printer)
     if (!painter.begin(&printer))
         return;
     // The window keeps its size on paper, centred across the page.
-    const double scale = double(printer.resolution()) / TwipsPerInch * 15;
-    const QSize size(qRound(image.width() / image.devicePixelRatio() * scale),
-                     qRound(image.height() / image.devicePixelRatio() * scale));
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    double scale = double(printer.resolution()) / TwipsPerInch * 15;
+    const double w = image.width() / image.devicePixelRatio();
+    const double h = image.height() / image.devicePixelRatio();
+    // A table grown past its 25 rows may be longer than the page: then the
+    // whole window is made smaller to fit, so that no row is cut off.
+    if (h * scale > page.height())
+        scale = page.height() / h;
+    if (w * scale > page.width())
+        scale = page.width() / w;
+    const QSize size(qRound(w * scale), qRound(h * scale));
     const int left = qMax(0, (page.width() - size.width()) / 2);
     for (int c = 0; c < copies; ++c) {
         if (c > 0 && !printer.newPage())

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -44,13 +45,14 @@ public:
     QLabel *Image1;
     QToolButton *Command3;
     QLabel *vbFlag, *vbCountry, *vbTitle, *vbPoints;
-    std::array<QLabel *, ContestRowCount> ViewNumber{};
-    std::array<QLabel *, ContestRowCount> ViewFlag{};
-    std::array<QLabel *, ContestRowCount> ViewCountry{};
-    std::array<QLabel *, ContestRowCount> WhatSong{};
-    std::array<QLabel *, ContestRowCount> ViewPoints{};
-    std::array<QToolButton *, ContestRowCount> vbHearMusic{};
-    std::array<QToolButton *, ContestRowCount> vbPlayVideo{};
+    // One element per row of the table: 25, or more when more entries are placed.
+    std::vector<QLabel *> ViewNumber;
+    std::vector<QLabel *> ViewFlag;
+    std::vector<QLabel *> ViewCountry;
+    std::vector<QLabel *> WhatSong;
+    std::vector<QLabel *> ViewPoints;
+    std::vector<QToolButton *> vbHearMusic;
+    std::vector<QToolButton *> vbPlayVideo;
     QFrame *Highlight;
     QFrame *Shape1, *Shape2, *Shape3;
     std::array<QFrame *, 4> Lines{};
@@ -70,7 +72,9 @@ protected:
 
 private:
     void createControls();
+    void createRows(int count, const LanguageTexts &texts);
     void loadTexts(const LanguageTexts &texts);
+    void loadRowTexts(const LanguageTexts &texts);
     void loadHostData();
     void loadLogo();
     void buildTable(const LanguageTexts &texts);

@@ -1,4 +1,5 @@
 #include "database/CountryName.h"
+#include "database/Ordinal.h"
 #include "database/Cp1252.h"
 
 #include <gtest/gtest.h>
@@ -34,4 +35,15 @@ TEST(CountryName, PlainNamesOnly)
     for (const Case &c : cases)
         EXPECT_EQ(isPlainCountryName(c.name), c.plain) << c.name.toStdString();
     EXPECT_TRUE(refusedCountryNameMessage(QStringLiteral("a/b")).contains(QStringLiteral("\"a/b\"")));
+}
+
+TEST(Ordinal, EnglishSuffixes)
+{
+    const std::pair<int, const char *> cases[] = {
+        {1, "1st"},     {2, "2nd"},     {3, "3rd"},     {4, "4th"},     {10, "10th"},   {11, "11th"},
+        {12, "12th"},   {13, "13th"},   {21, "21st"},   {22, "22nd"},   {23, "23rd"},   {50, "50th"},
+        {51, "51st"},   {101, "101st"}, {111, "111th"}, {112, "112th"}, {0, "0th"},
+    };
+    for (const auto &[n, text] : cases)
+        EXPECT_EQ(englishOrdinal(n), QString::fromLatin1(text)) << n;
 }

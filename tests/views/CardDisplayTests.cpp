@@ -66,7 +66,7 @@ TEST_F(CardTest, LongTextsAreCutAndStatisticsKeepTheEarlierYearOnTies)
     EXPECT_EQ(text(card, "vbWinsb"), "2");
     EXPECT_EQ(text(card, "vbWinYearsb"), "1961, 1962");
     EXPECT_EQ(text(card, "vbMiddlePoints"), "15"); // 77 / 5 rounded down
-    EXPECT_EQ(text(card, "vbBestPlaceb"), "1 th (1961)");
+    EXPECT_EQ(text(card, "vbBestPlaceb"), "1st (1961)");
     EXPECT_EQ(text(card, "vbMostPointsb"), "30 (1961)");
 
     card->onNextClicked();
@@ -133,7 +133,7 @@ TEST_F(CardTest, BestPlaceCountsOnlyPlacedEntries)
     EXPECT_EQ(text(unplaced, "vbBestPlaceb"), "");
     EXPECT_EQ(text(unplaced, "vbMostPointsb"), "12 (1990)");
     lv::SeeCountry *placed = openCard(QStringLiteral("Placed"));
-    EXPECT_EQ(text(placed, "vbBestPlaceb"), "24 th (1991)");
+    EXPECT_EQ(text(placed, "vbBestPlaceb"), "24th (1991)");
     EXPECT_EQ(text(placed, "vbMostPointsb"), "0 (1990)");
 }
 

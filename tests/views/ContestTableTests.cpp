@@ -93,11 +93,17 @@ std::vector<PlacementCase> placementCases()
                       country("Brava", {song(2005, "B3", 3)})},
                      QStringList{"1)", "2)", "3) Aland/A3", "4) Cerin/C4", "3) Brava/B3"} +
                          plainLabels(6, 10) + hidden(15)});
-    cases.push_back({"UnplacedZeroAndBeyondTheTableAreLeftOut",
+    cases.push_back({"UnplacedAndZeroAreLeftOut",
                      2005,
                      {country("Aland", {song(2005, "A99", 99)}), country("Brava", {song(2005, "B0", 0)}),
-                      country("Cerin", {song(2005, "C26", 26)}), country("Dorna", {song(2005, "D2", 2)})},
+                      country("Dorna", {song(2005, "D2", 2)})},
                      QStringList{"1)", "2) Dorna/D2"} + plainLabels(3, 10) + hidden(15)});
+    // A final of 26 or 27 placed entries: the table grows to hold them, and
+    // every free row keeps its label since the last row is taken.
+    cases.push_back({"PlacesBeyondTwentyFiveGrowTheTable",
+                     2005,
+                     {country("Aland", {song(2005, "A1", 1)}), country("Cerin", {song(2005, "C27", 27)})},
+                     QStringList{"1) Aland/A1"} + plainLabels(2, 26) + QStringList{"27) Cerin/C27"}});
     cases.push_back({"OtherYearsAndFirst1956SongsAreIgnored",
                      2005,
                      {country("Aland", {song(2004, "Old", 1), song(1955, "First", 1), song(2005, "A2", 2),
@@ -125,10 +131,11 @@ std::vector<PlacementCase> placementCases()
                      2005,
                      {country("Aland", {song(2005, "A1", 1)}), country("Zeta", {song(2005, "Z25", 25)})},
                      QStringList{"1) Aland/A1"} + plainLabels(2, 24) + QStringList{"25) Zeta/Z25"}});
-    cases.push_back({"TieInTheLastRowHasNowhereToGo",
+    cases.push_back({"TieInTheLastRowAddsARow",
                      2005,
-                     {country("Aland", {song(2005, "A25", 25)}), country("Brava", {song(2005, "B25", 25)})},
-                     plainLabels(1, 24) + QStringList{"25) Aland/A25"}});
+                     {country("Aland", {song(2005, "A25", 25)}), country("Brava", {song(2005, "B25", 25)}),
+                      country("Cerin", {song(2005, "C26", 26)})},
+                     plainLabels(1, 24) + QStringList{"25) Aland/A25", "25) Brava/B25", "26) Cerin/C26"}});
     cases.push_back({"Pairs1956RefrainFirstWhereverItStands",
                      1956,
                      {country("Aland", {song(1955, "A-first", 0), song(1956, "A-second", 0)}),
@@ -173,18 +180,120 @@ TEST(ContestTable, RowsKeepTheirOwnRecordAndStoredYear)
     EXPECT_EQ(t.rows[2].storedYear, 1956);
 }
 
-TEST(ContestTable, PairsBeyondTheLastRowAreDroppedButRefrainStillLeads)
+TEST(ContestTable, PairsBeyondTwentyFiveRowsGrowTheTableAndRefrainStillLeads)
 {
     std::vector<ScannedCountry> cs;
     for (int i = 0; i < 14; ++i)
         cs.push_back(country(QStringLiteral("Land%1").arg(i, 2, 10, QLatin1Char('0')),
                              {song(1955, "First", 0), song(1956, i == 13 ? "Refrain" : "Second", 0)}));
     const ContestTable t = buildContestTable(1956, cs);
+    ASSERT_EQ(t.rows.size(), 28u);
     EXPECT_EQ(rowsOf(t).first(), "1) Land13/Refrain");
-    for (int r = 1; r < ContestRowCount; ++r)
+    for (size_t r = 1; r < t.rows.size(); ++r)
         EXPECT_EQ(t.rows[r].label, "-)") << r;
-    EXPECT_EQ(t.rows[24].country, "Land11");
-    EXPECT_EQ(t.rows[24].title, "Second");
+    EXPECT_EQ(rowsOf(t).last(), "-) Land13/First");
+}
+
+TEST(ContestTable, GrowthStopsAtTheLastPossibleRow)
+{
+    // A damaged file: thousands of entries tied at place 1.
+    std::vector<ScannedCountry> cs{country("Aland", {})};
+    for (int i = 0; i < 3000; ++i)
+        cs[0].records.push_back({i + 1, song(2005, "Same", 1)});
+    const ContestTable t = buildContestTable(2005, cs);
+    ASSERT_EQ(t.rows.size(), size_t(MaxTableRows));
+    EXPECT_EQ(t.rows.back().recordNo, MaxTableRows);
+    EXPECT_EQ(t.rows.back().label, "1)");
+}
+
+// The semi-final and the export place with the same rules into 40 rows with
+// bare labels; the semi-final then drops its free rows.
+PlacedEntry placed(int place, const QString &country, int recordNo = 1)
+{
+    PlacedEntry e;
+    e.place = place;
+    e.row.country = country;
+    e.row.recordNo = recordNo;
+    e.row.title = country + QStringLiteral("-song");
+    return e;
+}
+
+QStringList semiRows(const ContestTable &t)
+{
+    QStringList out;
+    for (const ContestRow &r : t.rows)
+        out << r.label + QLatin1Char(' ') + r.country + QLatin1Char('/') + QString::number(r.recordNo);
+    return out;
+}
+
+TEST(SemiFinalTable, PlacesTiesAndLimits)
+{
+    struct Case {
+        const char *name;
+        std::vector<PlacedEntry> entries;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"GapsAreRemoved",
+         {placed(4, "Dorna", 7), placed(1, "Aland", 2), placed(2, "Brava", 3)},
+         {"1 Aland/2", "2 Brava/3", "4 Dorna/7"}},
+        {"TiesShareTheNumberAndPushLaterPlacesDown",
+         {placed(5, "Aland"), placed(5, "Brava"), placed(6, "Cerin")},
+         {"5 Aland/1", "5 Brava/1", "6 Cerin/1"}},
+        {"ZeroUnplacedAndBeyondFortyAreLeftOut",
+         {placed(0, "Aland"), placed(99, "Brava"), placed(41, "Cerin"), placed(40, "Dorna"), placed(40, "Elsa")},
+         {"40 Dorna/1"}},
+        {"EmptyYear", {}, {}},
+    };
+    for (const Case &c : cases) {
+        const ContestTable t = buildSemiFinalTable(c.entries);
+        EXPECT_EQ(semiRows(t), c.expected) << c.name;
+        EXPECT_EQ(t.hasEntries(), !c.expected.isEmpty()) << c.name;
+    }
+}
+
+TEST(SemiFinalTable, ExportShapeKeepsFortyRowsWithBareLabels)
+{
+    const ContestTable t = placeByPlace({placed(3, "Aland"), placed(3, "Brava")}, SemiFinalTableShape);
+    ASSERT_EQ(t.rows.size(), 40u);
+    EXPECT_EQ(semiRows(t).mid(1, 4), (QStringList{"2 /0", "3 Aland/1", "3 Brava/1", "5 /0"}));
+    EXPECT_EQ(t.rows[39].label, "40");
+}
+
+QByteArray semiFileOf(std::initializer_list<SemiSongRecord> records)
+{
+    QByteArray out;
+    for (const SemiSongRecord &r : records)
+        out.append(reinterpret_cast<const char *>(r.data()), SemiSongRecord::Size);
+    return out;
+}
+
+SemiSongRecord semi(int year, const QString &title, int place)
+{
+    SemiSongRecord r;
+    r.setYear(static_cast<qint16>(year));
+    r.setTitle(title);
+    r.setArtist(QStringLiteral(" Artist "));
+    r.setPlace(static_cast<quint8>(place));
+    r.setPoints(static_cast<qint16>(place * 10));
+    return r;
+}
+
+TEST(SemiFinalTable, ScanReadsEachFileAndKeepsTheRecordNumbers)
+{
+    lvtest::TempProgramFolder folder;
+    folder.write("Aland/semisongs.lv2", semiFileOf({semi(2004, "Old", 1), SemiSongRecord(), semi(2005, "A2", 2),
+                                                    semi(2005, "Out", 99)}));
+    // names found without regard to case; a part record at the end is empty
+    folder.write("BRAVA/SemiSongs.LV2", semiFileOf({semi(2005, "B1", 1)}) + QByteArray(100, '\0'));
+    int steps = 0;
+    const auto entries = scanSemiSongFiles(2005, {"Aland", "Brava", "Cerin", "../x"}, [&] { ++steps; });
+    EXPECT_EQ(steps, 4 + 2);
+    const ContestTable t = buildSemiFinalTable(entries);
+    ASSERT_EQ(semiRows(t), (QStringList{"1 Brava/1", "2 Aland/3"}));
+    EXPECT_EQ(t.rows[1].title, "A2");
+    EXPECT_EQ(t.rows[1].artist, "Artist");
+    EXPECT_EQ(t.rows[1].points, 20);
 }
 
 TEST(ContestTable, RowTakesPointsAndTrimmedMediaNames)

@@ -11,6 +11,7 @@
 #include "platform/DialogHost.h"
 #include "platform/MediaPlayerControl.h"
 #include "platform/Programs.h"
+#include "platform/Twips.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -240,7 +241,7 @@ TEST_F(ContestWindow, Year1956ListsThePairsAndEachSongOpensItsOwnRecord)
 
     ShowYear *w = open("1956");
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->Label2->text(), "1th Eurovision Song Contest: Final Round");
+    EXPECT_EQ(w->Label2->text(), "1st Eurovision Song Contest: Final Round");
     QStringList rows;
     for (int r = 0; r < 5; ++r)
         rows << w->ViewNumber[r]->text() + " " + w->ViewCountry[r]->text() + "/" + w->WhatSong[r]->text();
@@ -397,6 +398,46 @@ int pdfPages(const QByteArray &pdf)
 {
     static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
     return static_cast<int>(QString::fromLatin1(pdf).count(page));
+}
+
+// Finals of 26 and 27 placed entries: the table grows by a row per extra
+// place, the window and the table's border with it, and the printout holds
+// the whole window.
+TEST_F(ContestWindow, MoreThanTwentyFivePlacedEntriesAreAllShownAndPrinted)
+{
+    ScopedScriptedDialogs dialogs;
+    QStringList names;
+    for (int p = 1; p <= 27; ++p) {
+        const QString name = QStringLiteral("Land%1").arg(p, 2, 10, QLatin1Char('0'));
+        names << name;
+        lvtest::writeSongs(name, {{1, entry(2015, QStringLiteral("Song %1").arg(p), 100 - p, p)}});
+    }
+    lvtest::writeCountries(names);
+    ShowYear *w = open("2015");
+    ASSERT_NE(w, nullptr);
+    w->show();
+    QApplication::processEvents();
+    ASSERT_EQ(w->ViewCountry.size(), 27u);
+    for (int r : {24, 25, 26}) {
+        EXPECT_EQ(w->ViewNumber[r]->text(), QStringLiteral("%1)").arg(r + 1));
+        EXPECT_EQ(w->ViewCountry[r]->text(), names[r]);
+        EXPECT_TRUE(w->ViewCountry[r]->isVisible()) << r;
+        EXPECT_TRUE(w->vbHearMusic[r]->isVisible()) << r;
+    }
+    // The last row lies inside the table's border and the window.
+    EXPECT_LE(w->ViewCountry[26]->geometry().bottom(), w->Shape1->geometry().bottom());
+    EXPECT_LE(w->Shape1->geometry().bottom(), w->height());
+    EXPECT_GT(w->height(), twips(7680));
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.file("grown.pdf"));
+    w->printWindow(printer);
+    const QByteArray pdf = folder.read("grown.pdf");
+    EXPECT_EQ(pdfPages(pdf), 1);
+    // the whole window's picture, not a cut of it
+    const QImage whole = w->grab().toImage();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("/Height %1").arg(whole.height()).toLatin1())) << whole.height();
 }
 
 TEST_F(ContestWindow, PrintsTheWindowOnePagePerCopy)
