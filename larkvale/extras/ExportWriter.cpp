@@ -1,0 +1,340 @@
+#include "larkvale/extras/ExportWriter.h"
+
+#include "database/CountryList.h"
+#include "database/CountryName.h"
+#include "database/Cp1252.h"
+#include "database/EntryFiles.h"
+#include "database/RecordFile.h"
+#include "larkvale/views/ContestTable.h"
+
+#include <algorithm>
+#include <map>
+#include <type_traits>
+
+namespace lv {
+namespace {
+
+constexpr int ExportRowCount = 40;
+
+// The fields of an entry that the export writes; both kinds of record have them.
+struct ExportEntry {
+    int recordNo = 0;
+    SongRecord song; // finals only: the 1956 table places whole records
+    int year = 0;
+    QString title, artist, composer, lyricist;
+    int points = 0;
+    int place = 0;
+};
+
+template <class R>
+std::vector<ExportEntry> entriesOf(const QList<R> &records)
+{
+    std::vector<ExportEntry> out;
+    out.reserve(records.size());
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const R &r = records[i];
+        ExportEntry e{int(i + 1), {}, r.year(), r.title(), r.artist(), r.composer(), r.lyricist(), r.points(),
+                      r.place()};
+        if constexpr (std::is_same_v<R, SongRecord>)
+            e.song = r;
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+// Every record of a country's entry file of the kind, in record order (empty
+// ones included, so the 1956 pair rule sees what follows a 1955 record);
+// false when the country has no such file.
+bool readEntries(const QString &country, bool finals, std::vector<ExportEntry> &out)
+{
+    if (!isPlainCountryName(country))
+        return false;
+    bool missing = false;
+    if (finals)
+        out = entriesOf(SongFile::readAll(songsPath(country), &missing));
+    else
+        out = entriesOf(SemiSongFile::readAll(semiSongsPath(country), &missing));
+    return !missing;
+}
+
+struct CountryEntries {
+    QString country;
+    std::vector<ExportEntry> entries;
+};
+
+std::vector<CountryEntries> readCountries(const QStringList &countries, bool finals)
+{
+    std::vector<CountryEntries> out;
+    for (const QString &country : countries) {
+        CountryEntries c{country, {}};
+        if (readEntries(country, finals, c.entries))
+            out.push_back(std::move(c));
+    }
+    return out;
+}
+
+// The export's table: 40 rows with bare labels, built by the contest
+// window's placement. 1956 places each country's pair with "Refrain" first
+// and the other songs unranked ("-").
+std::vector<ExportPlaceRow> placeRows(int year, bool finals, const std::vector<CountryEntries> &countries)
+{
+    ContestTable table;
+    if (finals && year == FirstContestYear) {
+        std::vector<ScannedCountry> scanned;
+        for (const CountryEntries &c : countries) {
+            ScannedCountry sc{c.country, {}};
+            for (const ExportEntry &e : c.entries)
+                sc.records.push_back({e.recordNo, e.song});
+            scanned.push_back(std::move(sc));
+        }
+        table = buildContestTable(year, scanned);
+    } else {
+        std::vector<PlacedEntry> entries;
+        for (const CountryEntries &c : countries)
+            for (const ExportEntry &e : c.entries)
+                if (e.year == year && e.year != 0) {
+                    PlacedEntry p;
+                    p.place = e.place;
+                    p.row.country = c.country;
+                    p.row.recordNo = e.recordNo;
+                    p.row.storedYear = e.year;
+                    p.row.title = e.title.trimmed();
+                    p.row.artist = e.artist.trimmed();
+                    p.row.points = e.points;
+                    entries.push_back(std::move(p));
+                }
+        table = placeByPlace(entries, TableShape{ExportRowCount, false, true});
+    }
+    std::vector<ExportPlaceRow> rows;
+    for (const ContestRow &row : table.rows) {
+        if (row.isFree())
+            continue;
+        QString label = row.label;
+        if (label.endsWith(QLatin1Char(')')))
+            label.chop(1);
+        rows.push_back({label, row.country, row.title.trimmed(), row.artist.trimmed(), row.points});
+    }
+    return rows;
+}
+
+const QString Crlf = QStringLiteral("\r\n");
+
+// A field as the text export writes it: in the qualifier, the qualifier
+// itself doubled inside, so a reader splits the line right.
+QString qualified(const QString &field, const QString &q)
+{
+    if (q.isEmpty())
+        return field;
+    QString inner = field;
+    inner.replace(q, q + q);
+    return q + inner + q;
+}
+
+QString blanks(int n)
+{
+    return QString(std::max(0, n), QLatin1Char(' '));
+}
+
+// The five fields of a line in the chosen layout. `widths` are the columns
+// of the fixed layout "S": the number of characters each text (without its
+// qualifier) is padded to, counted from the text's own length.
+QString formatLine(const QStringList &fields, const std::vector<int> &widths, const ExportRequest &r)
+{
+    const QString &q = r.qualifier;
+    QString line;
+    if (r.delimiter == QLatin1String("T")) {
+        // Print zones of 14 columns; a field that reaches or passes a zone's
+        // start pushes the next one to the zone after, so at least one blank
+        // always parts two fields.
+        for (int i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                line += blanks((line.size() / 14 + 1) * 14 - line.size());
+            line += qualified(fields[i], q);
+        }
+    } else if (r.delimiter == QLatin1String("S")) {
+        for (int i = 0; i < fields.size(); ++i) {
+            line += qualified(fields[i], q);
+            if (i + 1 < fields.size())
+                line += blanks(widths[i] - int(fields[i].size()));
+        }
+    } else {
+        for (int i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                line += r.delimiter;
+            line += qualified(fields[i], q);
+        }
+    }
+    return line;
+}
+
+QString entryLine(const ExportEntry &e, const ExportRequest &r)
+{
+    // "S": two blanks after the year, 50 columns for the texts.
+    static const std::vector<int> widths{-1, 50, 50, 50};
+    QStringList fields{QString::number(e.year), e.title, e.artist, e.composer, e.lyricist};
+    if (r.delimiter == QLatin1String("S")) {
+        QString line = qualified(fields[0], r.qualifier) + blanks(2);
+        fields.removeFirst();
+        return line + formatLine(fields, {50, 50, 50}, r);
+    }
+    return formatLine(fields, widths, r);
+}
+
+QString placeLine(const ExportPlaceRow &row, const ExportRequest &r)
+{
+    return formatLine({row.label, row.country, row.title, row.artist, QString::number(row.points)}, {3, 50, 50, 50},
+                      r);
+}
+
+// The contest years of the request with their tables, each entry file read once.
+std::map<int, std::vector<ExportPlaceRow>> contestTables(const ExportRequest &r)
+{
+    std::map<int, std::vector<ExportPlaceRow>> out;
+    const std::vector<CountryEntries> all = readCountries(readCountryLines(), r.finals);
+    for (const QString &y : r.years) {
+        const int year = y.trimmed().toInt();
+        if (!out.count(year))
+            out[year] = placeRows(year, r.finals, all);
+    }
+    return out;
+}
+
+QString html(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+} // namespace
+
+std::vector<ExportPlaceRow> exportPlaceRows(int year, bool finals, const QStringList &countries)
+{
+    return placeRows(year, finals, readCountries(countries, finals));
+}
+
+QString createdByLine(const QDateTime &at, const QLocale &locale)
+{
+    // The general date form: the short date and the time with its seconds.
+    QString time = locale.timeFormat(QLocale::LongFormat);
+    time.remove(QLatin1Char('t')).replace(QStringLiteral("  "), QStringLiteral(" "));
+    return QStringLiteral("Created by Larkvale at ") + locale.toString(at.date(), QLocale::ShortFormat) +
+           QLatin1Char(' ') + locale.toString(at.time(), time.trimmed());
+}
+
+QByteArray buildTextExport(const ExportRequest &r)
+{
+    QString out;
+    out += r.title + Crlf + QString(r.title.size(), QLatin1Char('-')) + Crlf;
+    if (r.byCountry) {
+        for (const QString &country : r.countries) {
+            std::vector<ExportEntry> entries;
+            if (!readEntries(country, r.finals, entries))
+                continue;
+            out += Crlf + country + Crlf + QString(country.size(), QLatin1Char('-')) + Crlf;
+            for (const ExportEntry &e : entries)
+                if (e.year != 0)
+                    out += entryLine(e, r) + Crlf;
+        }
+    } else {
+        const auto tables = contestTables(r);
+        for (const QString &y : r.years) {
+            out += Crlf + QStringLiteral("Eurovision Song Contest ") + y + Crlf + QString(28, QLatin1Char('-')) + Crlf;
+            for (const ExportPlaceRow &row : tables.at(y.trimmed().toInt()))
+                out += placeLine(row, r) + Crlf;
+        }
+    }
+    out += Crlf + createdByLine(r.createdAt, r.locale) + Crlf;
+    return toCp1252(out);
+}
+
+QByteArray buildHtmlExport(const ExportRequest &r)
+{
+    QString out;
+    const auto line = [&out](const QString &text) { out += text + Crlf; };
+    line(QStringLiteral("<html>"));
+    line(QStringLiteral("<HEAD>"));
+    line(QStringLiteral("<TITLE>") + html(r.title) + QStringLiteral("</TITLE>"));
+    line(QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"/>"));
+    line(QStringLiteral("<link rel=\"stylesheet\" href=\"LarkvaleHTML.css\" type=\"text/css\"></link>"));
+    line(QStringLiteral("</HEAD>"));
+    line(QStringLiteral("<BODY>"));
+    line(QStringLiteral("<span class=\"title\">") + html(r.title) + QStringLiteral("</span>"));
+    line(QStringLiteral("<br/>"));
+    line(QStringLiteral("<br/>"));
+
+    // Every second row of the page is shaded, across all its tables.
+    bool shading = false;
+    const auto rowOpening = [&] {
+        line(shading ? QStringLiteral("<tr class=\"shading\">") : QStringLiteral("<tr>"));
+        shading = !shading;
+    };
+    const auto cell = [&](const QString &value) {
+        line(QStringLiteral("<TD class=\"value\">") + html(value) + QStringLiteral("</TD>"));
+    };
+    const auto header = [&](const QString &name) {
+        line(QStringLiteral("<TH class=\"header\">") + name + QStringLiteral("</TH>"));
+    };
+    const auto tableStart = [&](const QString &heading) {
+        line(QStringLiteral("<br/>"));
+        line(QStringLiteral("<br/>"));
+        line(QStringLiteral("<span class=\"country\">") + html(heading) + QStringLiteral("</span>"));
+        line(QStringLiteral("<table>"));
+    };
+
+    if (r.byCountry) {
+        for (const QString &country : r.countries) {
+            std::vector<ExportEntry> entries;
+            if (!readEntries(country, r.finals, entries))
+                continue;
+            tableStart(country);
+            for (const char *name : {"Year", "Song Title", "Artist", "Composer", "Lyricist"})
+                header(QString::fromLatin1(name));
+            for (const ExportEntry &e : entries) {
+                if (e.year == 0)
+                    continue;
+                rowOpening();
+                for (const QString &v : {QString::number(e.year), e.title, e.artist, e.composer, e.lyricist})
+                    cell(v);
+            }
+            line(QStringLiteral("</table>"));
+        }
+    } else {
+        const auto tables = contestTables(r);
+        for (const QString &y : r.years) {
+            tableStart(QStringLiteral("Eurovision Song Contest ") + y);
+            for (const char *name : {"Place", "Country", "Song Title", "Artist", "Points"})
+                header(QString::fromLatin1(name));
+            for (const ExportPlaceRow &row : tables.at(y.trimmed().toInt())) {
+                rowOpening();
+                for (const QString &v : {row.label, row.country, row.title, row.artist, QString::number(row.points)})
+                    cell(v);
+                line(QStringLiteral("</tr>"));
+            }
+            line(QStringLiteral("</table>"));
+        }
+    }
+    line(QStringLiteral("<br/>"));
+    line(QStringLiteral("<div class=\"value\">") + html(createdByLine(r.createdAt, r.locale)));
+    line(QStringLiteral("</div>"));
+    line(QStringLiteral("</BODY>"));
+    line(QStringLiteral("</html>"));
+    return out.toUtf8();
+}
+
+QByteArray styleSheet()
+{
+    static const char *const lines[] = {
+        "body {", "font-family: Arial;", "font-size: 10pt;", "color: black;", "}", "",
+        "table {", "font-size: 10pt;", "}", "",
+        ".value {", "}", "",
+        ".header {", "font-weight: bold;", "font-size: 110%;", "text-align: left;", " padding: 2 2 2 2;",
+        "background-color: #e3e3e3;", "}", "",
+        ".shading {", "background-color: #F4F4F4;", "}", "",
+        ".title {", "font-size : 16pt;", "font-weight: bold;", "text-align: center;", "}",
+        ".country {", "font-size : 12pt;", "font-weight: bold;", "}"};
+    QByteArray out;
+    for (const char *l : lines)
+        out += QByteArray(l) + "\r\n";
+    return out;
+}
+
+} // namespace lv
