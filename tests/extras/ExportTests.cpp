@@ -175,6 +175,18 @@ TEST_F(ExportTest, ContestTableHoldsEveryPlacedEntryUpToForty)
     EXPECT_EQ(rows[26].country, QStringLiteral("Country 27"));
 }
 
+TEST_F(ExportTest, A1955RecordThatEndsItsFileIsWrittenWithoutItsMissingPartner)
+{
+    writeSongs(QStringLiteral("Austria"), {{1, song(1994, QStringLiteral("Later")) }, {2, song(1955, QStringLiteral("Alone"))}});
+    writeSongs(QStringLiteral("Belgium"), {{1, song(1955, QStringLiteral("Refrain"))}, {2, song(1956, QStringLiteral("Second"))}});
+    const std::vector<ExportPlaceRow> rows =
+        exportPlaceRows(1956, true, {QStringLiteral("Austria"), QStringLiteral("Belgium")});
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].label + rows[0].title, QStringLiteral("1Refrain"));
+    EXPECT_EQ(rows[1].label + rows[1].country + rows[1].title, QStringLiteral("-AustriaAlone"));
+    EXPECT_EQ(rows[2].label + rows[2].title, QStringLiteral("-Second"));
+}
+
 TEST_F(ExportTest, SemiFinalsExportFromTheSemiFinalFiles)
 {
     writeFixture();
