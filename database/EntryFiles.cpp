@@ -48,4 +48,13 @@ FileResult rewriteSemiSongs(const QString &country, const QList<SemiSongRecord> 
 {
     return rewriteEntryFile(country, SemiSongsFileName, SemiBackupFileName, records);
 }
+
+FileResult insertSongInYearOrder(const QString &country, const SongRecord &fresh)
+{
+    bool missing = false;
+    const QList<SongRecord> records = SongFile::readAll(songsPath(country), &missing);
+    if (missing)
+        return rewriteSongs(country, {fresh});
+    return rewriteSongs(country, withEntryInYearOrder(records, fresh));
+}
 } // namespace lv

@@ -136,19 +136,6 @@ void setEntryFields(R &r, const PackageRecord &p)
     r.setPlace(static_cast<quint8>(p.place().trimmed().toInt()));
 }
 
-// The records as a rewrite writes them: Year-0 records become gaps of zero
-// bytes, and the file ends after its last entry.
-template <class R>
-QList<R> withGapsCleared(QList<R> records)
-{
-    for (R &r : records)
-        if (r.isEmpty())
-            r = R();
-    while (!records.isEmpty() && records.last().isEmpty())
-        records.removeLast();
-    return records;
-}
-
 } // namespace
 
 bool isReservedFolderName(const QString &name)
@@ -414,9 +401,9 @@ bool PackageInstaller::applyEntry(const PackageRecord &p, const Context &ctx)
                     setEntryFields(r, p);
             }
         }
-        if (!matched)
-            records.append(fresh);
-        out = withGapsCleared(records);
+        // A new year goes to its place in year order, so that every view
+        // reading the records in file order meets them by year.
+        out = matched ? withGapsCleared(records) : withEntryInYearOrder(records, fresh);
     }
     const FileResult written = EntryFile<R>::rewrite(country, out);
     if (!written)
