@@ -1,6 +1,7 @@
 #include "larkvale/extras/RegisterExtras.h"
 
 #include "larkvale/extras/GeneralStatistics.h"
+#include "larkvale/extras/GraphR.h"
 #include "larkvale/shell/WindowRegistry.h"
 
 namespace lv {
@@ -8,5 +9,6 @@ namespace lv {
 void registerExtras()
 {
     WindowRegistry::setCommand(QStringLiteral("GeneralStatistics"), [] { return GeneralStatistics::showWindow() != nullptr; });
+    WindowRegistry::setCommand(QStringLiteral("GraphR"), [] { return GraphR::showWindow() != nullptr; });
 }
 }
