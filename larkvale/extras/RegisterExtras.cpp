@@ -1,6 +1,8 @@
 #include "larkvale/extras/RegisterExtras.h"
 
 #include "larkvale/extras/Export.h"
+#include "larkvale/extras/GeneralStatistics.h"
+#include "larkvale/extras/GraphR.h"
 #include "larkvale/shell/WindowRegistry.h"
 
 namespace lv {
@@ -8,5 +10,7 @@ namespace lv {
 void registerExtras()
 {
     WindowRegistry::setCommand(QStringLiteral("Export"), [] { return Export::showWindow() != nullptr; });
+    WindowRegistry::setCommand(QStringLiteral("GeneralStatistics"), [] { return GeneralStatistics::showWindow() != nullptr; });
+    WindowRegistry::setCommand(QStringLiteral("GraphR"), [] { return GraphR::showWindow() != nullptr; });
 }
 }
