@@ -1,11 +1,18 @@
 #include "platform/MediaPlayerControl.h"
 
+#include <QAudio>
 #include <QAudioOutput>
+#include <QCoreApplication>
+#include <QDir>
 #include <QMediaPlayer>
+#include <QPalette>
 #include <QTimer>
 #include <QPointer>
 #include <QUrl>
 #include <QVideoWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace lv {
 
@@ -16,6 +23,25 @@ MediaPlayerFactory &factoryRef()
     return f;
 }
 } // namespace
+
+void chooseMediaBackend()
+{
+    static bool chosen = false;
+    if (chosen)
+        return;
+    chosen = true;
+    if (!qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        return;
+    // Qt takes the backend named here when it makes its first player; a name
+    // whose plug-in is missing would leave it with no backend at all.
+    for (const QString &folder : QCoreApplication::libraryPaths()) {
+        const QDir plugins(folder + QStringLiteral("/multimedia"));
+        if (!plugins.entryList({QStringLiteral("*ffmpegmediaplugin*")}, QDir::Files).isEmpty()) {
+            qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+            return;
+        }
+    }
+}
 
 MediaPlayerControl *createMediaPlayerControl(QWidget *parent)
 {
@@ -33,14 +59,25 @@ struct QtMediaPlayerControl::Impl {
     QMediaPlayer player;
     QAudioOutput audio;
     QPointer<QVideoWidget> video;
+    bool opening = false; // inside setUrl's open and start of a file
 };
 
 QtMediaPlayerControl::QtMediaPlayerControl(QWidget *parent)
-    : MediaPlayerControl(parent), d(std::make_unique<Impl>())
+    : MediaPlayerControl(parent), d((chooseMediaBackend(), std::make_unique<Impl>()))
 {
     d->player.setAudioOutput(&d->audio);
     d->video = new QVideoWidget(parent);
+    // The video area is black from the start, as it is between files.
+    d->video->setAutoFillBackground(true);
+    QPalette black = d->video->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    d->video->setPalette(black);
     d->player.setVideoOutput(d->video.data());
+    connect(&d->player, &QMediaPlayer::playbackStateChanged, this, &MediaPlayerControl::stateChanged);
+    connect(&d->player, &QMediaPlayer::positionChanged, this, &MediaPlayerControl::positionChanged);
+    connect(&d->player, &QMediaPlayer::durationChanged, this, &MediaPlayerControl::durationChanged);
+    connect(&d->audio, &QAudioOutput::volumeChanged, this, &MediaPlayerControl::volumeChanged);
+    connect(&d->audio, &QAudioOutput::mutedChanged, this, &MediaPlayerControl::volumeChanged);
     // Every event goes through the event loop (queued), so a handler that
     // sets a file has returned before the events of that file arrive.
     connect(&d->player, &QMediaPlayer::mediaStatusChanged, this,
@@ -55,19 +92,20 @@ QtMediaPlayerControl::QtMediaPlayerControl(QWidget *parent)
             Qt::QueuedConnection);
     // The backend may still deliver an error of the file that was playing
     // before, after the next one was set. An error counts for the current
-    // file only when, a moment later, that file is still the one set and the
-    // player holds it for invalid.
-    connect(&d->player, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error, const QString &text) {
-                if (url_.isEmpty() || d->player.error() == QMediaPlayer::NoError)
-                    return;
-                const QString file = url_;
-                QTimer::singleShot(300, this, [this, file, text] {
-                    if (url_ == file && d->player.mediaStatus() == QMediaPlayer::InvalidMedia)
-                        emit failed(text);
-                });
-            },
-            Qt::QueuedConnection);
+    // file when it was raised while that file was being opened (the FFmpeg
+    // backend opens the file at once and reports a failure only by the
+    // error), or when, a moment later, that file is still the one set and the
+    // player holds it for invalid (the GStreamer backend finds out later).
+    connect(&d->player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &text) {
+        if (url_.isEmpty())
+            return;
+        const QString file = url_;
+        const bool whileOpening = d->opening;
+        QTimer::singleShot(300, this, [this, file, text, whileOpening] {
+            if (url_ == file && (whileOpening || d->player.mediaStatus() == QMediaPlayer::InvalidMedia))
+                emit failed(text);
+        });
+    });
 }
 
 QtMediaPlayerControl::~QtMediaPlayerControl()
@@ -83,8 +121,10 @@ void QtMediaPlayerControl::setUrl(const QString &file)
     }
     url_ = file;
     d->player.stop();
+    d->opening = true;
     d->player.setSource(QUrl::fromLocalFile(file));
     d->player.play();
+    d->opening = false;
     QMetaObject::invokeMethod(this, &MediaPlayerControl::mediaChanged, Qt::QueuedConnection);
 }
 
@@ -93,6 +133,79 @@ void QtMediaPlayerControl::close()
     url_.clear();
     d->player.stop();
     d->player.setSource(QUrl());
+    emit stateChanged();
+}
+
+PlayState QtMediaPlayerControl::state() const
+{
+    if (url_.isEmpty())
+        return PlayState::Closed;
+    switch (d->player.playbackState()) {
+    case QMediaPlayer::PlayingState:
+        return PlayState::Playing;
+    case QMediaPlayer::PausedState:
+        return PlayState::Paused;
+    default:
+        return PlayState::Stopped;
+    }
+}
+
+void QtMediaPlayerControl::play()
+{
+    if (!url_.isEmpty())
+        d->player.play();
+}
+
+void QtMediaPlayerControl::pause()
+{
+    if (!url_.isEmpty())
+        d->player.pause();
+}
+
+void QtMediaPlayerControl::stop()
+{
+    if (!url_.isEmpty())
+        d->player.stop();
+}
+
+qint64 QtMediaPlayerControl::position() const
+{
+    return url_.isEmpty() ? 0 : d->player.position();
+}
+
+qint64 QtMediaPlayerControl::duration() const
+{
+    return url_.isEmpty() ? 0 : d->player.duration();
+}
+
+void QtMediaPlayerControl::setPosition(qint64 milliseconds)
+{
+    if (!url_.isEmpty() && d->player.isSeekable())
+        d->player.setPosition(std::clamp<qint64>(milliseconds, 0, std::max<qint64>(0, d->player.duration())));
+}
+
+// The slider's 0..100 is the volume as heard; the output takes a linear factor.
+int QtMediaPlayerControl::volume() const
+{
+    const float heard = QAudio::convertVolume(d->audio.volume(), QAudio::LinearVolumeScale,
+                                              QAudio::LogarithmicVolumeScale);
+    return int(std::lround(heard * 100));
+}
+
+void QtMediaPlayerControl::setVolume(int volume)
+{
+    const float heard = float(std::clamp(volume, 0, 100)) / 100.0f;
+    d->audio.setVolume(QAudio::convertVolume(heard, QAudio::LogarithmicVolumeScale, QAudio::LinearVolumeScale));
+}
+
+bool QtMediaPlayerControl::isMuted() const
+{
+    return d->audio.isMuted();
+}
+
+void QtMediaPlayerControl::setMuted(bool muted)
+{
+    d->audio.setMuted(muted);
 }
 
 bool QtMediaPlayerControl::isPlaying() const
@@ -112,31 +225,109 @@ void ScriptedMediaPlayer::setUrl(const QString &file)
         return;
     }
     url_ = file;
-    playing_ = true;
     calls << QStringLiteral("open ") + file;
+    movePosition(0);
+    setState(PlayState::Playing);
+    emit durationChanged(scriptedDuration);
     QMetaObject::invokeMethod(this, &MediaPlayerControl::mediaChanged, Qt::QueuedConnection);
 }
 
 void ScriptedMediaPlayer::close()
 {
     url_.clear();
-    playing_ = false;
     calls << QStringLiteral("close");
+    movePosition(0);
+    setState(PlayState::Closed);
+    emit durationChanged(0);
+}
+
+void ScriptedMediaPlayer::setState(PlayState state)
+{
+    if (state_ == state)
+        return;
+    state_ = state;
+    emit stateChanged();
+}
+
+void ScriptedMediaPlayer::movePosition(qint64 milliseconds)
+{
+    if (position_ == milliseconds)
+        return;
+    position_ = milliseconds;
+    emit positionChanged(position_);
+}
+
+void ScriptedMediaPlayer::play()
+{
+    if (state_ == PlayState::Closed)
+        return;
+    calls << QStringLiteral("play");
+    setState(PlayState::Playing);
+}
+
+void ScriptedMediaPlayer::pause()
+{
+    if (state_ == PlayState::Closed)
+        return;
+    calls << QStringLiteral("pause");
+    setState(PlayState::Paused);
+}
+
+void ScriptedMediaPlayer::stop()
+{
+    if (state_ == PlayState::Closed)
+        return;
+    calls << QStringLiteral("stop");
+    movePosition(0);
+    setState(PlayState::Stopped);
+}
+
+void ScriptedMediaPlayer::setPosition(qint64 milliseconds)
+{
+    if (state_ == PlayState::Closed)
+        return;
+    const qint64 to = std::clamp<qint64>(milliseconds, 0, scriptedDuration);
+    calls << QStringLiteral("seek %1").arg(to);
+    movePosition(to);
+}
+
+void ScriptedMediaPlayer::setVolume(int volume)
+{
+    volume = std::clamp(volume, 0, 100);
+    if (volume_ == volume)
+        return;
+    volume_ = volume;
+    emit volumeChanged();
+}
+
+void ScriptedMediaPlayer::setMuted(bool muted)
+{
+    if (muted_ == muted)
+        return;
+    muted_ = muted;
+    emit volumeChanged();
+}
+
+void ScriptedMediaPlayer::advance(qint64 milliseconds)
+{
+    if (state_ == PlayState::Playing)
+        movePosition(std::min(position_ + milliseconds, scriptedDuration));
 }
 
 void ScriptedMediaPlayer::finish()
 {
-    if (!playing_)
+    if (state_ != PlayState::Playing)
         return;
-    playing_ = false;
+    movePosition(scriptedDuration);
+    setState(PlayState::Stopped);
     QMetaObject::invokeMethod(this, &MediaPlayerControl::ended, Qt::QueuedConnection);
 }
 
 void ScriptedMediaPlayer::fail(const QString &reason)
 {
-    if (!playing_)
+    if (state_ != PlayState::Playing)
         return;
-    playing_ = false;
+    setState(PlayState::Stopped);
     QMetaObject::invokeMethod(this, [this, reason] { emit failed(reason); }, Qt::QueuedConnection);
 }
 

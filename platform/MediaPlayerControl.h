@@ -3,8 +3,10 @@
 // starts it), close it, and two events: the file has played to its end, and
 // the current media changed (or its data became known). Both events are
 // delivered through the event loop, so they never arrive inside the handler
-// that set the file. The real control plays through Qt Multimedia; tests
-// install a scripted one that records the calls and ends files on request.
+// that set the file. Like a desktop player it can also pause, stop, seek and
+// change the volume (its transport bar, MediaTransportBar.h, drives these).
+// The real control plays through Qt Multimedia; tests install a scripted one
+// that records the calls and ends files on request.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -15,6 +17,9 @@
 class QWidget;
 
 namespace lv {
+
+// Closed: no file open. Stopped: a file is open at its start (or has ended).
+enum class PlayState { Closed, Stopped, Playing, Paused };
 
 class MediaPlayerControl : public QObject {
     Q_OBJECT
@@ -33,6 +38,22 @@ public:
     // The widget that shows video (and stays black for sound), or nullptr.
     virtual QWidget *videoWidget() { return nullptr; }
 
+    // The transport: play (or resume) the open file, pause it, stop it (back
+    // to its start; a stop is not the end of the file and reports no ended()).
+    virtual PlayState state() const = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual void stop() = 0;
+    // Position and length of the open file in milliseconds (0 when unknown).
+    virtual qint64 position() const = 0;
+    virtual qint64 duration() const = 0;
+    virtual void setPosition(qint64 milliseconds) = 0;
+    // Volume 0..100 as heard (a slider's scale) and mute; both outlive a file.
+    virtual int volume() const = 0;
+    virtual void setVolume(int volume) = 0;
+    virtual bool isMuted() const = 0;
+    virtual void setMuted(bool muted) = 0;
+
 signals:
     // The file has played to its end.
     void ended();
@@ -40,7 +61,17 @@ signals:
     void mediaChanged();
     // The file could not be opened or played.
     void failed(const QString &reason);
+    // state(), position(), duration(), volume() or isMuted() changed.
+    void stateChanged();
+    void positionChanged(qint64 milliseconds);
+    void durationChanged(qint64 milliseconds);
+    void volumeChanged();
 };
+
+// Chooses Qt Multimedia's FFmpeg backend, which plays the formats that entries
+// come in, unless the environment names a backend (QT_MEDIA_BACKEND) or the
+// backend is not installed. Runs before the first player is made.
+void chooseMediaBackend();
 
 // Makes the control for a player window (the widget becomes the video's parent).
 using MediaPlayerFactory = std::function<MediaPlayerControl *(QWidget *parent)>;
@@ -59,6 +90,17 @@ public:
     void close() override;
     bool isPlaying() const override;
     QWidget *videoWidget() override;
+    PlayState state() const override;
+    void play() override;
+    void pause() override;
+    void stop() override;
+    qint64 position() const override;
+    qint64 duration() const override;
+    void setPosition(qint64 milliseconds) override;
+    int volume() const override;
+    void setVolume(int volume) override;
+    bool isMuted() const override;
+    void setMuted(bool muted) override;
 
 private:
     struct Impl;
@@ -66,10 +108,12 @@ private:
     QString url_;
 };
 
-// For tests: plays nothing. Records "open <file>" and "close" in calls; each
-// setUrl reports mediaChanged through the event loop; finish() ends the file
-// as if it had played to its end and fail() as if it could not be played
-// (the events again come through the loop).
+// For tests: plays nothing. Records "open <file>" and "close" in calls, and
+// the transport's "play", "pause", "stop" and "seek <ms>"; each setUrl reports
+// mediaChanged through the event loop; finish() ends the file as if it had
+// played to its end and fail() as if it could not be played (the events again
+// come through the loop). A file is `scriptedDuration` long; advance() moves
+// the playing position as time passing would.
 class ScriptedMediaPlayer : public MediaPlayerControl {
     Q_OBJECT
 public:
@@ -77,17 +121,37 @@ public:
     void setUrl(const QString &file) override;
     QString url() const override { return url_; }
     void close() override;
-    bool isPlaying() const override { return playing_; }
+    bool isPlaying() const override { return state_ == PlayState::Playing; }
+    PlayState state() const override { return state_; }
+    void play() override;
+    void pause() override;
+    void stop() override;
+    qint64 position() const override { return position_; }
+    qint64 duration() const override { return state_ == PlayState::Closed ? 0 : scriptedDuration; }
+    void setPosition(qint64 milliseconds) override;
+    int volume() const override { return volume_; }
+    void setVolume(int volume) override;
+    bool isMuted() const override { return muted_; }
+    void setMuted(bool muted) override;
     // Ends the current file (no effect when nothing plays).
     void finish();
     // Reports that the current file cannot be played (no effect when nothing plays).
     void fail(const QString &reason);
+    // Moves the position of a playing file on by that many milliseconds.
+    void advance(qint64 milliseconds);
 
     QStringList calls;
+    qint64 scriptedDuration = 185000;
 
 private:
+    void setState(PlayState state);
+    void movePosition(qint64 milliseconds);
+
     QString url_;
-    bool playing_ = false;
+    PlayState state_ = PlayState::Closed;
+    qint64 position_ = 0;
+    int volume_ = 100;
+    bool muted_ = false;
 };
 
 // Installs a factory that makes ScriptedMediaPlayers for the lifetime of the

@@ -14,7 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool pulseaudio
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  fonts-dejavu-core python3
+  fonts-dejavu-core python3 ffmpeg
   "$@"
 )
 

@@ -8,6 +8,7 @@
 #include "platform/Ini.h"
 #include "platform/Twips.h"
 #include "platform/MediaPlayerControl.h"
+#include "platform/MediaTransportBar.h"
 #include "platform/Programs.h"
 
 #include <QAction>
@@ -61,15 +62,22 @@ MultimediaPlayer::MultimediaPlayer() : QWidget(nullptr, Qt::Window | Qt::Customi
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
 
-    // Left: the player's video area.
+    // Left: the player's video area with its transport bar below, black
+    // before the first file as between files.
     MediaPlayer = new QWidget(this);
     MediaPlayer->setObjectName(QStringLiteral("MediaPlayer"));
     MediaPlayer->setGeometry(0, 0, twips(7680), height());
+    MediaPlayer->setAutoFillBackground(true);
     auto *videoLayout = new QVBoxLayout(MediaPlayer);
     videoLayout->setContentsMargins(0, 0, 0, 0);
+    videoLayout->setSpacing(0);
     control_ = createMediaPlayerControl(MediaPlayer);
     if (QWidget *video = control_->videoWidget())
-        videoLayout->addWidget(video);
+        videoLayout->addWidget(video, 1);
+    else
+        videoLayout->addStretch(1);
+    TransportBar = new MediaTransportBar(control_, MediaPlayer);
+    videoLayout->addWidget(TransportBar);
 
     // Right: the play list with its move buttons, the lyrics and Hide.
     const int right = twips(7800);

@@ -21,6 +21,7 @@ class QPushButton;
 namespace lv {
 
 class MediaPlayerControl;
+class MediaTransportBar;
 
 class MultimediaPlayer : public QWidget {
     Q_OBJECT
@@ -47,6 +48,9 @@ public:
     int pendingCount() const { return int(pending_.size()); }
 
     QWidget *MediaPlayer;
+    // The control's transport bar under the video: play/pause, stop, seek,
+    // volume and mute.
+    MediaTransportBar *TransportBar;
     QListWidget *MultiList;
     QListWidget *FilesList;
     QListWidget *LyricsList;

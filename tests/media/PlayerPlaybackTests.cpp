@@ -1,14 +1,18 @@
 // The player with the real control: a list of two short WAV files plays to
-// the end against the sound server, the second starting by itself.
+// the end against the sound server, the second starting by itself, and the
+// transport bar follows the playing file.
 #include "MediaFixture.h"
 
 #include "larkvale/media/MultimediaPlayer.h"
 #include "larkvale/media/PlayerHandOver.h"
 #include "platform/MediaPlayerControl.h"
+#include "platform/MediaTransportBar.h"
 #include "tests/support/WavFile.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QSlider>
+#include <QToolButton>
 
 using namespace lv;
 
@@ -30,7 +34,7 @@ TEST_F(PlayerPlaybackTest, TwoFilesPlayToTheirEndOneAfterTheOther)
     LV().UseInternalPlayer = true;
     LV().AppendToPlaylist = true;
     LV().ShowPlayerOnSound = true;
-    ASSERT_TRUE(lvtest::writeToneWav(folder.file("Songs/first.wav"), 700));
+    ASSERT_TRUE(lvtest::writeToneWav(folder.file("Songs/first.wav"), 2600));
     ASSERT_TRUE(lvtest::writeToneWav(folder.file("Songs/x.wav"), 400));
     folder.write("Norway/1985.lvd", "La det swinge\r\nRock and roll\r\n");
 
@@ -49,6 +53,15 @@ TEST_F(PlayerPlaybackTest, TwoFilesPlayToTheirEndOneAfterTheOther)
     ASSERT_TRUE(QTest::qWaitFor([&] { return player->StixoiString->isVisible(); }, 5000));
     EXPECT_EQ(player->StixoiString->toPlainText(), QStringLiteral("La det swinge\nRock and roll"));
     EXPECT_TRUE(control->isPlaying());
+    // The transport bar shows the time passing in the file.
+    MediaTransportBar *bar = player->TransportBar;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control->position() >= 1000; }, 5000));
+    QTest::qWait(100);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->playPauseButton->isEnabled());
+    EXPECT_EQ(bar->playPauseButton->toolTip(), QStringLiteral("Pause"));
+    EXPECT_TRUE(bar->timeLabel->text().endsWith(QStringLiteral(" / 0:02"))) << bar->timeLabel->text().toStdString();
+    EXPECT_GE(bar->positionSlider->value(), 1000);
     // A picture of the player as the user sees it, beside the test program
     // unless LV_SCREENSHOT_DIR names another folder.
     QString shots = qEnvironmentVariable("LV_SCREENSHOT_DIR");

@@ -6,6 +6,7 @@
 #include "larkvale/media/MultimediaPlayer.h"
 #include "larkvale/media/PlayerHandOver.h"
 #include "platform/MediaPlayerControl.h"
+#include "platform/MediaTransportBar.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
 
 #include <array>
 
@@ -237,6 +240,90 @@ TEST_F(PlayerTest, CaptionAndLyricsFollowThePlayingFile)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !player()->StixoiString->isVisibleTo(player()); }, 2000));
     EXPECT_FALSE(player()->Label3->isVisibleTo(player()));
     EXPECT_TRUE(player()->StixoiString->toPlainText().isEmpty());
+}
+
+TEST_F(PlayerTest, TheTransportBarPausesSeeksStopsAndSetsTheVolume)
+{
+    // Loaded before any file: the bar is there but has nothing to act on.
+    MultimediaPlayer *p = MultimediaPlayer::instance();
+    MediaTransportBar *bar = p->TransportBar;
+    p->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p));
+    EXPECT_TRUE(bar->isVisible());
+    for (QWidget *w : std::initializer_list<QWidget *>{bar->playPauseButton, bar->stopButton, bar->positionSlider,
+                                                        bar->muteButton, bar->volumeSlider})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(bar->timeLabel->text(), QStringLiteral("0:00 / 0:00"));
+
+    LV().AppendToPlaylist = true;
+    const PlayerItem a = sound("a.wav"), b = sound("b.wav");
+    PlayerHandOver(a);
+    PlayerHandOver(b);
+    waitForAppend();
+    EXPECT_TRUE(bar->playPauseButton->isEnabled());
+    EXPECT_EQ(bar->playPauseButton->toolTip(), QStringLiteral("Pause"));
+    control()->advance(30000);
+    EXPECT_EQ(bar->timeLabel->text(), QStringLiteral("0:30 / 3:05"));
+    EXPECT_EQ(bar->positionSlider->value(), 30000);
+
+    QTest::mouseClick(bar->playPauseButton, Qt::LeftButton);
+    EXPECT_EQ(control()->state(), PlayState::Paused);
+    EXPECT_EQ(bar->playPauseButton->toolTip(), QStringLiteral("Play"));
+    control()->advance(5000); // time does not pass while paused
+    EXPECT_EQ(bar->timeLabel->text(), QStringLiteral("0:30 / 3:05"));
+    QTest::mouseClick(bar->playPauseButton, Qt::LeftButton);
+    EXPECT_EQ(control()->state(), PlayState::Playing);
+
+    // A click on the position bar jumps there; End goes to the end.
+    QSlider *seek = bar->positionSlider;
+    QTest::mouseClick(seek, Qt::LeftButton, {}, QPoint(seek->width() / 2, seek->height() / 2));
+    ASSERT_TRUE(control()->calls.last().startsWith(QStringLiteral("seek "))) << control()->calls.last().toStdString();
+    const qint64 middle = control()->position();
+    EXPECT_NEAR(double(middle), 92500.0, 15000.0);
+    EXPECT_EQ(bar->timeLabel->text(), MediaTransportBar::formatTime(middle) + QStringLiteral(" / 3:05"));
+    QTest::keyClick(seek, Qt::Key_Home);
+    EXPECT_EQ(control()->calls.last(), QStringLiteral("seek 0"));
+
+    // Stop goes back to the start and is not the end of the file: the next
+    // row does not start.
+    control()->advance(12000);
+    QTest::mouseClick(bar->stopButton, Qt::LeftButton);
+    EXPECT_EQ(control()->state(), PlayState::Stopped);
+    EXPECT_EQ(bar->timeLabel->text(), QStringLiteral("0:00 / 3:05"));
+    QTest::qWait(700);
+    EXPECT_EQ(LV().PlayingIndex, 1);
+    EXPECT_EQ(control()->url(), a.file);
+    EXPECT_EQ(openCalls().filter(QStringLiteral("open ")), QStringList{"open " + a.file});
+    QTest::mouseClick(bar->playPauseButton, Qt::LeftButton);
+    EXPECT_EQ(control()->calls.last(), QStringLiteral("play"));
+
+    // Volume and mute reach the control and stay for the next file.
+    QTest::keyClick(bar->volumeSlider, Qt::Key_Home);
+    EXPECT_EQ(control()->volume(), 0);
+    bar->volumeSlider->setValue(40);
+    EXPECT_EQ(control()->volume(), 40);
+    QTest::mouseClick(bar->muteButton, Qt::LeftButton);
+    EXPECT_TRUE(control()->isMuted());
+    EXPECT_EQ(bar->muteButton->toolTip(), QStringLiteral("Unmute"));
+    control()->finish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control()->url() == b.file; }, 2000));
+    EXPECT_EQ(bar->volumeSlider->value(), 40);
+    EXPECT_TRUE(bar->muteButton->isChecked());
+
+    // After the last file the control is closed and the bar disabled.
+    control()->finish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control()->url().isEmpty(); }, 2000));
+    EXPECT_FALSE(bar->playPauseButton->isEnabled());
+    EXPECT_FALSE(bar->positionSlider->isEnabled());
+    EXPECT_EQ(bar->timeLabel->text(), QStringLiteral("0:00 / 0:00"));
+}
+
+TEST(TransportBarTime, ShowsMinutesAndSecondsAndHoursFromOneHourOn)
+{
+    const std::pair<qint64, const char *> cases[] = {
+        {0, "0:00"}, {999, "0:00"}, {61000, "1:01"}, {3599999, "59:59"}, {3600000, "1:00:00"}, {-5, "0:00"}};
+    for (const auto &[ms, text] : cases)
+        EXPECT_EQ(MediaTransportBar::formatTime(ms), QString::fromLatin1(text)) << ms;
 }
 
 class PlayerListTest : public PlayerTest {
