@@ -5,6 +5,7 @@
 #include "larkvale/media/MultimediaPlayer.h"
 #include "larkvale/media/PlayerHandOver.h"
 #include "platform/MediaPlayerControl.h"
+#include "tests/support/KeptFiles.h"
 #include "tests/support/WavFile.h"
 
 #include <QDir>
@@ -49,13 +50,8 @@ TEST_F(PlayerPlaybackTest, TwoFilesPlayToTheirEndOneAfterTheOther)
     ASSERT_TRUE(QTest::qWaitFor([&] { return player->StixoiString->isVisible(); }, 5000));
     EXPECT_EQ(player->StixoiString->toPlainText(), QStringLiteral("La det swinge\nRock and roll"));
     EXPECT_TRUE(control->isPlaying());
-    // A picture of the player as the user sees it, beside the test program
-    // unless LV_SCREENSHOT_DIR names another folder.
-    QString shots = qEnvironmentVariable("LV_SCREENSHOT_DIR");
-    if (shots.isEmpty())
-        shots = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(shots);
-    EXPECT_TRUE(player->grab().save(shots + QStringLiteral("/player-playing.png")));
+    // A picture of the player as the user sees it.
+    EXPECT_TRUE(player->grab().save(lvtest::keptFile(QStringLiteral("player-playing.png"))));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return LV().PlayingIndex == 2; }, 15000));
     EXPECT_EQ(control->url(), folder.file("Songs/x.wav"));
