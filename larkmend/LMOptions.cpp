@@ -137,9 +137,17 @@ QString LMOptions::askYear(int choice)
         QString::number(QDate::currentDate().year()));
     if (answer.isEmpty())
         return QString();
+    // A year is a whole number; anything else ("2005abc", "20 05") is
+    // refused here, so that the creator never gets a year it cannot use.
     bool numeric = false;
     const int year = answer.trimmed().toInt(&numeric);
-    if (numeric) {
+    if (!numeric) {
+        showMessage(this, QStringLiteral("\"%1\" is not a year. Type the year as a whole number, for example %2.")
+                              .arg(answer, QString::number(QDate::currentDate().year())),
+                    MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Not a year"));
+        return QString();
+    }
+    {
         const QString warning =
             final ? QStringLiteral("There is info for this year. Make sure there is no information for this Final "
                                    "Contest in the database before creating the update file!")
@@ -150,7 +158,7 @@ QString LMOptions::askYear(int choice)
                 showMessage(this, warning, MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Be careful"));
         }
     }
-    return answer;
+    return answer.trimmed();
 }
 
 void LMOptions::onCommand1Clicked()

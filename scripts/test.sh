@@ -9,8 +9,9 @@ BUILD=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/lv-runtime.XXXXXX)}
-chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb
-exec xvfb-run -a -s "-screen 0 1600x1200x24 -maxclients 512 -nolisten tcp -noreset" bash scripts/with-sound.sh \
+# A private runtime folder for the sound server and the programs, removed at
+# the end (scripts/with-runtime.sh).
+exec bash scripts/with-runtime.sh \
+  xvfb-run -a -s "-screen 0 1600x1200x24 -maxclients 512 -nolisten tcp -noreset" bash scripts/with-sound.sh \
   ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" "$@"

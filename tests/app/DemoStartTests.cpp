@@ -4,6 +4,7 @@
 #include "larkvale/shell/Settings.h"
 #include "larkvale/views/Countries.h"
 #include "larkvale/views/Years.h"
+#include "tests/support/KeptFiles.h"
 #include "tests/support/ShellFixture.h"
 
 #include <QAction>
@@ -60,6 +61,6 @@ TEST_F(DemoStartTest, ChoosersOpenTheRealDocumentWindows)
 
     main->findChild<QAction *>("vbTiles2")->trigger();
     QTest::qWait(300);
-    main->grab().save("/tmp/mainwindow-windows.png");
+    main->grab().save(lvtest::keptFile(QStringLiteral("mainwindow-windows.png")));
 }
 }

@@ -4,6 +4,7 @@
 #include "larkvale/app/Main.h"
 #include "larkvale/shell/Settings.h"
 #include "platform/Images.h"
+#include "tests/support/KeptFiles.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ShellFixture.h"
 
@@ -63,7 +64,7 @@ TEST_F(MainWindowTest, DemoDatabaseListsEveryCountryAndContest)
     EXPECT_FALSE(item(*main, "vbExit")->icon().isNull());
 
     QTest::qWait(200);
-    main->grab().save("/tmp/mainwindow.png");
+    main->grab().save(lvtest::keptFile(QStringLiteral("mainwindow.png")));
     ProgramFolder::set(folder.path());
 }
 

@@ -59,6 +59,54 @@ TEST(RecordFile, WrittenRecordHasTheStoredLayout)
     EXPECT_EQ(back.lyricist(), QString(40, QLatin1Char('L')));
 }
 
+TEST(RecordFile, WrittenSemiFinalRecordHasTheStoredLayout)
+{
+    TempProgramFolder folder;
+    folder.mkdir(QStringLiteral("Spain"));
+    // Every text field gets its own letter, so a field that moved or changed
+    // width shows up as the wrong letter or a wrong blank at its offset.
+    struct Field {
+        void (SemiSongRecord::*set)(const QString &);
+        int offset, width;
+        char letter;
+    };
+    const Field fields[] = {
+        {&SemiSongRecord::setTitle, 2, 40, 'T'},
+        {&SemiSongRecord::setArtist, 42, 40, 'A'},
+        {&SemiSongRecord::setComposer, 82, 40, 'C'},
+        {&SemiSongRecord::setLyricist, 122, 40, 'L'},
+        {&SemiSongRecord::setPictureFile, 162, 200, 'P'},
+        {&SemiSongRecord::setPictureDescription, 362, 40, 'p'},
+        {&SemiSongRecord::setSoundFile, 402, 40, 'S'},
+        {&SemiSongRecord::setSoundDescription, 442, 40, 's'},
+        {&SemiSongRecord::setVideoFile, 482, 40, 'V'},
+        {&SemiSongRecord::setVideoDescription, 522, 40, 'v'},
+    };
+    SemiSongRecord r;
+    r.setYear(2005);
+    for (const Field &f : fields)
+        (r.*f.set)(QString(f.width - 1, QLatin1Char(f.letter))); // one blank of padding each
+    r.setPoints(-300);
+    r.setPlace(200);
+    ASSERT_TRUE(SemiSongFile::write(semiSongsPath(QStringLiteral("Spain")), 1, r));
+
+    const QByteArray b = folder.read(QStringLiteral("Spain/semisongs.lv2"));
+    ASSERT_EQ(b.size(), 565);
+    EXPECT_EQ(b.mid(0, 2), QByteArray("\xD5\x07", 2)); // 2005
+    for (const Field &f : fields) {
+        SCOPED_TRACE(f.letter);
+        EXPECT_EQ(b.mid(f.offset, f.width), QByteArray(f.width - 1, f.letter) + ' ');
+    }
+    EXPECT_EQ(b.mid(562, 2), QByteArray("\xD4\xFE", 2)); // -300
+    EXPECT_EQ(static_cast<unsigned char>(b[564]), 200);
+
+    const SemiSongRecord back = SemiSongFile::read(semiSongsPath(QStringLiteral("Spain")), 1);
+    EXPECT_EQ(back.year(), 2005);
+    EXPECT_EQ(back.videoDescription(), QString(39, QLatin1Char('v')));
+    EXPECT_EQ(back.points(), -300);
+    EXPECT_EQ(back.place(), 200);
+}
+
 TEST(RecordFile, WritingBeyondTheEndFillsTheGapWithZeros)
 {
     TempProgramFolder folder;

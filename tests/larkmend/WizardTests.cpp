@@ -126,6 +126,42 @@ TEST_F(Wizard, DoubleClickOnAContestCreatorAsksTheYearAndWarnsPerHostsLine)
     }
 }
 
+TEST_F(Wizard, TheYearQuestionTakesOnlyAWholeNumber)
+{
+    lvtest::writeHosts({lvtest::host(2005)});
+    QStringList madeFor;
+    setTaskWindowFactory(3, [&madeFor](const QString &year) {
+        madeFor << year;
+        return nullptr;
+    });
+    const struct {
+        const char *answer;
+        const char *year;    // handed to the creator; "" = refused
+        int warnings;        // "Be careful" for the hosts line of 2005
+    } cases[] = {{"2005abc", "", 0}, {"20 05", "", 0}, {"2005.5", "", 0}, {" 2005 ", "2005", 1}, {"1999", "1999", 0}};
+    auto options = load(QString());
+    options->show();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        madeFor.clear();
+        dialogs->shown.clear();
+        dialogs->texts = {QString::fromLatin1(c.answer)};
+        QTest::mouseDClick(options->whatToAdd(2), Qt::LeftButton);
+        const auto messages = dialogs->messages();
+        if (*c.year == 0) {
+            EXPECT_TRUE(madeFor.isEmpty());
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].title, QStringLiteral("Not a year"));
+            EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("\"%1\" is not a year.").arg(c.answer)));
+            EXPECT_TRUE(options->isVisible()) << "the wizard stays as it was";
+        } else {
+            EXPECT_EQ(madeFor, QStringList{QString::fromLatin1(c.year)});
+            EXPECT_EQ(static_cast<int>(messages.size()), c.warnings);
+        }
+    }
+    setTaskWindowFactory(3, nullptr);
+}
+
 TEST_F(Wizard, UpdateOpensTheInstallerWhoseCancelReturnsToTheWizard)
 {
     folder.write(QStringLiteral("larkmend1.lvu"), "");

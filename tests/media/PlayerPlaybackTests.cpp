@@ -7,6 +7,7 @@
 #include "larkvale/media/PlayerHandOver.h"
 #include "platform/MediaPlayerControl.h"
 #include "platform/MediaTransportBar.h"
+#include "tests/support/KeptFiles.h"
 #include "tests/support/WavFile.h"
 
 #include <QDir>
@@ -62,13 +63,8 @@ TEST_F(PlayerPlaybackTest, TwoFilesPlayToTheirEndOneAfterTheOther)
     EXPECT_EQ(bar->playPauseButton->toolTip(), QStringLiteral("Pause"));
     EXPECT_TRUE(bar->timeLabel->text().endsWith(QStringLiteral(" / 0:02"))) << bar->timeLabel->text().toStdString();
     EXPECT_GE(bar->positionSlider->value(), 1000);
-    // A picture of the player as the user sees it, beside the test program
-    // unless LV_SCREENSHOT_DIR names another folder.
-    QString shots = qEnvironmentVariable("LV_SCREENSHOT_DIR");
-    if (shots.isEmpty())
-        shots = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(shots);
-    EXPECT_TRUE(player->grab().save(shots + QStringLiteral("/player-playing.png")));
+    // A picture of the player as the user sees it.
+    EXPECT_TRUE(player->grab().save(lvtest::keptFile(QStringLiteral("player-playing.png"))));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return LV().PlayingIndex == 2; }, 15000));
     EXPECT_EQ(control->url(), folder.file("Songs/x.wav"));

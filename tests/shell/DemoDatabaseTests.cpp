@@ -62,16 +62,19 @@ TEST(DemoDatabase, The1956SongsAreStoredAsPairs)
 {
     const QList<SongRecord> swiss = songs("Switzerland");
     ASSERT_GE(swiss.size(), 3);
+    // Sung first, "Das alte Karussell" is the 1955 record; the winner
+    // "Refrain" follows as the 1956 record, each with its own credits.
     EXPECT_EQ(swiss[0].year(), 1955);
-    EXPECT_EQ(swiss[0].title(), "Refrain");
+    EXPECT_EQ(swiss[0].title(), "Das alte Karussell");
     EXPECT_EQ(swiss[0].artist(), "Lys Assia");
-    EXPECT_EQ(swiss[0].place(), 1);
-    EXPECT_EQ(swiss[0].composer(), QString::fromUtf8("Géo Voumard"));
-    EXPECT_EQ(swiss[0].lyricist(), QString::fromUtf8("Émile Gardaz"));
+    EXPECT_EQ(swiss[0].place(), 99); // not placed
+    EXPECT_EQ(swiss[0].composer(), "Georg Benz Stahl");
+    EXPECT_EQ(swiss[0].lyricist(), "Georg Benz Stahl");
     EXPECT_EQ(swiss[1].year(), 1956);
-    EXPECT_EQ(swiss[1].title(), "Das alte Karussell");
-    EXPECT_EQ(swiss[1].place(), 99); // not placed
-    EXPECT_EQ(swiss[1].composer(), "Georg Benz Stahl");
+    EXPECT_EQ(swiss[1].title(), "Refrain");
+    EXPECT_EQ(swiss[1].place(), 1);
+    EXPECT_EQ(swiss[1].composer(), QString::fromUtf8("Géo Voumard"));
+    EXPECT_EQ(swiss[1].lyricist(), QString::fromUtf8("Émile Gardaz"));
     EXPECT_EQ(swiss[2].year(), 1957);
     EXPECT_EQ(swiss[2].title(), QString::fromUtf8("L'enfant Que J'étais"));
     for (int i = 1; i < swiss.size(); ++i)

@@ -1,7 +1,8 @@
 // A country card of the shipped demo database, with a picture, a sound file
 // and lyrics added to its first entry; the window's picture is saved for a
-// look at it (/tmp/card-demo.png).
+// look at it (card-demo.png in the build folder).
 #include "tests/views/CardTestSupport.h"
+#include "tests/support/KeptFiles.h"
 
 #include "database/RecordFile.h"
 
@@ -34,17 +35,18 @@ TEST_F(CardTest, DemoCountryShowsFlagPicturesAndLyrics)
     ASSERT_TRUE(lv::SongFile::write(songs, 1, first).ok);
     writeCountryFile(country, QStringLiteral("1955a.jpg"), jpegBytes(160, 120, QColor(20, 40, 120)));
     writeCountryFile(country, QStringLiteral("1955.mp3"), "ID3");
-    writeLyricsBytes(country, 1955, "Refrain d'amour\r\nUn peu de nos vingt ans\r\nRefrain d'amour\r\n");
+    writeLyricsBytes(country, 1955, "Das alte Karussell\r\ndreht sich im Kreis\r\n");
     lv::LV().ShowThumbnails = true;
     lv::LV().LyricsFontName = QStringLiteral("DejaVu Serif");
 
     lv::SeeCountry *card = openCard(country);
     card->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(card));
-    card->grab().save(QStringLiteral("/tmp/card-demo.png"));
+    card->grab().save(lvtest::keptFile(QStringLiteral("card-demo.png")));
 
     EXPECT_EQ(card->windowTitle(), "Switzerland: Participation of 1956");
-    EXPECT_EQ(text(card, "vbTitleb"), "Refrain");
+    EXPECT_EQ(text(card, "vbTitleb"), "Das alte Karussell"); // sung first
+    EXPECT_EQ(text(card, "vbComposerb"), "Georg Benz Stahl");
     EXPECT_EQ(text(card, "vbTitle"), "Song Title:");
     EXPECT_FALSE(control(card, "FlagImage")->pixmap().isNull());
     EXPECT_FALSE(control(card, "vbPic_0")->pixmap().isNull());
@@ -56,7 +58,7 @@ TEST_F(CardTest, DemoCountryShowsFlagPicturesAndLyrics)
     EXPECT_EQ(text(card, "vbSoundb"), "Studio recording");
     auto *lyrics = control<QTextEdit>(card, "vbLyricsText");
     EXPECT_TRUE(lyrics->isVisible());
-    EXPECT_TRUE(lyrics->toPlainText().startsWith("Refrain d'amour\n"));
+    EXPECT_TRUE(lyrics->toPlainText().startsWith("Das alte Karussell\n"));
     // The lyrics show in the chosen font.
     QTextCursor start(lyrics->document());
     start.movePosition(QTextCursor::NextCharacter);

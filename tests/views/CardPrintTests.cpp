@@ -1,5 +1,6 @@
 // Printing the card sheet and the report of all entries (to PDF files).
 #include "tests/views/CardTestSupport.h"
+#include "tests/support/KeptFiles.h"
 
 #include "larkvale/views/CountryCardData.h"
 #include "larkvale/views/SeeCountryPrint.h"
@@ -72,8 +73,8 @@ TEST_F(CardTest, ReportOfAllEntriesTakesSixtySixLinesAPage)
         }
         EXPECT_EQ(pdfPages(pdf), c.pages) << c.rows << " rows";
         if (c.rows == 67) { // kept for a look at it
-            QFile::remove(QStringLiteral("/tmp/card-report.pdf"));
-            QFile::copy(pdf, QStringLiteral("/tmp/card-report.pdf"));
+            QFile::remove(lvtest::keptFile(QStringLiteral("card-report.pdf")));
+            QFile::copy(pdf, lvtest::keptFile(QStringLiteral("card-report.pdf")));
         }
     }
 }
@@ -104,8 +105,8 @@ TEST_F(CardTest, CardSheetPrintsOnOnePageAndCancelPrintsNothing)
         card->onPrintClicked();
     }
     EXPECT_EQ(pdfPages(pdf), 1);
-    QFile::remove(QStringLiteral("/tmp/card-sheet.pdf"));
-    QFile::copy(pdf, QStringLiteral("/tmp/card-sheet.pdf"));
+    QFile::remove(lvtest::keptFile(QStringLiteral("card-sheet.pdf")));
+    QFile::copy(pdf, lvtest::keptFile(QStringLiteral("card-sheet.pdf")));
 }
 
 TEST(CardReport, LinesCutLongTextsAndPadNumbers)

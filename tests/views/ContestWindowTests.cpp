@@ -12,6 +12,7 @@
 #include "platform/MediaPlayerControl.h"
 #include "platform/Programs.h"
 #include "platform/Twips.h"
+#include "tests/support/KeptFiles.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -475,7 +476,7 @@ TEST_F(ContestWindow, PrintsTheWindowOnePagePerCopy)
 } // namespace
 
 // The shipped demo database: 1956 has its winner first, 2005 a full table.
-// The windows' pictures are saved for a look at them (/tmp/contest<year>.png).
+// The windows' pictures are kept for a look at them (contest<year>.png in the build folder).
 TEST(ContestWindowDemo, DemoDatabaseYears)
 {
     const QString previous = ProgramFolder::path();
@@ -489,7 +490,7 @@ TEST(ContestWindowDemo, DemoDatabaseYears)
         if (QLatin1String(year) == QLatin1String("2005"))
             w.onHeaderClicked(); // the host data shown
         QApplication::processEvents();
-        w.grab().save(QStringLiteral("/tmp/contest%1.png").arg(QLatin1String(year)));
+        w.grab().save(lvtest::keptFile(QStringLiteral("contest%1.png").arg(QLatin1String(year))));
         ASSERT_TRUE(w.hasEntries()) << year;
         EXPECT_FALSE(w.vbHeader->text().isEmpty()) << year;
         if (QLatin1String(year) == QLatin1String("1956")) {
@@ -501,11 +502,11 @@ TEST(ContestWindowDemo, DemoDatabaseYears)
             EXPECT_EQ(w.ViewNumber[9]->text(), "9)");
             EXPECT_EQ(w.ViewCountry[23]->text(), "Germany");
             EXPECT_FALSE(w.ViewNumber[24]->isVisible());
-            // the printed window: one page (/tmp/contest2005.pdf)
+            // the printed window: one page (kept as contest2005.pdf)
             ScopedScriptedDialogs dialogs;
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(QStringLiteral("/tmp/contest2005.pdf"));
+            printer.setOutputFileName(lvtest::keptFile(QStringLiteral("contest2005.pdf")));
             w.printWindow(printer);
             QFile pdf(printer.outputFileName());
             ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
