@@ -3,6 +3,7 @@
 #include "larkvale/extras/ExportWriter.h"
 #include "larkvale/shell/LV.h"
 #include "tests/support/FixtureDb.h"
+#include "tests/support/KeptFiles.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/Unwritable.h"
 
@@ -23,15 +24,14 @@ const QDateTime FixedClock(QDate(2026, 12, 17), QTime(9, 5, 7));
 const QLocale FixedLocale(QLocale::English, QLocale::UnitedKingdom);
 
 // Compares with the golden file; a missing or different one leaves what was
-// made in the build folder (export-golden/) for a look.
+// made beside the kept pictures for a look.
 void expectGolden(const QByteArray &made, const QString &name)
 {
     QFile f(QStringLiteral(LV_TEST_DATA_DIR "/export/") + name);
     const QByteArray golden = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     EXPECT_EQ(made, golden) << name.toStdString();
     if (made != golden) {
-        QDir().mkpath(QStringLiteral(LV_PROGRAM_FOLDER "/../export-golden"));
-        QFile out(QStringLiteral(LV_PROGRAM_FOLDER "/../export-golden/") + name);
+        QFile out(keptFile(QStringLiteral("export-golden-") + name));
         if (out.open(QIODevice::WriteOnly))
             out.write(made);
     }
@@ -391,8 +391,7 @@ TEST_F(ExportDemoTest, ExportsTheDemoFinalOf2005AsText)
     QTest::mouseClick(w->Combo2->viewport(), Qt::LeftButton, {}, w->Combo2->visualItemRect(y2005[0]).center());
     w->Demiliter[4]->click();
     w->Qualifier[0]->click();
-    QDir().mkpath(QStringLiteral(LV_PROGRAM_FOLDER "/../screenshots"));
-    w->grab().save(QStringLiteral(LV_PROGRAM_FOLDER "/../screenshots/export-text.png"));
+    EXPECT_TRUE(w->grab().save(keptFile(QStringLiteral("export-text.png"))));
 
     w->Text2->setText(out.filePath(QStringLiteral("final2005")));
     dialogs->answers = {MsgAnswer::No};
