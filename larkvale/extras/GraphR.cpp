@@ -75,6 +75,10 @@ GraphR::GraphR(QWidget *parent)
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    // Disabled captions stay readable on the grey.
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(110, 110, 110));
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(110, 110, 110));
+    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(110, 110, 110));
     setPalette(pal);
     currentYear_ = QDate::currentDate().year();
     years_ = chartYears(currentYear_);

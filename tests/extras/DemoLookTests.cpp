@@ -1,6 +1,7 @@
 // The statistics and the charts over the shipped demo database (the finals
 // of 1956, 1957, 2004 and 2005). The windows' pictures are kept in the build
-// folder for a look (statistics-demo.png, chart-demo-3d.png).
+// folder for a look (statistics-demo.png, chart-demo-3d.png,
+// chart-demo-place.png).
 #include "database/CountryList.h"
 #include "database/ProgramFolder.h"
 #include "larkvale/extras/GeneralStatistics.h"
@@ -78,6 +79,13 @@ TEST_F(DemoLook, ThreeDimensionalLinesOfTheDemoWinners)
     ASSERT_EQ(w->MSChart1->series().size(), 3);
     // Ukraine won 2004 with 280 points.
     EXPECT_EQ(w->MSChart1->series()[0].values.value(2004 - FirstChartedYear), 280);
+    // The place chart, zoomed in once (chart-demo-place.png): Ukraine first
+    // in 2004.
+    w->vbMode1->click();
+    w->vbZoomIn->click();
+    QApplication::processEvents();
+    w->grab().save(lookFile(QStringLiteral("chart-demo-place.png")));
+    EXPECT_EQ(w->MSChart1->series()[0].values.value(2004 - FirstChartedYear), -1);
     delete w;
 }
 
