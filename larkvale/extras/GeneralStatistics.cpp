@@ -5,6 +5,7 @@
 #include "larkvale/shell/LV.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
+#include "larkvale/extras/SingleWindow.h"
 #include "larkvale/shell/WindowRegistry.h"
 #include "platform/Twips.h"
 
@@ -115,15 +116,14 @@ QTreeWidget *rankedList(QWidget *parent, const char *name, int x)
 } // namespace
 
 GeneralStatistics::GeneralStatistics(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, SingleWindowFlags)
 {
     setObjectName(QStringLiteral("GeneralStatistics"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(twips(15480), twips(10320));
     createControls();
     load();
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 GeneralStatistics *GeneralStatistics::current()
@@ -133,13 +133,7 @@ GeneralStatistics *GeneralStatistics::current()
 
 GeneralStatistics *GeneralStatistics::showWindow()
 {
-    if (!openWindow())
-        openWindow() = new GeneralStatistics(lockableMainWindow());
-    GeneralStatistics *w = openWindow();
-    w->show();
-    w->raise();
-    w->activateWindow();
-    return w;
+    return showSingleWindow(openWindow());
 }
 
 QList<QTreeWidget *> GeneralStatistics::lists() const

@@ -3,6 +3,7 @@
 #include "database/CountryList.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
+#include "larkvale/extras/SingleWindow.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
@@ -67,7 +68,7 @@ QColor GraphR::slotColour(int slot)
 }
 
 GraphR::GraphR(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, SingleWindowFlags)
 {
     setObjectName(QStringLiteral("GraphR"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -84,8 +85,7 @@ GraphR::GraphR(QWidget *parent)
     years_ = chartYears(currentYear_);
     createControls();
     load();
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 GraphR *GraphR::current()
@@ -95,13 +95,7 @@ GraphR *GraphR::current()
 
 GraphR *GraphR::showWindow()
 {
-    if (!openWindow())
-        openWindow() = new GraphR(lockableMainWindow());
-    GraphR *w = openWindow();
-    w->show();
-    w->raise();
-    w->activateWindow();
-    return w;
+    return showSingleWindow(openWindow());
 }
 
 GraphMax *GraphR::fullScreenCopy() const

@@ -7,6 +7,7 @@
 #include "larkvale/extras/GeneralStatistics.h"
 #include "larkvale/extras/GraphR.h"
 #include "larkvale/shell/LV.h"
+#include "tests/extras/ExtrasTestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,11 +23,6 @@
 using namespace lv;
 
 namespace {
-
-QString lookFile(const QString &name)
-{
-    return QFileInfo(QStringLiteral(LV_PROGRAM_FOLDER)).dir().filePath(name);
-}
 
 class DemoLook : public ::testing::Test {
 protected:
@@ -50,7 +46,7 @@ TEST_F(DemoLook, StatisticsOfTheDemoDatabase)
     auto *w = new GeneralStatistics;
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    w->grab().save(lookFile(QStringLiteral("statistics-demo.png")));
+    w->grab().save(lvtest::lookFile(QStringLiteral("statistics-demo.png")));
     EXPECT_EQ(w->Label3->text(), QString::number(countryNames().size()));
     // One winner a year: Switzerland, the Netherlands, Ukraine, Greece.
     QStringList winners;
@@ -75,7 +71,7 @@ TEST_F(DemoLook, ThreeDimensionalLinesOfTheDemoWinners)
     w->vbMode2->click();
     w->WhatKind[2]->click();
     QApplication::processEvents();
-    w->grab().save(lookFile(QStringLiteral("chart-demo-3d.png")));
+    w->grab().save(lvtest::lookFile(QStringLiteral("chart-demo-3d.png")));
     ASSERT_EQ(w->MSChart1->series().size(), 3);
     // Ukraine won 2004 with 280 points.
     EXPECT_EQ(w->MSChart1->series()[0].values.value(2004 - FirstChartedYear), 280);
@@ -84,7 +80,7 @@ TEST_F(DemoLook, ThreeDimensionalLinesOfTheDemoWinners)
     w->vbMode1->click();
     w->vbZoomIn->click();
     QApplication::processEvents();
-    w->grab().save(lookFile(QStringLiteral("chart-demo-place.png")));
+    w->grab().save(lvtest::lookFile(QStringLiteral("chart-demo-place.png")));
     EXPECT_EQ(w->MSChart1->series()[0].values.value(2004 - FirstChartedYear), -1);
     delete w;
 }

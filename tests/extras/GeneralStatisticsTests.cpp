@@ -5,6 +5,7 @@
 #include "larkvale/extras/GeneralStatistics.h"
 #include "larkvale/extras/GeneralStatisticsData.h"
 #include "larkvale/extras/RegisterExtras.h"
+#include "tests/extras/ExtrasTestSupport.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ShellFixture.h"
 
@@ -21,12 +22,6 @@ using lvtest::song;
 
 namespace {
 
-QByteArray shippedLanguageFile()
-{
-    QFile f(QStringLiteral(LV_SOURCE_DIR "/resources/LANG/English.ini"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // "country value" for every row of a list, top to bottom.
 QStringList rowsOf(QTreeWidget *list)
 {
@@ -41,7 +36,7 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        writeLanguage(shippedLanguageFile());
+        writeLanguage(lvtest::shippedLanguageFile());
         registerExtras();
         useStandInWindows();
     }
