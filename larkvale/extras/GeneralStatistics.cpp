@@ -5,6 +5,7 @@
 #include "larkvale/shell/LV.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
+#include "larkvale/extras/SingleWindow.h"
 #include "larkvale/shell/WindowRegistry.h"
 #include "platform/Twips.h"
 
@@ -96,14 +97,17 @@ QTreeWidget *rankedList(QWidget *parent, const char *name, int x)
 {
     auto *t = new QTreeWidget(parent);
     t->setObjectName(QString::fromLatin1(name));
-    t->setGeometry(twips(x), twips(540), twips(3240), twips(4080));
+    t->setGeometry(twips(x), twips(540), twips(3720), twips(4080));
     t->setColumnCount(2);
     t->setRootIsDecorated(false);
     t->setUniformRowHeights(true);
     t->setAllColumnsShowFocus(true);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->setColumnWidth(0, twips(1860));
-    t->header()->setStretchLastSection(true);
+    // The value is shown whole; the country takes the rest of the width.
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->header()->setStretchLastSection(false);
+    t->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    t->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     t->header()->setSectionsClickable(true);
     t->header()->setSortIndicatorShown(true);
     return t;
@@ -112,15 +116,14 @@ QTreeWidget *rankedList(QWidget *parent, const char *name, int x)
 } // namespace
 
 GeneralStatistics::GeneralStatistics(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, SingleWindowFlags)
 {
     setObjectName(QStringLiteral("GeneralStatistics"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(twips(13680), twips(10320));
+    setFixedSize(twips(15480), twips(10320));
     createControls();
     load();
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 GeneralStatistics *GeneralStatistics::current()
@@ -130,13 +133,7 @@ GeneralStatistics *GeneralStatistics::current()
 
 GeneralStatistics *GeneralStatistics::showWindow()
 {
-    if (!openWindow())
-        openWindow() = new GeneralStatistics(lockableMainWindow());
-    GeneralStatistics *w = openWindow();
-    w->show();
-    w->raise();
-    w->activateWindow();
-    return w;
+    return showSingleWindow(openWindow());
 }
 
 QList<QTreeWidget *> GeneralStatistics::lists() const
@@ -150,11 +147,11 @@ void GeneralStatistics::createControls()
     titleFont.setPointSize(12);
     titleFont.setBold(true);
     titleFont.setItalic(true);
-    const int listX[4] = {120, 3480, 6840, 10200};
+    const int listX[4] = {120, 3960, 7800, 11640};
     for (int i = 0; i < 4; ++i) {
         Title[size_t(i)] = new QLabel(this);
         Title[size_t(i)]->setObjectName(QStringLiteral("Title_%1").arg(i));
-        Title[size_t(i)]->setGeometry(twips(listX[i]), twips(120), twips(3240), twips(360));
+        Title[size_t(i)]->setGeometry(twips(listX[i]), twips(120), twips(3720), twips(360));
         Title[size_t(i)]->setFont(titleFont);
     }
     VictoryList = rankedList(this, "VictoryList", listX[0]);
@@ -181,8 +178,8 @@ void GeneralStatistics::createControls()
     Label14 = valueLabel(Frame2, "Label14", valueX, 1740, valueW);
 
     // Finals records, right.
-    Frame1 = frame(this, "Frame1", 5640, 4800, 7800, 2160);
-    const int fCaptionW = 3840, fValueX = 4020, fValueW = 3720;
+    Frame1 = frame(this, "Frame1", 5640, 4800, 9720, 2160);
+    const int fCaptionW = 3840, fValueX = 4020, fValueW = 5580;
     vbMostPoints = captionLabel(Frame1, "vbMostPoints", 60, 300, fCaptionW);
     Label2 = valueLabel(Frame1, "Label2", fValueX, 300, fValueW);
     vbLessCountry = captionLabel(Frame1, "vbLessCountry", 60, 720, fCaptionW);
@@ -193,8 +190,8 @@ void GeneralStatistics::createControls()
     Label7 = valueLabel(Frame1, "Label7", fValueX, 1560, fValueW);
 
     // Semi-final figures, across the window.
-    Frame3 = frame(this, "Frame3", 120, 7080, 13320, 2040);
-    const int sCaptionW = 3240, sValueW = 3300;
+    Frame3 = frame(this, "Frame3", 120, 7080, 15240, 2040);
+    const int sCaptionW = 3240, sValueW = 4080;
     Label21 = captionLabel(Frame3, "Label21", 60, 300, sCaptionW);
     Label22 = valueLabel(Frame3, "Label22", 3360, 300, sValueW);
     Label16 = captionLabel(Frame3, "Label16", 60, 720, sCaptionW);
@@ -203,16 +200,16 @@ void GeneralStatistics::createControls()
     Label17 = valueLabel(Frame3, "Label17", 3360, 1140, sValueW);
     Label20 = captionLabel(Frame3, "Label20", 60, 1560, sCaptionW);
     Label18 = valueLabel(Frame3, "Label18", 3360, 1560, sValueW);
-    Label24 = captionLabel(Frame3, "Label24", 6720, 300, sCaptionW);
-    Label23 = valueLabel(Frame3, "Label23", 10020, 300, sValueW);
-    Label26 = captionLabel(Frame3, "Label26", 6720, 720, sCaptionW);
-    Label25 = valueLabel(Frame3, "Label25", 10020, 720, sValueW);
-    Label27 = captionLabel(Frame3, "Label27", 6720, 1140, sCaptionW);
-    Label28 = valueLabel(Frame3, "Label28", 10020, 1140, sValueW);
+    Label24 = captionLabel(Frame3, "Label24", 7680, 300, sCaptionW);
+    Label23 = valueLabel(Frame3, "Label23", 11040, 300, sValueW);
+    Label26 = captionLabel(Frame3, "Label26", 7680, 720, sCaptionW);
+    Label25 = valueLabel(Frame3, "Label25", 11040, 720, sValueW);
+    Label27 = captionLabel(Frame3, "Label27", 7680, 1140, sCaptionW);
+    Label28 = valueLabel(Frame3, "Label28", 11040, 1140, sValueW);
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twips(12120), twips(9300), twips(1320), twips(600));
+    Command1->setGeometry(twips(14040), twips(9300), twips(1320), twips(600));
     Command1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &GeneralStatistics::onCommand1Clicked);

@@ -3,6 +3,7 @@
 #include "database/CountryList.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
+#include "larkvale/extras/SingleWindow.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
@@ -67,7 +68,7 @@ QColor GraphR::slotColour(int slot)
 }
 
 GraphR::GraphR(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, SingleWindowFlags)
 {
     setObjectName(QStringLiteral("GraphR"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -75,13 +76,16 @@ GraphR::GraphR(QWidget *parent)
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    // Disabled captions stay readable on the grey.
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(110, 110, 110));
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(110, 110, 110));
+    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(110, 110, 110));
     setPalette(pal);
     currentYear_ = QDate::currentDate().year();
     years_ = chartYears(currentYear_);
     createControls();
     load();
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 GraphR *GraphR::current()
@@ -91,13 +95,7 @@ GraphR *GraphR::current()
 
 GraphR *GraphR::showWindow()
 {
-    if (!openWindow())
-        openWindow() = new GraphR(lockableMainWindow());
-    GraphR *w = openWindow();
-    w->show();
-    w->raise();
-    w->activateWindow();
-    return w;
+    return showSingleWindow(openWindow());
 }
 
 GraphMax *GraphR::fullScreenCopy() const

@@ -6,6 +6,7 @@
 #include "larkvale/extras/ChartData.h"
 #include "larkvale/extras/GraphR.h"
 #include "larkvale/extras/RegisterExtras.h"
+#include "tests/extras/ExtrasTestSupport.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ShellFixture.h"
 
@@ -30,17 +31,6 @@ using namespace lv;
 using lvtest::song;
 
 namespace {
-
-QByteArray shippedLanguageFile()
-{
-    QFile f(QStringLiteral(LV_SOURCE_DIR "/resources/LANG/English.ini"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString lookFile(const QString &name)
-{
-    return QFileInfo(QStringLiteral(LV_PROGRAM_FOLDER)).dir().filePath(name);
-}
 
 // Where the user's clicks on a chart land.
 QWidget *clickArea(ChartControl *chart)
@@ -122,7 +112,7 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        writeLanguage(shippedLanguageFile());
+        writeLanguage(lvtest::shippedLanguageFile());
         registerExtras();
         year = QDate::currentDate().year();
         lvtest::writeCountries({"Aland", "Borduria", "", "Cordia"});
@@ -364,7 +354,7 @@ TEST_F(Charts, ThreeDimensionalChartsShowEverySeriesInItsColour)
     for (const auto &k : kinds) {
         w->WhatKind[size_t(k.option)]->click();
         QApplication::processEvents();
-        w->grab().save(lookFile(QString::fromLatin1(k.file)));
+        w->grab().save(lvtest::lookFile(QString::fromLatin1(k.file)));
         const QImage chart = w->MSChart1->grab().toImage();
         // Below the title and the legend (the texts are black: the black
         // series is not told apart from them here).
@@ -380,7 +370,7 @@ TEST_F(Charts, ThreeDimensionalChartsShowEverySeriesInItsColour)
     // The 2D bars: one set per country, in its colour, with its values.
     w->WhatKind[1]->click();
     QApplication::processEvents();
-    w->grab().save(lookFile(QStringLiteral("chart-2d-bars.png")));
+    w->grab().save(lvtest::lookFile(QStringLiteral("chart-2d-bars.png")));
     const QList<QAbstractSeries *> drawn = w->MSChart1->chart2D()->series();
     ASSERT_EQ(drawn.size(), 1);
     auto *bars = qobject_cast<QBarSeries *>(drawn[0]);

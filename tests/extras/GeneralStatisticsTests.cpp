@@ -5,11 +5,13 @@
 #include "larkvale/extras/GeneralStatistics.h"
 #include "larkvale/extras/GeneralStatisticsData.h"
 #include "larkvale/extras/RegisterExtras.h"
+#include "tests/extras/ExtrasTestSupport.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ShellFixture.h"
 
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
@@ -20,12 +22,6 @@ using lvtest::semiSong;
 using lvtest::song;
 
 namespace {
-
-QByteArray shippedLanguageFile()
-{
-    QFile f(QStringLiteral(LV_SOURCE_DIR "/resources/LANG/English.ini"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // "country value" for every row of a list, top to bottom.
 QStringList rowsOf(QTreeWidget *list)
@@ -41,7 +37,7 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        writeLanguage(shippedLanguageFile());
+        writeLanguage(lvtest::shippedLanguageFile());
         registerExtras();
         useStandInWindows();
     }
@@ -110,6 +106,25 @@ TEST_F(Statistics, ListsShowPaddedValuesInNumberOrder)
                                                          "Elbonia 01", "Spain 01"}));
     EXPECT_EQ(rowsOf(w->VictoryList), (QStringList{"Aland 01", "Borduria 01", "Cordia 00", "Dorne 00",
                                                    "Elbonia 00", "Spain 00"}));
+    // A click on a column's header sorts by it: by name, then by number again.
+    QHeaderView *header = w->MostPointsList->header();
+    auto clickHeader = [header](int section) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+    };
+    clickHeader(0);
+    EXPECT_EQ(rowsOf(w->MostPointsList).first(), "Aland 10001");
+    EXPECT_EQ(rowsOf(w->MostPointsList)[1], "Borduria 9999");
+    EXPECT_EQ(rowsOf(w->MostPointsList)[2], "Cordia 0019");
+    clickHeader(1);
+    clickHeader(1);
+    EXPECT_EQ(rowsOf(w->MostPointsList).mid(0, 3), (QStringList{"Aland 10001", "Borduria 9999", "Elbonia 0040"}));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    w->MostPointsList->sortByColumn(1, Qt::AscendingOrder);
+    EXPECT_EQ(rowsOf(w->MostPointsList).last(), "Aland 10001");
+    w->MostPointsList->sortByColumn(1, Qt::DescendingOrder);
+    w->MostPointsList->setCurrentItem(w->MostPointsList->topLevelItem(0));
+
     // The top row of each list is selected.
     for (QTreeWidget *list : {w->VictoryList, w->ParticipationList, w->MostPointsList, w->AverageList})
         EXPECT_EQ(list->currentItem(), list->topLevelItem(0)) << list->objectName().toStdString();
@@ -240,7 +255,7 @@ TEST_F(Statistics, TheMenuBringsTheOpenWindowForwardWithoutComputingAgain)
     // Esc closes it too.
     old = again;
     QTest::keyClick(again, Qt::Key_Escape);
-    QTRY_VERIFY(old.isNull() || !old->isVisible());
+    QTRY_VERIFY(old.isNull()); // gone, so the next opening computes anew
 }
 
 TEST_F(Statistics, ClosingLeavesTheMainWindowLockToItsOwner)
