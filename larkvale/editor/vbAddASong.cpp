@@ -8,6 +8,7 @@
 #include "larkvale/editor/EntryEdit.h"
 #include "larkvale/editor/LyricsForm.h"
 #include "larkvale/shell/LV.h"
+#include "larkvale/shell/PlacedControl.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
 #include "platform/DialogHost.h"
@@ -60,40 +61,19 @@ QPointer<vbAddASong> &theEditor()
 
 QString withColon(const QString &text) { return text + QLatin1Char(':'); }
 
-QLabel *makeLabel(QWidget *parent, const QString &name, const QRect &r)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setGeometry(r);
-    return l;
-}
-
 QPushButton *makeButton(QWidget *parent, const char *name, const QRect &r)
 {
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(r);
+    auto *b = placedControl<QPushButton>(parent, QLatin1String(name), r);
     b->setAutoDefault(false);
     return b;
 }
 
 QToolButton *makeToolButton(QWidget *parent, const QString &name, const QRect &r, const QIcon &icon)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setGeometry(r);
+    auto *b = placedControl<QToolButton>(parent, name, r);
     b->setIcon(icon);
     b->setIconSize(QSize(16, 16));
-    b->setAutoRaise(false);
     return b;
-}
-
-QGroupBox *makeFrame(QWidget *parent, const char *name, const QRect &r)
-{
-    auto *g = new QGroupBox(parent);
-    g->setObjectName(QLatin1String(name));
-    g->setGeometry(r);
-    return g;
 }
 
 } // namespace
@@ -168,8 +148,8 @@ void vbAddASong::buildControls()
     setFixedSize(880, 524);
 
     // A shadowed title: the yellow name drawn over the black one.
-    Label2 = makeLabel(this, QStringLiteral("Label2"), QRect(22 + twips(40), 8 + twips(30), 600, 36));
-    Label1 = makeLabel(this, QStringLiteral("Label1"), QRect(22, 8, 600, 36));
+    Label2 = placedControl<QLabel>(this, QStringLiteral("Label2"), QRect(22 + twips(40), 8 + twips(30), 600, 36));
+    Label1 = placedControl<QLabel>(this, QStringLiteral("Label1"), QRect(22, 8, 600, 36));
     {
         QFont f = font();
         f.setPointSize(18);
@@ -192,12 +172,12 @@ void vbAddASong::buildControls()
     }
 
     // Year, title, artist, composer, lyricist.
-    vbSongDetails = makeFrame(this, "vbSongDetails", QRect(8, 52, 400, 192));
+    vbSongDetails = placedControl<QGroupBox>(this, QStringLiteral("vbSongDetails"), QRect(8, 52, 400, 192));
     QLabel **detailLabels[5] = {&vbYear, &vbSong, &vbArtist, &vbComposer, &vbLyrics};
     const char *detailNames[5] = {"vbYear", "vbSong", "vbArtist", "vbComposer", "vbLyrics"};
     for (int i = 0; i < 5; ++i) {
         const int y = 26 + 32 * i;
-        *detailLabels[i] = makeLabel(vbSongDetails, QLatin1String(detailNames[i]), QRect(10, y, 90, 24));
+        *detailLabels[i] = placedControl<QLabel>(vbSongDetails, QLatin1String(detailNames[i]), QRect(10, y, 90, 24));
         EntryText[i]->setParent(vbSongDetails);
         EntryText[i]->setGeometry(i == 0 ? QRect(104, y, 60, 24) : QRect(104, y, 284, 24));
     }
@@ -205,20 +185,20 @@ void vbAddASong::buildControls()
     vbSearch->hide();
 
     // Points and place.
-    vbNumericSong = makeFrame(this, "vbNumericSong", QRect(8, 252, 400, 64));
-    vbPoints = makeLabel(vbNumericSong, QStringLiteral("vbPoints"), QRect(10, 28, 70, 24));
+    vbNumericSong = placedControl<QGroupBox>(this, QStringLiteral("vbNumericSong"), QRect(8, 252, 400, 64));
+    vbPoints = placedControl<QLabel>(vbNumericSong, QStringLiteral("vbPoints"), QRect(10, 28, 70, 24));
     EntryText[19]->setParent(vbNumericSong);
     EntryText[19]->setGeometry(84, 28, 60, 24);
-    vbPlace = makeLabel(vbNumericSong, QStringLiteral("vbPlace"), QRect(176, 28, 70, 24));
+    vbPlace = placedControl<QLabel>(vbNumericSong, QStringLiteral("vbPlace"), QRect(176, 28, 70, 24));
     EntryText[20]->setParent(vbNumericSong);
     EntryText[20]->setGeometry(250, 28, 44, 24);
-    vbWhat = makeLabel(vbNumericSong, QStringLiteral("vbWhat"), QRect(298, 28, 30, 24));
+    vbWhat = placedControl<QLabel>(vbNumericSong, QStringLiteral("vbWhat"), QRect(298, 28, 30, 24));
 
     vbLyricsButton = makeButton(this, "vbLyricsButton", QRect(8, 328, 180, 30));
 
     // Pictures, sound and video: a name box with its three buttons and a
     // description box under it.
-    vbMultimedia = makeFrame(this, "vbMultimedia", QRect(416, 52, 456, 420));
+    vbMultimedia = placedControl<QGroupBox>(this, QStringLiteral("vbMultimedia"), QRect(416, 52, 456, 420));
     const QIcon browseIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon removeIcon = style()->standardIcon(QStyle::SP_DialogDiscardButton);
     const QIcon copyIcon = style()->standardIcon(QStyle::SP_DialogSaveButton);
@@ -238,7 +218,7 @@ void vbAddASong::buildControls()
             remove = QStringLiteral("vb") + kind + QStringLiteral("BDel");
             copy = QStringLiteral("vb") + kind + QStringLiteral("BCopy");
         }
-        rowLabels[row] = makeLabel(vbMultimedia, labelName, QRect(10, y, 90, 24));
+        rowLabels[row] = placedControl<QLabel>(vbMultimedia, labelName, QRect(10, y, 90, 24));
         QLineEdit *name = EntryText[nameBoxOf(row)];
         QLineEdit *description = EntryText[nameBoxOf(row) + 1];
         name->setParent(vbMultimedia);

@@ -135,6 +135,23 @@ TEST_F(EditorTest, CopyOfAPictureReportsAMissingSourceAndAFailedCopy)
     EXPECT_EQ(lastText(), "Error Occurs!");
     EXPECT_EQ(dialogs->lastMessage().title, "Error");
     EXPECT_EQ(boxText(e, 15), outside.path());
+
+    // A picture whose name is free in the country folder is copied under it.
+    const QString source = outside.path() + QStringLiteral("/stage.jpg");
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("picture");
+    }
+    setBox(e, 5, source);
+    dialogs->shown.clear();
+    dialogs->answers = {lv::MsgAnswer::Yes};
+    control(e, "vbPicBCopy_5")->click();
+    ASSERT_EQ(messageCount(), 2);
+    EXPECT_EQ(dialogs->messages()[0].text, lang("Edit", "Copy1") + " \r" + source + "\r " + lang("Edit", "Copy2") + " Sweden?");
+    EXPECT_EQ(lastText(), lang("Messages", "CopyDone"));
+    EXPECT_EQ(boxText(e, 5), "stage.jpg");
+    EXPECT_EQ(folder.read(QStringLiteral("Sweden/stage.jpg")), "picture");
 }
 
 TEST_F(EditorTest, RemoveKeepsThePictureRowsContiguousAndAsksAboutTheFile)

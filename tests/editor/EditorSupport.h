@@ -10,7 +10,7 @@
 #include "larkvale/shell/WindowRegistry.h"
 #include "platform/DialogHost.h"
 #include "tests/support/FixtureDb.h"
-#include "tests/support/TempProgramFolder.h"
+#include "tests/support/ShellFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,30 +32,16 @@ inline lv::SongRecord fullSong(int year, const QString &title, int points = 10, 
     return r;
 }
 
-class EditorTest : public ::testing::Test {
+class EditorTest : public ShellFixture {
 protected:
     void SetUp() override
     {
-        lv::resetLV();
-        lv::WindowRegistry::reset();
+        ShellFixture::SetUp();
         QFile english(QStringLiteral(LV_SOURCE_DIR "/resources/LANG/English.ini"));
         ASSERT_TRUE(english.open(QIODevice::ReadOnly));
         folder.write(QStringLiteral("LANG/English.ini"), english.readAll());
         lv::LV().LanguageName = QStringLiteral("English");
         lv::registerEditor();
-    }
-    void TearDown() override
-    {
-        // Closing one window may delete another (the editor takes its lyrics
-        // window along), so each is held by a guarded pointer.
-        QList<QPointer<QWidget>> tops;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (!w->parentWidget())
-                tops << w;
-        for (const QPointer<QWidget> &w : tops)
-            delete w.data();
-        lv::WindowRegistry::reset();
-        lv::resetLV();
     }
 
     // Opens the editor as the chooser does (mode 2 edit, 3 delete).
@@ -93,8 +79,6 @@ protected:
     // Lets a closed window go (its deletion is deferred).
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    TempProgramFolder folder;
-    lv::ScopedScriptedDialogs dialogs;
 };
 
 } // namespace lvtest

@@ -95,6 +95,44 @@ TEST_F(EditorTest, LoadShowsTheRecordWithCaptionsAndPlaceholders)
     EXPECT_TRUE(control<QPushButton>(e, "vbSearch")->isDefault());
     EXPECT_FALSE(control(e, "vbPrevious")->isEnabled());
     EXPECT_FALSE(control(e, "vbNext")->isEnabled());
+
+    // Esc, like Cancel, closes the window and writes nothing.
+    const QByteArray before = songsBytes(QStringLiteral("Switzerland"));
+    QPointer<lv::vbAddASong> alive(e);
+    setBox(e, 1, QStringLiteral("Changed"));
+    QTest::keyClick(e, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(alive.isNull());
+    e = openEditor(QStringLiteral("Switzerland"));
+    alive = e;
+    control(e, "vbCancel")->click();
+    settle();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(songsBytes(QStringLiteral("Switzerland")), before);
+    EXPECT_EQ(messageCount(), 0);
+}
+
+TEST_F(EditorTest, HugeFilesAreRefusedWithoutBeingRead)
+{
+    writeSongs(QStringLiteral("Big"), {{1, fullSong(1990, "One")}});
+    writeLyricsBytes(QStringLiteral("Big"), 1990, QByteArray(1024 * 1024 + 1, 'a'));
+    lv::vbAddASong *e = openEditor(QStringLiteral("Big"));
+    e->onLyricsClicked();
+    EXPECT_EQ(e->lyricsWindow(), nullptr);
+    EXPECT_TRUE(e->isEnabled());
+    EXPECT_TRUE(lastText().contains(QStringLiteral("too large"))) << lastText().toStdString();
+    e->close();
+    settle();
+
+    // An entries file larger than any record number can reach (sparse here).
+    {
+        QFile songs(folder.file(QStringLiteral("Big/songs.lv2")));
+        ASSERT_TRUE(songs.resize(qint64(32768) * lv::SongRecord::Size));
+    }
+    dialogs->shown.clear();
+    e = openEditor(QStringLiteral("Big"));
+    EXPECT_TRUE(lastText().contains(QStringLiteral("too large"))) << lastText().toStdString();
+    EXPECT_EQ(e->shownRecord(), 0);
 }
 
 TEST_F(EditorTest, NextAndPreviousShowOnlyEntriesAndStopAtTheEnds)
