@@ -578,7 +578,7 @@ void vbAddASong::deleteEntry()
     int remaining = 0;
     QList<SongRecord> after;
     FileResult done;
-    QString lyricsFailure;
+    QString leftOver; // what a finished delete could not tidy up
     {
         WaitCursor wait;
         const QList<SongRecord> records = readRecords();
@@ -590,15 +590,17 @@ void vbAddASong::deleteEntry()
             // last entry goes: then the emptied file is removed.
             done = rewriteSongs(country_, after);
             if (done && remaining == 0) {
-                const QString songs = songsPath(country_);
-                QFile emptied(songs);
+                QFile emptied(songsPath(country_));
                 if (emptied.exists() && !emptied.remove())
-                    done = FileResult::failure(QStringLiteral("Could not remove \"%1\": %2").arg(songs, emptied.errorString()));
+                    leftOver = QStringLiteral("The entry was deleted, but its emptied entries file could not be "
+                                              "removed.\r") +
+                               emptied.errorString();
             }
             if (done) {
                 QFile lyrics(lyricsPath(country_, *year));
                 if (!lyrics.fileName().isEmpty() && lyrics.exists() && !lyrics.remove())
-                    lyricsFailure = lyrics.errorString();
+                    leftOver = QStringLiteral("The entry was deleted, but its lyrics file could not be removed.\r") +
+                               lyrics.errorString();
             }
         }
     }
@@ -612,11 +614,8 @@ void vbAddASong::deleteEntry()
                     MsgIcon::Critical);
         return;
     }
-    if (!lyricsFailure.isEmpty())
-        showMessage(this,
-                    QStringLiteral("The entry was deleted, but its lyrics file could not be removed.\r") +
-                        lyricsFailure,
-                    MsgIcon::Critical);
+    if (!leftOver.isEmpty())
+        showMessage(this, leftOver, MsgIcon::Critical);
     if (remaining == 0) {
         close();
         return;
