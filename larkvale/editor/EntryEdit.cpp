@@ -1,6 +1,7 @@
 #include "larkvale/editor/EntryEdit.h"
 
 #include "database/CountryName.h"
+#include "database/Cp1252.h"
 #include "database/MediaNames.h"
 
 #include <QLocale>
@@ -126,9 +127,14 @@ QString renamedCopyName(const QString &answer, const QString &sourceFileName)
     return answer;
 }
 
+bool isStorableText(const QString &text)
+{
+    return fromCp1252(toCp1252(text)) == text;
+}
+
 bool isAcceptableCopyName(const QString &name)
 {
-    return isPlainFileName(name) && !name.contains(QStringLiteral(".."));
+    return isPlainFileName(name) && !name.contains(QStringLiteral("..")) && isStorableText(name);
 }
 
 } // namespace lv

@@ -48,8 +48,12 @@ QString mediaFileNamePart(const QString &name);
 // its last four characters differ, ignoring case, from those of the source
 // file's name, those four characters are appended.
 QString renamedCopyName(const QString &answer, const QString &sourceFileName);
+// True when a record can hold the text as it is (every character has a
+// Windows-1252 byte); otherwise it would be stored with '?' in its place.
+bool isStorableText(const QString &text);
 // True when a name may become a file of the country folder: one plain file
-// name, without '\', '/', ':', "..", control characters or blanks around it.
+// name, without '\', '/', ':', "..", control characters or blanks around it,
+// that a record can hold.
 bool isAcceptableCopyName(const QString &name);
 
 } // namespace lv

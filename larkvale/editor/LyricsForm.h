@@ -28,6 +28,8 @@ public:
     // The text of the box, lines joined by '\n', every character kept.
     QString text() const;
     void onCommand1Clicked();
+    // The owner goes first: nothing is enabled when this window goes.
+    void releaseOwner() { owner_ = nullptr; }
 
     QPlainTextEdit *Text1 = nullptr;
     QPushButton *Command1 = nullptr;

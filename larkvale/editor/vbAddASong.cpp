@@ -97,6 +97,11 @@ vbAddASong *vbAddASong::request()
     editor->show();
     editor->raise();
     editor->activateWindow();
+    // While its lyrics window is open, that window is the one to use.
+    if (LyricsForm *lyrics = editor->lyricsWindow()) {
+        lyrics->raise();
+        lyrics->activateWindow();
+    }
     return editor;
 }
 
@@ -139,8 +144,10 @@ vbAddASong::vbAddASong(QWidget *parent)
 
 vbAddASong::~vbAddASong()
 {
-    if (lyricsForm_)
+    if (lyricsForm_) {
+        lyricsForm_->releaseOwner();
         delete lyricsForm_.data();
+    }
 }
 
 void vbAddASong::buildControls()
@@ -503,6 +510,20 @@ void vbAddASong::save()
         showMessage(this, messageText("NoPoints"), MsgIcon::Critical);
         EntryText[19]->setFocus();
         return;
+    }
+    // A file name with characters the record cannot hold would name no file.
+    for (int row = 0; row < RowCount; ++row) {
+        QLineEdit *name = EntryText[nameBoxOf(row)];
+        if (!isStorableText(name->text())) {
+            showMessage(this,
+                        QStringLiteral("The file name \"%1\" has characters that the entries file cannot hold. "
+                                       "Copy the file into the country's folder under another name, or choose "
+                                       "another file.")
+                            .arg(name->text()),
+                        MsgIcon::Critical);
+            name->setFocus();
+            return;
+        }
     }
     if (findEntryRecord(readRecords(), *year, recordNo_) == 0) {
         showMessage(this, messageText("NoDataYear"), MsgIcon::Critical);

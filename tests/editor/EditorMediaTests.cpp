@@ -312,3 +312,37 @@ TEST_F(EditorTest, ScreenshotsOfBothModes)
     QTest::qWait(50);
     EXPECT_TRUE(e->lyricsWindow()->grab().save(QStringLiteral(LV_PROGRAM_FOLDER "/../editor-lyrics.png")));
 }
+
+TEST_F(EditorTest, AFileNameTheRecordCannotHoldIsCopiedUnderAPlainName)
+{
+    writeSongs(QStringLiteral("Russia"), {{1, fullSong(2008, "Believe")}});
+    const QByteArray before = songsBytes(QStringLiteral("Russia"));
+    QTemporaryDir outside;
+    const QString source = outside.path() + QString::fromUtf8("/\xd0\x92\xd0\xb5\xd1\x80\xd1\x8c.mp3");
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("sound");
+    }
+    lv::vbAddASong *e = openEditor(QStringLiteral("Russia"));
+    dialogs->files = {source};
+    control(e, "vbSoundB")->click();
+    EXPECT_EQ(boxText(e, 15), source);
+
+    // Saved as it is, the name would be stored with '?' and name no file.
+    dialogs->answers = {lv::MsgAnswer::Yes};
+    e->onCommand1Clicked();
+    EXPECT_TRUE(lastText().contains(QStringLiteral("cannot hold"))) << lastText().toStdString();
+    EXPECT_EQ(songsBytes(QStringLiteral("Russia")), before);
+
+    // The copy asks for a name the record can hold.
+    dialogs->answers = {lv::MsgAnswer::Yes};
+    dialogs->texts = {QString::fromUtf8("\xd0\x92\xd0\xb5\xd1\x80\xd1\x8c"), QStringLiteral("believe")};
+    control(e, "vbSoundBCopy")->click();
+    EXPECT_EQ(boxText(e, 15), "believe.mp3");
+    dialogs->answers = {lv::MsgAnswer::Yes};
+    e->onCommand1Clicked();
+    EXPECT_EQ(lastText(), lang("Messages", "ReplaceDone"));
+    EXPECT_EQ(recordsOf(songsBytes(QStringLiteral("Russia")))[0].soundFile(), "believe.mp3");
+    EXPECT_EQ(folder.read(QStringLiteral("Russia/believe.mp3")), "sound");
+}

@@ -71,6 +71,8 @@ TEST(EntryEdit, ARenamedCopyKeepsTheSourcesExtensionAndIsOnePlainName)
     EXPECT_EQ(mediaFileNamePart(QStringLiteral("C:\\music\\song.mp3")), "song.mp3");
     EXPECT_EQ(mediaFileNamePart(QStringLiteral("/home/u/song.mp3")), "song.mp3");
     EXPECT_TRUE(isAcceptableCopyName(QStringLiteral("song2.mp3")));
-    for (const char *bad : {"a/b.mp3", "a\\b.mp3", "..", "..mp3", "x..y.mp3", "c:x.mp3", " x.mp3", ""})
-        EXPECT_FALSE(isAcceptableCopyName(QLatin1String(bad))) << bad;
+    for (const char *bad : {"a/b.mp3", "a\\b.mp3", "..", "..mp3", "x..y.mp3", "c:x.mp3", " x.mp3", "",
+                            "\xd0\x9f\xd0\xb5\xd1\x81\xd0\xbd\xd1\x8f.mp3"})
+        EXPECT_FALSE(isAcceptableCopyName(QString::fromUtf8(bad))) << bad;
+    EXPECT_TRUE(isAcceptableCopyName(QString::fromUtf8("Caf\xc3\xa9 \xe2\x82\xac.mp3"))); // é and € have bytes
 }
