@@ -829,7 +829,8 @@ void vbAddASong::closeEvent(QCloseEvent *e)
     // a new one.
     if (theEditor() == this)
         theEditor() = nullptr;
-    unlockMainWindow();
+    // The editor never locks the main window, so it leaves the lock to the
+    // dialog that set it.
     e->accept();
 }
 

@@ -103,11 +103,16 @@ TEST_F(EditorTest, LoadShowsTheRecordWithCaptionsAndPlaceholders)
     QTest::keyClick(e, Qt::Key_Escape);
     settle();
     EXPECT_TRUE(alive.isNull());
+    // The editor leaves the main window's lock alone: a dialog that locked it
+    // (an export, a backup) is still open.
+    lv::lockMainWindow();
     e = openEditor(QStringLiteral("Switzerland"));
     alive = e;
     control(e, "vbCancel")->click();
     settle();
     EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(lv::mainWindowLocked());
+    lv::unlockMainWindow();
     EXPECT_EQ(songsBytes(QStringLiteral("Switzerland")), before);
     EXPECT_EQ(messageCount(), 0);
 }
@@ -379,4 +384,20 @@ TEST_F(EditorTest, DeleteDecidesByTheEntriesInTheFileNotByTheCountAtLoad)
     ASSERT_EQ(after.size(), 1);
     EXPECT_EQ(after[0].title(), "Tout de moi");
     EXPECT_EQ(boxText(e, 1), "Tout de moi");
+}
+
+TEST_F(EditorTest, ARecordSavedUnchangedIsByteIdenticalEvenWithWideValues)
+{
+    lv::SongRecord wide = fullSong(1957, "Net als toen", 1000, 200);
+    wide.setPictureFile(1, QString(249, QLatin1Char('p')));
+    writeSongs(QStringLiteral("Netherlands"), {{1, fullSong(1955, "De vogels van Holland")}, {2, wide}});
+    const QByteArray before = songsBytes(QStringLiteral("Netherlands"));
+    lv::vbAddASong *e = openEditor(QStringLiteral("Netherlands"), 2, 2);
+    EXPECT_EQ(boxText(e, 19), "1000"); // shown whole, though only three characters can be typed
+    EXPECT_EQ(boxText(e, 20), "200");
+    dialogs->answers = {lv::MsgAnswer::Yes};
+    e->onCommand1Clicked();
+    EXPECT_EQ(lastText(), lang("Messages", "ReplaceDone"));
+    EXPECT_EQ(songsBytes(QStringLiteral("Netherlands")), before);
+    EXPECT_EQ(folder.read(QStringLiteral("Netherlands/backup.lvd")), before);
 }
