@@ -188,41 +188,43 @@ TEST_F(EditorTest, SaveChecksTheBoxesInOrderAndWritesNothingOnAFault)
 {
     writeThree(QStringLiteral("Malta"));
     const QByteArray before = songsBytes(QStringLiteral("Malta"));
-    struct Case {
-        int boxIndex;
-        const char *text;
+    lv::vbAddASong *e = openEditor(QStringLiteral("Malta"));
+    // Every fault at once; each step mends the fault just reported.
+    setBox(e, 3, QString());
+    setBox(e, 0, QStringLiteral("19x0"));
+    setBox(e, 19, QStringLiteral("abc"));
+    setBox(e, 20, QStringLiteral("-1"));
+    struct Step {
         const char *key;
         int focus;
-    } cases[] = {
-        {3, "", "CriticalInfo", 3},   {0, "", "CriticalInfo", 0},  {0, "19x0", "BadYear", 0},
-        {19, "abc", "NoPoints", 19}, {20, "", "NoPoints", 19},    {20, "-1", "NoPoints", 19},
-        {0, "1999", "NoDataYear", -1},
+        int mendBox;
+        const char *mendText;
+    } steps[] = {
+        {"CriticalInfo", 3, 3, "Someone"},  {"BadYear", 0, 0, "1999"}, {"NoPoints", 19, 19, "12"},
+        {"NoPoints", 19, 20, ""},           {"NoPoints", 19, 20, "3"}, {"NoDataYear", -1, 0, ""},
+        {"CriticalInfo", 0, 0, "1990"},
     };
-    for (const Case &c : cases) {
-        lv::vbAddASong *e = openEditor(QStringLiteral("Malta"));
-        e->activateWindow();
+    for (const Step &step : steps) {
         dialogs->shown.clear();
-        setBox(e, c.boxIndex, QLatin1String(c.text));
         e->onCommand1Clicked();
-        ASSERT_EQ(messageCount(), 1) << c.key;
-        EXPECT_EQ(lastText(), lang("Messages", c.key)) << c.key;
+        ASSERT_EQ(messageCount(), 1) << step.key;
+        EXPECT_EQ(lastText(), lang("Messages", step.key)) << step.key;
         EXPECT_EQ(dialogs->lastMessage().icon, lv::MsgIcon::Critical);
         EXPECT_EQ(dialogs->lastMessage().title, "Larkvale");
-        if (c.focus >= 0)
-            EXPECT_EQ(e->focusWidget(), box(e, c.focus)) << c.key;
-        EXPECT_EQ(songsBytes(QStringLiteral("Malta")), before) << c.key;
-        EXPECT_TRUE(e->isVisible());
-        e->close();
-        settle();
+        if (step.focus >= 0)
+            EXPECT_EQ(e->focusWidget(), box(e, step.focus)) << step.key;
+        EXPECT_EQ(songsBytes(QStringLiteral("Malta")), before) << step.key;
+        setBox(e, step.mendBox, QLatin1String(step.mendText));
     }
-    // A "no" to the question writes nothing either.
-    lv::vbAddASong *e = openEditor(QStringLiteral("Malta"));
+    // All mended: the question comes, and a "no" writes nothing either.
     dialogs->shown.clear();
     dialogs->answers = {lv::MsgAnswer::No};
     e->onCommand1Clicked();
     EXPECT_EQ(lastText(), lang("Messages", "Replace"));
     EXPECT_EQ(dialogs->lastMessage().buttons, lv::MsgButtons::YesNo);
+    EXPECT_EQ(songsBytes(QStringLiteral("Malta")), before);
     EXPECT_FALSE(folder.exists(QStringLiteral("Malta/backup.lvd")));
+    EXPECT_TRUE(e->isVisible());
 }
 
 TEST_F(EditorTest, SaveReplacesTheRecordOfTheYearAndKeepsTheOldFileAsBackup)
@@ -323,6 +325,16 @@ TEST_F(EditorTest, DeleteRenumbersTheLaterRecordsAndShowsTheOneThatMovedUp)
     const QByteArray before = songsBytes(QStringLiteral("Malta"));
     lv::vbAddASong *e = openEditor(QStringLiteral("Malta"), 3, 2);
     EXPECT_EQ(boxText(e, 1), "Two");
+    // Only the year box is checked, as in the save.
+    setBox(e, 1, QString());
+    for (const auto &[text, key] : {std::pair{"", "CriticalInfo"}, {"x", "BadYear"}, {"1999", "NoDataYear"}}) {
+        setBox(e, 0, QLatin1String(text));
+        e->onCommand1Clicked();
+        EXPECT_EQ(lastText(), lang("Messages", key)) << key;
+    }
+    EXPECT_EQ(songsBytes(QStringLiteral("Malta")), before);
+    setBox(e, 0, QStringLiteral("1991"));
+    dialogs->shown.clear();
     dialogs->answers = {lv::MsgAnswer::Yes};
     e->onCommand1Clicked();
     ASSERT_EQ(messageCount(), 2);
