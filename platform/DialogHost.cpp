@@ -141,6 +141,23 @@ QString QtDialogHost::inputBox(QWidget *parent, const QString &prompt, const QSt
     return ok ? t : QString();
 }
 
+std::optional<QString> DialogHost::askText(QWidget *parent, const QString &prompt, const QString &title,
+                                           const QString &defaultText)
+{
+    return inputBox(parent, prompt, title, defaultText);
+}
+
+std::optional<QString> QtDialogHost::askText(QWidget *parent, const QString &prompt, const QString &title,
+                                             const QString &defaultText)
+{
+    bool ok = false;
+    const QString t = QInputDialog::getText(parent, title.isEmpty() ? applicationTitle() : title,
+                                            normaliseLineBreaks(prompt), QLineEdit::Normal, defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return t;
+}
+
 QString QtDialogHost::openFile(QWidget *parent, const QString &title, const QString &filter,
                                const QString &initialPath)
 {
@@ -215,6 +232,16 @@ QString ScriptedDialogHost::inputBox(QWidget *, const QString &prompt, const QSt
         return QString();
     QString t = texts.front();
     texts.pop_front();
+    return t;
+}
+
+std::optional<QString> ScriptedDialogHost::askText(QWidget *parent, const QString &prompt, const QString &title,
+                                                   const QString &def)
+{
+    const bool cancelled = texts.empty() || texts.front().isNull();
+    const QString t = inputBox(parent, prompt, title, def);
+    if (cancelled)
+        return std::nullopt;
     return t;
 }
 

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -36,6 +37,10 @@ public:
     // Cancel gives "".
     virtual QString inputBox(QWidget *parent, const QString &prompt, const QString &title,
                              const QString &defaultText) = 0;
+    // An input box that tells Cancel apart from an empty answer: Cancel gives
+    // no value. The default takes inputBox's answer and never reports Cancel.
+    virtual std::optional<QString> askText(QWidget *parent, const QString &prompt, const QString &title,
+                                           const QString &defaultText);
     // filter: "desc|pat;pat|desc|pat". An empty result means cancelled.
     virtual QString openFile(QWidget *parent, const QString &title, const QString &filter,
                              const QString &initialPath) = 0;
@@ -69,6 +74,8 @@ public:
     MsgAnswer message(QWidget *parent, const MessageRequest &request) override;
     QString inputBox(QWidget *parent, const QString &prompt, const QString &title,
                      const QString &defaultText) override;
+    std::optional<QString> askText(QWidget *parent, const QString &prompt, const QString &title,
+                                   const QString &defaultText) override;
     QString openFile(QWidget *parent, const QString &title, const QString &filter,
                      const QString &initialPath) override;
     QString saveFile(QWidget *parent, const QString &title, const QString &filter,
@@ -80,7 +87,8 @@ public:
 
 // For tests: answers come from queues; every request is recorded. A message
 // with no scripted answer gets the default button's answer; an input box with
-// none gets ""; a file dialog with none is cancelled; a printer set-up with
+// none gets "" (askText: a null QString() in texts, or none left, answers
+// Cancel; QStringLiteral("") is an empty answer); a file dialog with none is cancelled; a printer set-up with
 // none accepts (the test has already pointed the printer at a PDF file).
 class ScriptedDialogHost : public DialogHost {
 public:
@@ -105,6 +113,8 @@ public:
     MsgAnswer message(QWidget *parent, const MessageRequest &request) override;
     QString inputBox(QWidget *parent, const QString &prompt, const QString &title,
                      const QString &defaultText) override;
+    std::optional<QString> askText(QWidget *parent, const QString &prompt, const QString &title,
+                                   const QString &defaultText) override;
     QString openFile(QWidget *parent, const QString &title, const QString &filter,
                      const QString &initialPath) override;
     QString saveFile(QWidget *parent, const QString &title, const QString &filter,

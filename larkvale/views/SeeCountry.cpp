@@ -9,6 +9,7 @@
 #include "larkvale/media/PictureViewer.h"
 #include "larkvale/media/PlayerHandOver.h"
 #include "larkvale/shell/LV.h"
+#include "larkvale/shell/PlacedControl.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
 #include "larkvale/shell/WindowRegistry.h"
@@ -64,10 +65,7 @@ QString withColon(const QString &text) { return text + QLatin1Char(':'); }
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QRect &r)
 {
-    auto *l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(r);
-    return l;
+    return placedControl<QLabel>(parent, QLatin1String(name), r);
 }
 
 QLabel *makeValue(QWidget *parent, const char *name, const QRect &r, const QColor &color)
@@ -84,18 +82,12 @@ QLabel *makeValue(QWidget *parent, const char *name, const QRect &r, const QColo
 
 QGroupBox *makeFrame(QWidget *parent, const char *name, const QRect &r)
 {
-    auto *g = new QGroupBox(parent);
-    g->setObjectName(QLatin1String(name));
-    g->setGeometry(r);
-    return g;
+    return placedControl<QGroupBox>(parent, QLatin1String(name), r);
 }
 
 QPushButton *makeButton(QWidget *parent, const char *name, const QRect &r)
 {
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(r);
-    return b;
+    return placedControl<QPushButton>(parent, QLatin1String(name), r);
 }
 
 // A medal for places 1 to 3: a coloured disc with the place in it.

@@ -25,6 +25,18 @@ TEST(DialogHost, ScriptedHostRecordsMessagesAndAnswers)
     EXPECT_EQ(d->lastMessage().title, "Larkvale"); // the program's title when none is given
 }
 
+TEST(DialogHost, AskTextTellsCancelFromAnEmptyAnswer)
+{
+    ScopedScriptedDialogs d;
+    d->texts = {QStringLiteral(""), QString(), QStringLiteral("name")};
+    EXPECT_EQ(d->askText(nullptr, "Name?", "Rename", QString()), std::optional<QString>(QString()));
+    EXPECT_EQ(d->askText(nullptr, "Name?", "Rename", QString()), std::nullopt);
+    EXPECT_EQ(d->askText(nullptr, "Name?", "Rename", QString()), std::optional<QString>("name"));
+    EXPECT_EQ(d->askText(nullptr, "Name?", "Rename", QString()), std::nullopt); // none left: Cancel
+    ASSERT_EQ(d->shown.size(), 4u);
+    EXPECT_EQ(d->shown[0].title, "Rename");
+}
+
 TEST(Programs, OnlyRegularDataFilesAreHandedOn)
 {
     lvtest::TempProgramFolder pf;
