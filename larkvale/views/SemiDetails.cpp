@@ -10,6 +10,7 @@
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
 #include "larkvale/shell/WindowRegistry.h"
+#include "larkvale/views/ListSorting.h"
 #include "platform/DialogHost.h"
 #include "platform/Images.h"
 #include "platform/Programs.h"
@@ -110,19 +111,6 @@ QString boxText(const QTextEdit *box)
     return t;
 }
 
-// A row of SongList: the number and the points sort as numbers.
-class SongItem : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem &other) const override
-    {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        if (column == 0 || column == 4)
-            return text(column).toInt() < other.text(column).toInt();
-        return QTreeWidgetItem::operator<(other);
-    }
-};
-
 // True when the two names lead to one file: the same file on disk, or, for
 // files that do not exist, the same path apart from case.
 bool sameFile(const QString &a, const QString &b)
@@ -187,14 +175,7 @@ void SemiDetails::createControls()
     for (int c = 0; c < 5; ++c)
         SongList->setColumnWidth(c, twips(widths[c]));
     // Rows stand by place; a click on a heading sorts by that column.
-    SongList->header()->setSectionsClickable(true);
-    SongList->header()->setSortIndicatorShown(false);
-    connect(SongList->header(), &QHeaderView::sectionClicked, this, [this](int column) {
-        const bool again = SongList->header()->isSortIndicatorShown() && SongList->sortColumn() == column &&
-                           SongList->header()->sortIndicatorOrder() == Qt::AscendingOrder;
-        SongList->header()->setSortIndicatorShown(true);
-        SongList->sortItems(column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
-    });
+    sortOnHeadingClick(SongList);
     connect(SongList, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { onSongListItemClicked(current); });
     RecordsNo = new QListWidget(this);
@@ -315,7 +296,7 @@ void SemiDetails::ShowEntries()
     const QSignalBlocker block(SongList);
     RecordsNo->clear();
     SongList->clear();
-    SongList->header()->setSortIndicatorShown(false);
+    clearHeadingSort(SongList);
     {
         ProgressBox progress(LookupLanguageText(QStringLiteral("Common"), QStringLiteral("Wait2")), 100);
         // The window's own year: another window may have changed CurrentYear.
@@ -329,7 +310,7 @@ void SemiDetails::ShowEntries()
     QList<QTreeWidgetItem *> items;
     for (size_t k = 0; k < table_.rows.size(); ++k) {
         const ContestRow &r = table_.rows[k];
-        auto *item = new SongItem(QStringList{r.label, r.country, r.title, r.artist, QString::number(r.points)});
+        auto *item = new SortableItem(QStringList{r.label, r.country, r.title, r.artist, QString::number(r.points)});
         item->setData(0, RowRole, static_cast<int>(k));
         item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
         auto flag = flags.constFind(r.country);
