@@ -1,10 +1,15 @@
 #include "larkvale/extras/RegisterExtras.h"
 
+#include "larkvale/extras/DataRecovery.h"
+#include "larkvale/extras/Maintenance.h"
 #include "larkvale/shell/WindowRegistry.h"
 
 namespace lv {
 // Each window of this folder adds the line that installs its command here.
 void registerExtras()
 {
+    WindowRegistry::setCommand(QStringLiteral("UpdateDataFiles"), [] { return UpdateDataFilesCommand(); });
+    WindowRegistry::setCommand(QStringLiteral("RecoverCountry"), [] { return RecoverCountry(); });
+    WindowRegistry::setCommand(QStringLiteral("RecoverAllCountries"), [] { return RecoverAllCountries(); });
 }
 }
