@@ -42,8 +42,52 @@ QPointer<SearchForm> &slot()
     return form;
 }
 
+// The search text as the bytes of the records, when it can be compared there
+// as it stands: a text of ASCII characters only, whose letters fold only to
+// ASCII letters in any record byte (no Windows-1252 letter outside ASCII
+// folds to one). Empty when the text must be compared as decoded text.
+QByteArray asciiNeedle(const QString &text)
+{
+    QByteArray out;
+    for (QChar c : text) {
+        if (c.unicode() == 0 || c.unicode() > 0x7F)
+            return QByteArray();
+        out.append(char(c.unicode()));
+    }
+    return out;
+}
+
+char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// fieldMatches on a field's bytes for an ASCII text.
+bool bytesMatch(const char *field, int width, const QByteArray &needle, bool wholeWords, bool caseSensitive)
+{
+    const int n = int(needle.size());
+    int at = -1;
+    for (int i = 0; i + n <= width && at < 0; ++i) {
+        int k = 0;
+        if (caseSensitive)
+            while (k < n && field[i + k] == needle[k])
+                ++k;
+        else
+            while (k < n && lowerAscii(field[i + k]) == lowerAscii(needle[k]))
+                ++k;
+        if (k == n)
+            at = i;
+    }
+    if (at < 0)
+        return false;
+    if (!wholeWords)
+        return true;
+    const int end = at + n;
+    return (at == 0 || field[at - 1] == ' ') && (end >= width || field[end] == ' ');
+}
+
 template <class R>
-void scanFile(const QString &country, const QString &path, const SearchOptions &o,
+void scanFile(const QString &country, const QString &path, const SearchOptions &o, const QByteArray &needle,
               std::vector<SearchHit> &hits, int limit)
 {
     // One read of the whole file; every record is compared, also once the
@@ -53,11 +97,14 @@ void scanFile(const QString &country, const QString &path, const SearchOptions &
         if (r.year() == 0)
             continue;
         bool found = false;
-        for (int f = 0; f < 4 && !found; ++f)
-            if (o.fields[size_t(f)])
-                found = fieldMatches(
-                    fromCp1252(reinterpret_cast<const char *>(r.data()) + FieldOffsets[f], FieldWidth), o.text,
-                    o.wholeWords, o.caseSensitive);
+        for (int f = 0; f < 4 && !found; ++f) {
+            if (!o.fields[size_t(f)])
+                continue;
+            const char *field = reinterpret_cast<const char *>(r.data()) + FieldOffsets[f];
+            found = needle.isEmpty()
+                        ? fieldMatches(fromCp1252(field, FieldWidth), o.text, o.wholeWords, o.caseSensitive)
+                        : bytesMatch(field, FieldWidth, needle, o.wholeWords, o.caseSensitive);
+        }
         if (!found || hits.size() >= size_t(limit))
             continue;
         hits.push_back({country, r.year(), r.title(), r.artist(), r.composer(), r.lyricist()});
@@ -87,6 +134,7 @@ std::vector<SearchHit> searchEntries(const SearchOptions &options, const QString
     std::vector<SearchHit> hits;
     if (options.text.isEmpty())
         return hits;
+    const QByteArray needle = asciiNeedle(options.text);
     for (const QString &country : countries) {
         const QString path = options.semiFinals ? semiSongsPath(country) : songsPath(country);
         if (path.isEmpty() || !QFileInfo(path).isFile())
@@ -94,9 +142,9 @@ std::vector<SearchHit> searchEntries(const SearchOptions &options, const QString
         if (step)
             step();
         if (options.semiFinals)
-            scanFile<SemiSongRecord>(country, path, options, hits, limit);
+            scanFile<SemiSongRecord>(country, path, options, needle, hits, limit);
         else
-            scanFile<SongRecord>(country, path, options, hits, limit);
+            scanFile<SongRecord>(country, path, options, needle, hits, limit);
     }
     return hits;
 }

@@ -55,6 +55,39 @@ TEST(SearchMatch, FirstOccurrenceWholeWordsAndCase)
     EXPECT_EQ(nearEdge.left(40).size(), 40);
 }
 
+// The scan compares the records' bytes for a text of plain ASCII and the
+// decoded text otherwise: both give what fieldMatches gives.
+TEST(SearchScan, RecordBytesGiveTheSameAnswersAsTheText)
+{
+    lvtest::TempProgramFolder folder;
+    lvtest::writeCountries({"Aland"});
+    struct Case {
+        QString title, text;
+        bool whole, caseSensitive;
+    };
+    const QString edge = QStringLiteral("x").repeated(36) + QStringLiteral(" End");
+    const Case cases[] = {
+        {"My Love", "Love", true, false},     {"Lovely Love", "Love", true, false},
+        {"Love, love", "Love", true, false},  {"LOVE me", "love", false, false},
+        {"LOVE me", "love", false, true},     {"Only love", "Love", true, true},
+        {edge, "End", true, true},            {edge, "end", true, false},
+        {edge.left(39) + "d", "End", true, true},
+        {QStringLiteral("\u00C9t\u00E9 d'amour"), QStringLiteral("\u00E9T\u00C9"), false, false},
+        {QStringLiteral("\u00C9t\u00E9 d'amour"), QStringLiteral("\u00E9T\u00C9"), false, true},
+        {"A? B", "?", true, true},
+    };
+    for (const Case &c : cases) {
+        lvtest::writeSongs("Aland", {{1, lvtest::song(2000, c.title)}});
+        SearchOptions o;
+        o.text = c.text;
+        o.wholeWords = c.whole;
+        o.caseSensitive = c.caseSensitive;
+        o.fields = {true, false, false, false};
+        const bool expected = fieldMatches(padded(c.title), c.text, c.whole, c.caseSensitive);
+        EXPECT_EQ(searchEntries(o, {"Aland"}).size(), expected ? 1u : 0u) << c.title.toStdString();
+    }
+}
+
 TEST(SearchScan, ReadsEveryCountryInOrderOneHitPerEntry)
 {
     lvtest::TempProgramFolder folder;
