@@ -27,6 +27,14 @@ QString resolveMediaName(const QString &country, const QString &storedName, Medi
     return countryFile(country, storedName);
 }
 
+QString storedMediaName(const QString &field)
+{
+    for (QChar c : field)
+        if (c != QChar(0) && c != QLatin1Char(' '))
+            return field;
+    return QString();
+}
+
 QString ext4(const QString &sourceName)
 {
     const qsizetype cut = std::max(sourceName.lastIndexOf(QLatin1Char('/')), sourceName.lastIndexOf(QLatin1Char('\\')));

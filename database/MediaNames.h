@@ -18,6 +18,9 @@ enum class MediaNameTest {
 
 // True when the drive test takes the name for a full path.
 bool isFullMediaPath(const QString &name);
+// The name a media field holds: empty when the field holds only blanks and
+// zero bytes (a field that was never written names no file).
+QString storedMediaName(const QString &field);
 // The real path of a stored media name (trimmed by the record reader), found
 // without regard to case. Empty name or refused country: "".
 QString resolveMediaName(const QString &country, const QString &storedName, MediaNameTest test);

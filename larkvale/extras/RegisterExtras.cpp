@@ -3,6 +3,8 @@
 #include "larkvale/extras/Export.h"
 #include "larkvale/extras/GeneralStatistics.h"
 #include "larkvale/extras/GraphR.h"
+#include "larkvale/extras/DataRecovery.h"
+#include "larkvale/extras/Maintenance.h"
 #include "larkvale/shell/WindowRegistry.h"
 
 namespace lv {
@@ -12,5 +14,8 @@ void registerExtras()
     WindowRegistry::setCommand(QStringLiteral("Export"), [] { return Export::showWindow() != nullptr; });
     WindowRegistry::setCommand(QStringLiteral("GeneralStatistics"), [] { return GeneralStatistics::showWindow() != nullptr; });
     WindowRegistry::setCommand(QStringLiteral("GraphR"), [] { return GraphR::showWindow() != nullptr; });
+    WindowRegistry::setCommand(QStringLiteral("UpdateDataFiles"), [] { return UpdateDataFilesCommand(); });
+    WindowRegistry::setCommand(QStringLiteral("RecoverCountry"), [] { return RecoverCountry(); });
+    WindowRegistry::setCommand(QStringLiteral("RecoverAllCountries"), [] { return RecoverAllCountries(); });
 }
 }

@@ -2,6 +2,7 @@
 
 #include "database/CountryList.h"
 #include "database/CountryName.h"
+#include "database/EntryFiles.h"
 #include "database/ProgramFolder.h"
 #include "larkvale/shell/LV.h"
 #include "larkvale/shell/Settings.h"
@@ -74,11 +75,17 @@ void Countries::onButtonClicked(int k)
         if (countryHasEntriesFile(owner, country) && WindowRegistry::runCommand(QStringLiteral("vbAddASong")))
             close();
         break;
-    case 4:
+    case 4: {
         lv.CurrentCountry = country;
-        if (countryHasEntriesFile(owner, country) && WindowRegistry::runCommand(QStringLiteral("RecoverCountry")))
+        // A country left with its backup alone (a rewrite that failed
+        // half-way, its last entry deleted) is just what recovery is for.
+        const bool onlyBackup = isPlainCountryName(country) && !QFileInfo(songsPath(country)).isFile() &&
+                                QFileInfo(backupPath(country)).isFile();
+        if ((onlyBackup || countryHasEntriesFile(owner, country)) &&
+            WindowRegistry::runCommand(QStringLiteral("RecoverCountry")))
             close();
         break;
+    }
     default:
         break;
     }

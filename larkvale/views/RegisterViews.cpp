@@ -1,6 +1,8 @@
 #include "larkvale/views/RegisterViews.h"
 #include "larkvale/shell/WindowRegistry.h"
+#include "larkvale/views/SearchForm.h"
 #include "larkvale/views/SeeCountry.h"
+#include "larkvale/views/SemiDetails.h"
 #include "larkvale/views/ShowYear.h"
 
 namespace lv {
@@ -9,5 +11,7 @@ void registerViews()
 {
     WindowRegistry::setCountryCardFactory([](bool &hasEntries) { hasEntries = true; return new SeeCountry; });
     WindowRegistry::setContestWindowFactory([](bool &hasEntries) { auto *w = new ShowYear; hasEntries = w->hasEntries(); return w; });
+    WindowRegistry::setSemiFinalWindowFactory([](bool &hasEntries) { auto *w = new SemiDetails; hasEntries = w->hasRows(); return w; });
+    WindowRegistry::setCommand(QStringLiteral("SearchForm"), [] { return SearchForm::showSearch(); });
 }
 }

@@ -3,8 +3,6 @@
 
 #include "database/CountryList.h"
 #include "database/EntryFiles.h"
-#include "database/Hosts.h"
-#include "database/Ordinal.h"
 #include "database/MediaNames.h"
 #include "database/ProgramFolder.h"
 #include "larkvale/media/PictureViewer.h"
@@ -36,7 +34,6 @@ namespace {
 constexpr int TwipsPerInch = 1440;
 constexpr int RowTop = 1320;
 constexpr int RowHeight = 240;
-constexpr int HeaderHeightLimit = 1000; // above it the header panel is unfolded
 
 const char *const RowProperty = "contestRow";
 
@@ -130,46 +127,15 @@ void ShowYear::createControls()
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->hide();
 
-    Image1 = label(this, QStringLiteral("Image1"), 120, 0, 1515, 975);
-    Image1->setScaledContents(true);
-    Image1->setCursor(Qt::PointingHandCursor);
-    Image1->installEventFilter(this);
-    Image1->hide();
-
-    Frame1 = filledShape(this, "Frame1", QColor(0, 192, 0), 1800, 0, 7575, 2295);
-    {
-        QPalette pal = Frame1->palette();
-        pal.setColor(QPalette::WindowText, QColor(255, 255, 255));
-        Frame1->setPalette(pal);
-    }
-    Frame1->setCursor(Qt::PointingHandCursor);
-    Frame1->installEventFilter(this);
-    const QString moreInfo = QStringLiteral("Click to show more information");
-    Label2 = label(Frame1, QStringLiteral("Label2"), 120, 60, 7335, 255, Qt::AlignCenter);
-    Label2->setFont(font);
-    Label2->setToolTip(moreInfo);
-    Label2->installEventFilter(this);
-    vbHeader = label(Frame1, QStringLiteral("vbHeader"), 120, 330, 7335, 450, Qt::AlignCenter);
-    {
-        QFont hf(QStringLiteral("Arial Black"));
-        hf.setPointSizeF(15.75);
-        hf.setBold(true);
-        vbHeader->setFont(hf);
-        QPalette pal = vbHeader->palette();
-        pal.setColor(QPalette::WindowText, QColor(255, 255, 0));
-        vbHeader->setPalette(pal);
-    }
-    vbHeader->setToolTip(moreInfo);
-    vbHeader->installEventFilter(this);
-    ListDetails = new QTreeWidget(Frame1);
-    ListDetails->setObjectName(QStringLiteral("ListDetails"));
-    ListDetails->setGeometry(twips(120), twips(840), twips(7335), twips(1335));
-    ListDetails->setColumnCount(3);
-    ListDetails->setHeaderLabels({QStringLiteral("Field"), QStringLiteral("Sep"), QStringLiteral("Value")});
-    ListDetails->header()->hide();
-    ListDetails->setRootIsDecorated(false);
-    ListDetails->setSelectionMode(QAbstractItemView::NoSelection);
-    ListDetails->setFocusPolicy(Qt::NoFocus);
+    header_ = ContestHeader::create(this, QRect(1800, 0, 7575, 2295), QRect(120, 0, 1515, 975),
+                                    QColor(0, 192, 0), QColor(255, 255, 0));
+    Frame1 = header_.Frame1;
+    Label2 = header_.Label2;
+    vbHeader = header_.vbHeader;
+    ListDetails = header_.ListDetails;
+    Image1 = header_.Image1;
+    for (QWidget *w : std::initializer_list<QWidget *>{Image1, Frame1, Label2, vbHeader})
+        w->installEventFilter(this);
 
     Command3 = new QToolButton(this);
     Command3->setObjectName(QStringLiteral("Command3"));
@@ -266,51 +232,17 @@ void ShowYear::loadTexts(const LanguageTexts &texts)
     vbPoints->setText(text(texts, "CountryCard", "Points"));
     Command3->setToolTip(text(texts, "Common", "Print"));
 
-    // The host-data rows; the panel starts folded.
-    ListDetails->clear();
-    const int listWidth = ListDetails->width() * 15;
-    ListDetails->setColumnWidth(0, twips(listWidth / 3 - 200));
-    ListDetails->setColumnWidth(1, twips(150));
-    ListDetails->setColumnWidth(2, twips(listWidth * 2 / 3 - 200));
-    for (const char *key : {"SemiFinalDate", "FinalDate", "Venue", "Presenters", "FinalAct"}) {
-        auto *item = new QTreeWidgetItem(ListDetails);
-        item->setText(0, text(texts, "New230", key));
-        item->setText(1, QStringLiteral(":"));
-    }
-    Frame1->resize(Frame1->width(), vbHeader->y() + vbHeader->height());
+    header_.setUpHostRows(texts);
 }
 
 void ShowYear::loadHostData()
 {
-    const int y = year().toInt();
-    // Every line is read: a later line of the same year wins.
-    for (const HostRecord &h : readHosts()) {
-        if (h.year != y)
-            continue;
-        Label2->setText(englishOrdinal(y - 1955) + QStringLiteral(" Eurovision Song Contest: Final Round"));
-        vbHeader->setText(year() + QStringLiteral(", ") + h.city.toUpper());
-        const QString values[5] = {h.semiFinalDate, h.finalDate, h.venue, h.presenters, h.finalAct};
-        for (int i = 0; i < 5; ++i)
-            ListDetails->topLevelItem(i)->setText(2, values[i]);
-    }
+    header_.fillHostData(year(), QStringLiteral(" Eurovision Song Contest: Final Round"));
 }
 
 void ShowYear::loadLogo()
 {
-    // The .gif logo is preferred to the .jpg one when both exist.
-    Image1->hide();
-    for (const char *ext : {".gif", ".jpg"}) {
-        const QString file = ProgramFolder::file(QStringLiteral("LOGOS\\") + year() + QLatin1String(ext));
-        if (!QFileInfo(file).isFile())
-            continue;
-        const QPixmap logo = loadPixmap(file);
-        if (logo.isNull())
-            continue;
-        Image1->setPixmap(logo);
-        Image1->setToolTip(file);
-        Image1->show();
-        return;
-    }
+    header_.loadLogo(year());
 }
 
 void ShowYear::buildTable(const LanguageTexts &texts)
@@ -416,22 +348,12 @@ void ShowYear::playRow(int row, bool video)
 
 void ShowYear::onImage1Clicked()
 {
-    const QString file = Image1->toolTip();
-    if (file.isEmpty())
-        return;
-    const WaitCursor busy;
-    if (LV().UseInternalViewer)
-        ShowPictureInViewer(file);
-    else
-        OpenWithAssociatedProgram(this, file);
+    header_.openLogo(this);
 }
 
 void ShowYear::onHeaderClicked()
 {
-    if (Frame1->height() > twips(HeaderHeightLimit))
-        Frame1->resize(Frame1->width(), vbHeader->y() + vbHeader->height());
-    else
-        Frame1->resize(Frame1->width(), ListDetails->y() + ListDetails->height() + twips(100));
+    header_.toggle();
 }
 
 void ShowYear::onCommand3Clicked()

@@ -4,6 +4,7 @@
 // table is built once when the window is made; from it the user opens
 // country cards, plays an entry's song or video, opens the logo and prints
 // the window.
+#include "larkvale/views/ContestHeader.h"
 #include "larkvale/views/ContestTable.h"
 
 #include <QWidget>
@@ -82,6 +83,7 @@ private:
     void playRow(int row, bool video);
     void moveHighlightTo(int row);
 
+    ContestHeader header_;
     ContestTable table_;
 };
 

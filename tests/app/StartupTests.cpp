@@ -1,3 +1,5 @@
+#include "database/EntryFiles.h"
+#include "database/SafeReplace.h"
 #include "larkvale/app/Intro.h"
 #include "larkvale/app/Main.h"
 #include "tests/support/FixtureDb.h"
@@ -135,16 +137,40 @@ TEST_F(StartupTest, UnusualFoldersReachTheMainWindow)
     }
 }
 
-TEST_F(StartupTest, LeftOversGoAndTheConversionMarkerStaysUntilFilesAreConverted)
+TEST_F(StartupTest, LeftOversGoAndTheConversionMarkerRunsTheConversionBeforeTheLists)
 {
     folder.write("image1.wmf", "x");
     folder.write("IMAGE2.WMF", "x");
     folder.write("deleteme.txt", "");
+    lvtest::writeCountries({"Aland"});
+    LegacySongRecord old;
+    old.setYear(1990);
+    old.setTitle(QStringLiteral("Old"));
+    lvtest::writeCountryFile("Aland", "songs.lvd", LegacySongFile::toBytes({old}));
     ASSERT_NE(start(), nullptr);
     EXPECT_FALSE(folder.exists("image1.wmf"));
     EXPECT_FALSE(folder.exists("IMAGE2.WMF"));
-    // No conversion ran, so the request for it must not be used up.
-    EXPECT_TRUE(folder.exists("deleteme.txt"));
+    // The two conversion messages, no question; the marker is used up.
+    ASSERT_EQ(dialogs->messages().size(), 2u);
+    EXPECT_EQ(dialogs->messages()[0].title, "Update");
+    EXPECT_EQ(dialogs->messages()[1].title, "Update");
+    EXPECT_FALSE(folder.exists("deleteme.txt"));
+    EXPECT_FALSE(folder.exists("Aland/songs.lvd"));
+    EXPECT_EQ(SongFile::readAll(folder.file("Aland/songs.lv2")).value(0).title(), "Old");
+
+    // A conversion that fails keeps the marker for the next start.
+    TearDown();
+    SetUp();
+    lvtest::TempProgramFolder fresh;
+    fresh.write("deleteme.txt", "");
+    lvtest::writeCountries({"Brava"});
+    lvtest::writeCountryFile("Brava", "songs.lvd", LegacySongFile::toBytes({old}));
+    {
+        ScopedReplaceFaults full(ReplaceStep::WriteTemp, InjectedFault::Fail);
+        ASSERT_NE(start(), nullptr);
+    }
+    EXPECT_TRUE(fresh.exists("deleteme.txt"));
+    EXPECT_TRUE(fresh.exists("Brava/songs.lvd"));
 }
 
 TEST_F(StartupTest, TipsOpenOverALockedMainWindowOnlyWhenTheSettingAsks)

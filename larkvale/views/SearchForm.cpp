@@ -1,0 +1,422 @@
+#include "larkvale/views/SearchForm.h"
+
+#include "database/CountryList.h"
+#include "database/Cp1252.h"
+#include "database/EntryFiles.h"
+#include "larkvale/shell/LV.h"
+#include "larkvale/shell/Settings.h"
+#include "larkvale/shell/SharedServices.h"
+#include "larkvale/shell/WindowRegistry.h"
+#include "larkvale/views/ListSorting.h"
+#include "platform/Twips.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace lv {
+namespace {
+
+// The four text fields lie at the same places in final and semi-final records.
+constexpr int FieldOffsets[4] = {2, 42, 82, 122};
+constexpr int FieldWidth = 40;
+constexpr int RowRole = Qt::UserRole; // a row's place in the results
+
+QPointer<SearchForm> &slot()
+{
+    static QPointer<SearchForm> form;
+    return form;
+}
+
+// The search text as the bytes of the records, when it can be compared there
+// as it stands: a text of ASCII characters only, whose letters fold only to
+// ASCII letters in any record byte (no Windows-1252 letter outside ASCII
+// folds to one). Empty when the text must be compared as decoded text.
+QByteArray asciiNeedle(const QString &text)
+{
+    QByteArray out;
+    for (QChar c : text) {
+        if (c.unicode() == 0 || c.unicode() > 0x7F)
+            return QByteArray();
+        out.append(char(c.unicode()));
+    }
+    return out;
+}
+
+char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// fieldMatches on a field's bytes for an ASCII text.
+bool bytesMatch(const char *field, int width, const QByteArray &needle, bool wholeWords, bool caseSensitive)
+{
+    const int n = int(needle.size());
+    int at = -1;
+    for (int i = 0; i + n <= width && at < 0; ++i) {
+        int k = 0;
+        if (caseSensitive)
+            while (k < n && field[i + k] == needle[k])
+                ++k;
+        else
+            while (k < n && lowerAscii(field[i + k]) == lowerAscii(needle[k]))
+                ++k;
+        if (k == n)
+            at = i;
+    }
+    if (at < 0)
+        return false;
+    if (!wholeWords)
+        return true;
+    const int end = at + n;
+    return (at == 0 || field[at - 1] == ' ') && (end >= width || field[end] == ' ');
+}
+
+template <class R>
+void scanFile(const QString &country, const QString &path, const SearchOptions &o, const QByteArray &needle,
+              std::vector<SearchHit> &hits, int limit)
+{
+    // One read of the whole file; every record is compared, also once the
+    // list is full, as the search always has.
+    const QList<R> records = RecordFile<R>::readAll(path);
+    for (const R &r : records) {
+        if (r.year() == 0)
+            continue;
+        bool found = false;
+        for (int f = 0; f < 4 && !found; ++f) {
+            if (!o.fields[size_t(f)])
+                continue;
+            const char *field = reinterpret_cast<const char *>(r.data()) + FieldOffsets[f];
+            found = needle.isEmpty()
+                        ? fieldMatches(fromCp1252(field, FieldWidth), o.text, o.wholeWords, o.caseSensitive)
+                        : bytesMatch(field, FieldWidth, needle, o.wholeWords, o.caseSensitive);
+        }
+        if (!found || hits.size() >= size_t(limit))
+            continue;
+        hits.push_back({country, r.year(), r.title(), r.artist(), r.composer(), r.lyricist()});
+    }
+}
+
+} // namespace
+
+bool fieldMatches(const QString &field, const QString &text, bool wholeWords, bool caseSensitive)
+{
+    if (text.isEmpty())
+        return false;
+    const qsizetype at = field.indexOf(text, 0, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    if (at < 0)
+        return false;
+    if (!wholeWords)
+        return true;
+    const qsizetype end = at + text.size();
+    const bool before = at == 0 || field[at - 1] == QLatin1Char(' ');
+    const bool after = end >= field.size() || field[end] == QLatin1Char(' ');
+    return before && after;
+}
+
+std::vector<SearchHit> searchEntries(const SearchOptions &options, const QStringList &countries,
+                                     const std::function<void()> &step, int limit)
+{
+    std::vector<SearchHit> hits;
+    if (options.text.isEmpty())
+        return hits;
+    const QByteArray needle = asciiNeedle(options.text);
+    for (const QString &country : countries) {
+        const QString path = options.semiFinals ? semiSongsPath(country) : songsPath(country);
+        if (path.isEmpty() || !QFileInfo(path).isFile())
+            continue;
+        if (step)
+            step();
+        if (options.semiFinals)
+            scanFile<SemiSongRecord>(country, path, options, needle, hits, limit);
+        else
+            scanFile<SongRecord>(country, path, options, needle, hits, limit);
+    }
+    return hits;
+}
+
+SearchForm::SearchForm(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("SearchForm"));
+    resize(twips(9600), twips(7200));
+
+    vbExplain = new QLabel(this);
+    vbExplain->setObjectName(QStringLiteral("vbExplain"));
+    vbExplain->setAlignment(Qt::AlignCenter);
+    QFont big = vbExplain->font();
+    big.setPointSize(18);
+    big.setBold(true);
+    vbExplain->setFont(big);
+
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    QFont tf = Text2->font();
+    tf.setPointSize(12);
+    Text2->setFont(tf);
+    Text2->installEventFilter(this);
+
+    auto *fieldsRow = new QHBoxLayout;
+    for (int i = 0; i < 4; ++i) {
+        SearchFields[size_t(i)] = new QCheckBox(this);
+        SearchFields[size_t(i)]->setObjectName(QStringLiteral("SearchFields_%1").arg(i));
+        connect(SearchFields[size_t(i)], &QCheckBox::clicked, this, [this, i] { onSearchFieldClicked(i); });
+        fieldsRow->addWidget(SearchFields[size_t(i)]);
+    }
+    SearchFieldsAll = new QCheckBox(this);
+    SearchFieldsAll->setObjectName(QStringLiteral("SearchFieldsAll"));
+    connect(SearchFieldsAll, &QCheckBox::clicked, this, &SearchForm::onSearchFieldsAllClicked);
+    fieldsRow->addWidget(SearchFieldsAll);
+    fieldsRow->addStretch();
+
+    ListWholeWords = new QCheckBox(this);
+    ListWholeWords->setObjectName(QStringLiteral("ListWholeWords"));
+    CaseSensitive = new QCheckBox(this);
+    CaseSensitive->setObjectName(QStringLiteral("CaseSensitive"));
+    Options = new QGroupBox(this);
+    Options->setObjectName(QStringLiteral("Options"));
+    auto *optionsRow = new QHBoxLayout(Options);
+    for (int i = 0; i < 2; ++i) {
+        OptionsSemi[size_t(i)] = new QRadioButton(Options);
+        OptionsSemi[size_t(i)]->setObjectName(QStringLiteral("OptionsSemi_%1").arg(i));
+        // Another option empties the list; the hits stay until the next search.
+        connect(OptionsSemi[size_t(i)], &QRadioButton::clicked, this, [this] { List1->clear(); });
+        optionsRow->addWidget(OptionsSemi[size_t(i)]);
+    }
+    auto *optionRow = new QHBoxLayout;
+    optionRow->addWidget(ListWholeWords);
+    optionRow->addWidget(CaseSensitive);
+    optionRow->addStretch();
+    optionRow->addWidget(Options);
+
+    vbSearch3 = new QPushButton(this);
+    vbSearch3->setObjectName(QStringLiteral("vbSearch3"));
+    vbSearch3->setDefault(true);
+    connect(vbSearch3, &QPushButton::clicked, this, &SearchForm::onSearchClicked);
+    vbCancel = new QPushButton(this);
+    vbCancel->setObjectName(QStringLiteral("vbCancel"));
+    connect(vbCancel, &QPushButton::clicked, this, [this] {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { vbCancel->click(); });
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    auto *textRow = new QHBoxLayout;
+    textRow->addWidget(Text2, 1);
+    textRow->addWidget(vbSearch3);
+    textRow->addWidget(vbCancel);
+
+    List1 = new QTreeWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setRootIsDecorated(false);
+    List1->setAllColumnsShowFocus(true);
+    List1->setUniformRowHeights(true);
+    List1->setHeaderLabels({QStringLiteral("Country"), QStringLiteral("Year"), QStringLiteral("Song Title"),
+                            QStringLiteral("Artist"), QStringLiteral("Composer"), QStringLiteral("Lyricist")});
+    sortOnHeadingClick(List1);
+    List1->installEventFilter(this);
+    connect(List1, &QTreeWidget::itemDoubleClicked, this, &SearchForm::onOpenHit);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(vbExplain);
+    layout->addLayout(textRow);
+    layout->addLayout(fieldsRow);
+    layout->addLayout(optionRow);
+    layout->addWidget(List1, 1);
+    layout->addWidget(StatusBar1);
+
+    const LanguageTexts texts;
+    auto t = [&texts](const char *section, const char *key) {
+        return texts.text(QLatin1String(section), QLatin1String(key));
+    };
+    setWindowTitle(QStringLiteral("Larkvale: ") + t("SearchEngine", "Title"));
+    vbExplain->setText(t("SearchEngine", "Title"));
+    const char *fieldKeys[4] = {"SongTitle", "Artist", "Composer", "Lyricist"};
+    for (int i = 0; i < 4; ++i)
+        SearchFields[size_t(i)]->setText(t("Common", fieldKeys[i]));
+    SearchFieldsAll->setText(t("SearchEngine", "AllFields"));
+    ListWholeWords->setText(t("SearchEngine", "Whole"));
+    CaseSensitive->setText(t("SearchEngine", "Sensitive"));
+    vbSearch3->setText(t("SearchEngine", "Search"));
+    vbCancel->setText(t("Common", "Cancel"));
+    Options->setTitle(t("New230", "ContestFrameName"));
+    OptionsSemi[0]->setText(t("New230", "SemiFinal"));
+    OptionsSemi[1]->setText(t("New230", "Final"));
+
+    OptionsSemi[1]->setChecked(true);
+    SearchFieldsAll->setChecked(true);
+    onSearchFieldsAllClicked();
+}
+
+SearchForm *SearchForm::current()
+{
+    return slot();
+}
+
+bool SearchForm::showSearch()
+{
+    QMdiArea *area = WindowRegistry::mdiArea();
+    if (!slot()) {
+        slot() = new SearchForm;
+        slot()->setAttribute(Qt::WA_DeleteOnClose);
+        if (area) {
+            QMdiSubWindow *sub = area->addSubWindow(slot());
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+        }
+    }
+    SearchForm *form = slot();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(form->parentWidget())) {
+        sub->show();
+        sub->raise();
+        if (area)
+            area->setActiveSubWindow(sub);
+    } else {
+        form->show();
+        form->raise();
+        form->activateWindow();
+    }
+    form->Text2->setFocus();
+    return true;
+}
+
+void SearchForm::onSearchFieldsAllClicked()
+{
+    if (SearchFieldsAll->isChecked())
+        for (QCheckBox *b : SearchFields)
+            b->setChecked(true);
+}
+
+void SearchForm::onSearchFieldClicked(int i)
+{
+    if (!SearchFields[size_t(i)]->isChecked())
+        SearchFieldsAll->setChecked(false);
+}
+
+void SearchForm::onSearchClicked()
+{
+    if (Text2->text().isEmpty())
+        return;
+    const WaitCursor busy;
+    List1->clear();
+    clearHeadingSort(List1);
+    results_.clear();
+
+    SearchOptions o;
+    o.text = Text2->text();
+    for (size_t f = 0; f < 4; ++f)
+        o.fields[f] = SearchFields[f]->isChecked();
+    o.wholeWords = ListWholeWords->isChecked();
+    o.caseSensitive = CaseSensitive->isChecked();
+    o.semiFinals = OptionsSemi[0]->isChecked();
+    {
+        ProgressBox progress(QStringLiteral("Please wait while Larkvale is scanning data files..."), 60);
+        results_ = searchEntries(o, readCountryLines(), [&progress] { progress.step(); });
+    }
+
+    QList<QTreeWidgetItem *> rows;
+    for (size_t r = 0; r < results_.size(); ++r) {
+        const SearchHit &h = results_[r];
+        auto *item = new SortableItem(
+            QStringList{h.country, QString::number(h.year), h.title, h.artist, h.composer, h.lyricist});
+        item->setData(0, RowRole, static_cast<int>(r));
+        rows << item;
+    }
+    List1->addTopLevelItems(rows);
+    // From now on Enter reaches the list instead of starting a search.
+    searched_ = true;
+    vbSearch3->setDefault(false);
+    StatusBar1->showMessage(QStringLiteral("Total Results :") + QString::number(results_.size()));
+    const int rest = (List1->viewport()->width() - twips(1850)) / 4;
+    List1->setColumnWidth(0, twips(1100));
+    List1->setColumnWidth(1, twips(700));
+    for (int c = 2; c < 6; ++c)
+        List1->setColumnWidth(c, std::max(rest, 40));
+    if (!rows.isEmpty())
+        List1->setCurrentItem(rows.first());
+    List1->setFocus();
+}
+
+void SearchForm::onOpenHit()
+{
+    const QTreeWidgetItem *item = List1->currentItem();
+    if (!item)
+        return;
+    const int r = item->data(0, RowRole).toInt();
+    if (r < 0 || size_t(r) >= results_.size())
+        return;
+    const SearchHit hit = results_[size_t(r)];
+    const WaitCursor busy;
+    // The option selected now decides which file is read; the record is
+    // looked for afresh, as the file may have changed since the search.
+    if (OptionsSemi[1]->isChecked()) {
+        int entryNo = 0;
+        for (const auto &n : SongFile::entries(songsPath(hit.country)))
+            if (n.record.year() == hit.year) {
+                entryNo = n.number;
+                break;
+            }
+        if (entryNo == 0) {
+            Text2->window()->activateWindow();
+            return;
+        }
+        LV().CurrentCountry = hit.country;
+        LV().CountryAction = 0;
+        LV().CurrentEntryNo = entryNo;
+        WindowRegistry::OpenCountryCard();
+    } else {
+        bool found = false;
+        for (const auto &n : SemiSongFile::entries(semiSongsPath(hit.country)))
+            if (n.record.year() == hit.year) {
+                found = true;
+                break;
+            }
+        if (!found) {
+            Text2->window()->activateWindow();
+            return;
+        }
+        LV().CurrentCountry = hit.country;
+        LV().CurrentYear = QString::number(hit.year).leftJustified(4, QLatin1Char(' '), true);
+        WindowRegistry::OpenSemiFinalWindow();
+    }
+}
+
+bool SearchForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && watched == List1) {
+            onOpenHit();
+            return true;
+        }
+        if (enter && watched == Text2) {
+            // The search button is the default button only until the first search.
+            if (!searched_)
+                onSearchClicked();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace lv
