@@ -124,7 +124,10 @@ FileResult writeWorkPackage(int n, const QByteArray &ownLines, int replacedSemiF
         return FileResult::failure(
             QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(workFolder())));
     const QString path = workPackageFile(n);
-    const QByteArray content = ownLines + keptPackageLines(path, replacedSemiFinalYear);
+    // A semi-final table adds its lines after those that wait; a package of
+    // another kind puts its own first and carries the waiting ones after.
+    const QByteArray kept = keptPackageLines(path, replacedSemiFinalYear);
+    const QByteArray content = replacedSemiFinalYear != 0 ? kept + ownLines : ownLines + kept;
     if (!writePackageFile(path, content))
         return FileResult::failure(
             QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(path)));

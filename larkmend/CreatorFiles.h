@@ -48,13 +48,16 @@ QString doubleQuoteMessage();
 QList<int> placesFromPoints(const QStringList &points);
 
 // The lines of an existing package file that a new package of the same
-// number keeps: the semi-final lines (kind 4); with keepAllBut set (the
-// semi-final creator), every line except the semi-final lines of that year.
+// number keeps: the semi-final lines (kind 4); for the semi-final creator
+// (replacedSemiFinalYear given), every line except its own earlier lines of
+// that year.
 // A missing file gives none.
 QByteArray keptPackageLines(const QString &packageFile, int replacedSemiFinalYear = 0);
 
-// Writes the package file Larkmends\larkmend<n>.lvu: the creator's own lines
-// followed by the lines it keeps (keptPackageLines). Creates Larkmends.
+// Writes the package file Larkmends\larkmend<n>.lvu with the creator's own
+// lines and the lines it keeps (keptPackageLines): a semi-final table's lines
+// after the waiting ones, any other package's own lines first. Creates
+// Larkmends.
 FileResult writeWorkPackage(int n, const QByteArray &ownLines, int replacedSemiFinalYear = 0);
 
 // Writes lyrics typed for a country into Larkmends\temp (text followed by CR
