@@ -78,6 +78,11 @@ CreatorTable::CreatorTable(int rows, const QString &mode, const QString &year, Q
     setAttribute(Qt::WA_DeleteOnClose);
     Label1 = new QLabel(year, this);
     Label1->setObjectName(QStringLiteral("Label1"));
+    QFont big = Label1->font();
+    big.setPointSize(20);
+    big.setBold(true);
+    Label1->setFont(big);
+    Label1->setStyleSheet(QStringLiteral("color: blue"));
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List2 = new QListWidget(this);
@@ -331,6 +336,15 @@ bool CreatorTable::checkYear(int lowest)
     if (parseContestYear(yearText(), lowest, &year))
         return true;
     error(this, wrongContestYearMessage(yearText(), lowest));
+    return false;
+}
+
+bool CreatorTable::acceptYear(const QString &year, int lowest)
+{
+    int value = 0;
+    if (parseContestYear(year, lowest, &value))
+        return true;
+    error(nullptr, wrongContestYearMessage(year, lowest));
     return false;
 }
 

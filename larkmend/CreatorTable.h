@@ -73,6 +73,8 @@ protected:
     bool checkAllFields(bool missingInfoMessage);
     // The year typed in the wizard, checked: false after a message.
     bool checkYear(int lowest);
+    // The same check before a creator opens (no window yet).
+    static bool acceptYear(const QString &year, int lowest);
     void closeEvent(QCloseEvent *event) override;
 
     QLabel *Label1;

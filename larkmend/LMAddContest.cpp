@@ -32,13 +32,7 @@ const QString CityPrompt = QStringLiteral("City");
 
 LMAddContest *LMAddContest::open(const QString &year)
 {
-    int value = 0;
-    if (!parseContestYear(year, FirstContestYear, &value)) {
-        showMessage(nullptr, wrongContestYearMessage(year, FirstContestYear), MsgIcon::Critical, MsgButtons::Ok,
-                    QStringLiteral("Error"));
-        return nullptr;
-    }
-    return new LMAddContest(year);
+    return acceptYear(year, FirstContestYear) ? new LMAddContest(year) : nullptr;
 }
 
 LMAddContest::LMAddContest(const QString &year, QWidget *parent) : CreatorTable(Rows, QStringLiteral("F"), year, parent)
@@ -49,10 +43,6 @@ LMAddContest::LMAddContest(const QString &year, QWidget *parent) : CreatorTable(
     clearWorkLyrics();
 
     QFont big = Label1->font();
-    big.setPointSize(20);
-    big.setBold(true);
-    Label1->setFont(big);
-    Label1->setStyleSheet(QStringLiteral("color: blue"));
 
     Label2 = new ClickableLabel(CityPrompt, this);
     Label2->setObjectName(QStringLiteral("Label2"));

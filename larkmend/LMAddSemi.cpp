@@ -17,13 +17,7 @@ namespace lv {
 
 LMAddSemi *LMAddSemi::open(const QString &year)
 {
-    int value = 0;
-    if (!parseContestYear(year, FirstSemiFinalYear, &value)) {
-        showMessage(nullptr, wrongContestYearMessage(year, FirstSemiFinalYear), MsgIcon::Critical, MsgButtons::Ok,
-                    QStringLiteral("Error"));
-        return nullptr;
-    }
-    return new LMAddSemi(year);
+    return acceptYear(year, FirstSemiFinalYear) ? new LMAddSemi(year) : nullptr;
 }
 
 LMAddSemi::LMAddSemi(const QString &year, QWidget *parent) : CreatorTable(Rows, QStringLiteral("S"), year, parent)
@@ -31,11 +25,6 @@ LMAddSemi::LMAddSemi(const QString &year, QWidget *parent) : CreatorTable(Rows, 
     setObjectName(QStringLiteral("LMAddSemi"));
     setWindowTitle(QStringLiteral("Add A New SemiFinal Contest"));
 
-    QFont big = Label1->font();
-    big.setPointSize(20);
-    big.setBold(true);
-    Label1->setFont(big);
-    Label1->setStyleSheet(QStringLiteral("color: blue"));
 
     FrameContest1 = new QGroupBox(this);
     FrameContest1->setObjectName(QStringLiteral("FrameContest1"));
@@ -59,10 +48,9 @@ LMAddSemi::LMAddSemi(const QString &year, QWidget *parent) : CreatorTable(Rows, 
     connect(Command1, &QPushButton::clicked, this, &LMAddSemi::onCommand1Clicked);
 
     // Both pages lie at the same place; one is shown at a time.
-    auto *pages = new QStackedLayout;
-    pages->setStackingMode(QStackedLayout::StackOne);
-    pages->addWidget(FrameContest1);
-    pages->addWidget(FrameContest2);
+    pages_ = new QStackedLayout;
+    pages_->addWidget(FrameContest1);
+    pages_->addWidget(FrameContest2);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(Command4);
     buttons->addWidget(Command5);
@@ -71,7 +59,7 @@ LMAddSemi::LMAddSemi(const QString &year, QWidget *parent) : CreatorTable(Rows, 
     buttons->addWidget(Command1);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
-    layout->addLayout(pages);
+    layout->addLayout(pages_);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     onCommand4Clicked();
@@ -79,16 +67,14 @@ LMAddSemi::LMAddSemi(const QString &year, QWidget *parent) : CreatorTable(Rows, 
 
 void LMAddSemi::onCommand5Clicked()
 {
-    FrameContest1->hide();
-    FrameContest2->show();
+    pages_->setCurrentWidget(FrameContest2);
     Command4->setEnabled(true);
     Command5->setEnabled(false);
 }
 
 void LMAddSemi::onCommand4Clicked()
 {
-    FrameContest2->hide();
-    FrameContest1->show();
+    pages_->setCurrentWidget(FrameContest1);
     Command4->setEnabled(false);
     Command5->setEnabled(true);
 }

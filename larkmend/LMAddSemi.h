@@ -5,6 +5,7 @@
 #include "larkmend/CreatorTable.h"
 
 class QGroupBox;
+class QStackedLayout;
 
 namespace lv {
 
@@ -28,6 +29,7 @@ public slots:
 private:
     QGroupBox *FrameContest1;
     QGroupBox *FrameContest2;
+    QStackedLayout *pages_; // one frame shown at a time, at the same place
     QPushButton *Command5;
     QPushButton *Command4;
     QPushButton *Command2;

@@ -6,6 +6,7 @@
 #include "larkmend/CreatorFiles.h"
 #include "larkmend/LMAddContest.h"
 #include "larkmend/LMAddSemi.h"
+#include "larkmend/LMOptions.h"
 #include "larkmend/LMSuccess.h"
 #include "larkmend/PackageInstaller.h"
 #include "platform/Zip.h"
@@ -357,9 +358,14 @@ TEST_F(Creators, SelectCountryChecksTheTableAndFillsTheOtherRoundsSong)
     lvtest::writeCountries({"Greece", "Malta"});
     lvtest::writeSemiSongs("Malta", {{1, lvtest::semiSong(2005, "Angel", "Chiara")}});
     lvtest::writeSongs("Greece", {{1, lvtest::song(2005, "My Number One", "Helena Paparizou")}});
+    QImage flag(27, 18, QImage::Format_RGB32);
+    flag.fill(Qt::red);
+    QDir().mkpath(folder.file("FLAGS/S"));
+    ASSERT_TRUE(flag.save(folder.file("FLAGS/S/Malta.jpg"), "JPG"));
     LMAddContest *c = openTable<LMAddContest>("2005");
     chooseCountry(c, 0, "Malta");
     EXPECT_EQ(c->country(0), QStringLiteral("Malta"));
+    EXPECT_EQ(child<QLabel>(c, "ViewFlag_0")->pixmap().size(), QSize(27, 18));
     EXPECT_EQ(c->title(0), QStringLiteral("Angel"));
     EXPECT_EQ(c->artist(0), QStringLiteral("Chiara"));
     EXPECT_EQ(c->selectCountryWindow(), nullptr);
@@ -421,4 +427,25 @@ TEST_F(Creators, SemiFinalTableHasFortyRowsOnTwoPages)
     EXPECT_EQ(bytes.count("\r\n"), 40);
     EXPECT_TRUE(bytes.endsWith("\"4\",\"Country 40\",\"2005\",\"Song 40\",\"Artist 40\",\"Composer\",\"Lyricist\","
                                "\"10\",40\r\n"));
+}
+
+TEST_F(Creators, WizardHandsTheYearToTheCreatorAndComesBackWhenItCloses)
+{
+    auto *options = new LMOptions;
+    options->show();
+    Mendmain().WizardChoice = 3;
+    dialogs->texts = {"..\\x"};
+    click(options, "Command1");
+    EXPECT_EQ(openWindow<LMAddContest>(), nullptr);
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_TRUE(dialogs->lastMessage().text.contains(QStringLiteral("is not a valid year")));
+
+    dialogs->texts = {"2005"};
+    click(options, "Command1");
+    LMAddContest *c = openWindow<LMAddContest>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(child<QLabel>(c, "Label1")->text(), QStringLiteral("2005"));
+    EXPECT_FALSE(options->isVisible());
+    click(c, "Command1");
+    EXPECT_TRUE(options->isVisible());
 }
