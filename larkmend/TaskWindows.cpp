@@ -2,6 +2,7 @@
 #include "larkmend/LMAddCountry.h"
 #include "larkmend/LMAddEntry.h"
 #include "larkmend/LMAddSemi.h"
+#include "larkmend/LMMultimedia.h"
 #include "larkmend/Mendmain.h"
 
 namespace lv {
@@ -12,6 +13,7 @@ QWidget *openTaskWindow(int wizardChoice, const QString &year)
     case 1: return new LMAddCountry;
     case 2: return new LMAddEntryOptions;
     case 3: return LMAddContest::open(year);
+    case 4: return new LMMultimedia;
     case 6: return LMAddSemi::open(year);
     default: return nullptr;
     }
