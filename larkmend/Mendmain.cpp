@@ -90,7 +90,10 @@ void setTaskWindowFactory(int wizardChoice, TaskWindowFactory factory)
 
 TaskWindowFactory taskWindowFactory(int wizardChoice)
 {
-    return factories().value(wizardChoice);
+    const TaskWindowFactory set = factories().value(wizardChoice);
+    if (set)
+        return set;
+    return [wizardChoice](const QString &year) { return openTaskWindow(wizardChoice, year); };
 }
 
 } // namespace lv

@@ -51,6 +51,10 @@ void endLarkmend();
 // question for the contest creators). A choice with no window does nothing.
 using TaskWindowFactory = std::function<QWidget *(const QString &year)>;
 void setTaskWindowFactory(int wizardChoice, TaskWindowFactory factory);
+// The factory set for the choice, else the program's own window of that task.
 TaskWindowFactory taskWindowFactory(int wizardChoice);
+// The program's own window of a task (nullptr when it cannot open, for
+// instance a contest year that is refused with a message).
+QWidget *openTaskWindow(int wizardChoice, const QString &year);
 
 } // namespace lv
