@@ -5,6 +5,8 @@
 //   bytes with a compressible header, as pictures, sound and video are)
 //   compressed at level 6 by the zip layer and by `zip -6`;
 // - ZipExtract: the archive `zip` made, extracted by the zip layer and by `unzip`;
+// - ZipExtractManySmall: an archive of 10,000 small files in 50 folders (as a
+//   database with lyrics is), extracted by the zip layer and by `unzip`;
 // - HttpDownload: a 50 MB archive from the local server, by the HTTP layer
 //   into a file and by `curl -o`.
 #include "platform/Http.h"
@@ -137,6 +139,34 @@ void ZipExtract(benchmark::State &state)
     report(state, ours, theirs, "unzip");
 }
 BENCHMARK(ZipExtract)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void ZipExtractManySmall(benchmark::State &state)
+{
+    QTemporaryDir source, work;
+    for (int i = 0; i < 10000; ++i) {
+        const QString folder = QStringLiteral("Country %1").arg(i % 50);
+        QDir(source.path()).mkpath(folder);
+        QFile f(source.filePath(folder + QStringLiteral("/%1.lvd").arg(1956 + i / 50)));
+        if (!f.open(QIODevice::WriteOnly) || f.write(mediaLikeBytes(600 + i % 400, quint64(i)).left(600)) != 600)
+            throw std::runtime_error("cannot write the small files");
+    }
+    const QString archive = work.filePath("small.zip");
+    runProgram(QStringLiteral("zip"), {"-q", "-r", "-9", archive, "."}, source.path());
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        QTemporaryDir a, b;
+        const auto t0 = Clock::now();
+        const lv::ZipResult r = waitFor(lv::ZipJob::extract(archive, a.path()));
+        const double s = since(t0);
+        if (r.written.size() != 10000)
+            throw std::runtime_error("not every file was extracted");
+        ours += s;
+        theirs += runProgram(QStringLiteral("unzip"), {"-q", "-o", archive, "-d", b.path()});
+        state.SetIterationTime(s);
+    }
+    report(state, ours, theirs, "unzip");
+}
+BENCHMARK(ZipExtractManySmall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void HttpDownload(benchmark::State &state)
 {

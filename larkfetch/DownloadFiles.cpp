@@ -208,6 +208,8 @@ DownloadFiles::DownloadFiles(const QUrl &listAddress, QWidget *parent)
     WizardFinished = false;
     EraseList.clear();
     ShowStage();
+    // Enter moves the wizard on, as its default button says.
+    vbNext->setFocus();
 }
 
 DownloadFiles::~DownloadFiles()
@@ -268,7 +270,7 @@ void DownloadFiles::showListStage()
         listFetch_->disconnect(this);
         listFetch_->deleteLater();
     }
-    listFetch_ = HttpTransfer::get(listAddress_, timeoutMs_, this);
+    listFetch_ = HttpTransfer::get(listAddress_, timeoutMs_, this, MaxPackageListBytes);
     connect(listFetch_, &HttpTransfer::finished, this, &DownloadFiles::onListFetched);
 }
 
@@ -277,6 +279,22 @@ void DownloadFiles::onListFetched(const HttpResult &result)
     if (listFetch_)
         listFetch_->deleteLater();
     listFetch_ = nullptr;
+    // A list past the limits is refused whole and not kept.
+    QString refusal;
+    if (result.outcome == HttpOutcome::TooLarge)
+        refusal = QStringLiteral("it is larger than 1 MB");
+    else if (result.ok())
+        refusal = packageListRefusal(result.body);
+    if (!refusal.isEmpty()) {
+        showMessage(this,
+                    QStringLiteral("The list of available updates %1 was refused: %2. Larkfetch takes a list of at "
+                                   "most %3 rows, 1 MB and 4 KB a line.")
+                        .arg(listAddress_.toString(), refusal)
+                        .arg(MaxPackageListRows),
+                    MsgIcon::Critical, MsgButtons::Ok, QStringLiteral(" Error"));
+        onPreviousClicked();
+        return;
+    }
     bool saved = false;
     const QString listFile = programFile(QStringLiteral("updates.lvd"));
     if (result.ok()) {
@@ -298,9 +316,9 @@ void DownloadFiles::onListFetched(const HttpResult &result)
     Command2->show();
     AvailableDownloads->clear();
 
-    QFile f(listFile);
-    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    rows_ = offeredPackages(parsePackageList(bytes), programFile(QStringLiteral("Downloaded Stuff")));
+    const OfferedPackages rows =
+        offeredPackages(parsePackageList(result.body), programFile(QStringLiteral("Downloaded Stuff")), listAddress_);
+    rows_ = rows.offered;
     for (const PackageListRecord &r : rows_) {
         auto *item = new QTreeWidgetItem(AvailableDownloads);
         item->setText(0, r.description);
@@ -309,6 +327,28 @@ void DownloadFiles::onListFetched(const HttpResult &result)
         item->setText(3, QString::number(r.fileSize));
     }
     vbNext->setEnabled(!rows_.isEmpty());
+    if (!rows_.isEmpty()) {
+        AvailableDownloads->setCurrentItem(AvailableDownloads->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+        AvailableDownloads->setFocus();
+    }
+    if (!rows.refused.isEmpty()) {
+        // Every refused row in one message, so that none vanishes unseen.
+        constexpr int Shown = 20;
+        QStringList lines;
+        for (const RefusedPackageRow &r : rows.refused.mid(0, Shown))
+            lines.append(QStringLiteral("%1 (%2): %3").arg(r.record.description, shortened(r.record.url.trimmed()),
+                                                           r.reason));
+        if (rows.refused.size() > Shown)
+            lines.append(QStringLiteral("and %1 more.").arg(rows.refused.size() - Shown));
+        showMessage(this,
+                    (rows.refused.size() == 1 ? QStringLiteral("This row of the list of available updates is not "
+                                                               "offered:")
+                                              : QStringLiteral("These %1 rows of the list of available updates are "
+                                                               "not offered:")
+                                                    .arg(rows.refused.size()))
+                        + CR + CR + lines.join(CR),
+                    MsgIcon::Exclamation, MsgButtons::Ok);
+    }
 }
 
 void DownloadFiles::showDownloadStage()
@@ -514,22 +554,30 @@ void DownloadFiles::EndDownloading()
     Label6->hide();
     Label3->setText(QStringLiteral("Downloaded %1 updates").arg(DownloadedCount));
     if (DownloadedCount > 0) {
-        // The new packages follow any package already pending, without a gap
-        // and without taking a number that is in use.
-        int n = nextFreePackageNumber(ProgramFolder::path());
+        // The new packages take the numbers the installer counts next: the
+        // first ones without a package file (legacy names renamed first, as
+        // the installer does). A leftover package folder without its file
+        // would be taken for the new package's folder, so it goes.
+        preparePendingPackages(ProgramFolder::path());
+        int n = firstFreePackageNumber(ProgramFolder::path());
         for (int k = 1; k <= DownloadedCount; ++k) {
             const QString heldFile = programFile(QStringLiteral("larktemp%1.lvu").arg(k));
             if (!QFileInfo(heldFile).isFile())
                 continue;
             const QString file = programFile(pendingPackageFileName(n));
             const QString folder = programFile(pendingPackageFolderName(n));
+            const QFileInfo leftover(folder);
+            if (leftover.isSymLink() || leftover.isFile())
+                QFile::remove(folder);
+            else if (leftover.isDir())
+                removeFolder(folder);
             if (QFile::rename(heldFile, file)) {
                 EraseList.append(file);
                 const QString heldFolder = programFile(QStringLiteral("larktemp%1").arg(k));
                 if (QFileInfo(heldFolder).isDir() && QDir().rename(heldFolder, folder))
                     EraseList.append(folder + QLatin1Char('/'));
             }
-            n = nextFreePackageNumber(ProgramFolder::path(), n + 1);
+            n = firstFreePackageNumber(ProgramFolder::path(), n + 1);
         }
         Label5->setText(normaliseLineBreaks(
             QStringLiteral("Now Larkmend Program will be executed in order to add downloaded Updates & Multimedia "
@@ -540,6 +588,7 @@ void DownloadFiles::EndDownloading()
         Label5->show();
         vbNext->setText(QStringLiteral("Done"));
         vbNext->setEnabled(true);
+        vbNext->setFocus();
     } else {
         Label5->setText(QStringLiteral("No updates downloaded!"));
         Label5->show();

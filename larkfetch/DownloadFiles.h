@@ -35,8 +35,9 @@ constexpr int LarkfetchMajor = 1, LarkfetchMinor = 0, LarkfetchRevision = 1;
 class DownloadFiles : public QDialog {
     Q_OBJECT
 public:
-    // listAddress: where the package list is fetched from.
-    explicit DownloadFiles(const QUrl &listAddress = QUrl(QString::fromLatin1(PackageListAddress)),
+    // listAddress: where the package list is fetched from (by default the
+    // package server that settings.ini names).
+    explicit DownloadFiles(const QUrl &listAddress = packageListAddress(),
                            QWidget *parent = nullptr);
     ~DownloadFiles() override;
 

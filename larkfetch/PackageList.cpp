@@ -5,14 +5,51 @@
 #include "database/QuotedFieldLine.h"
 #include "larkmend/PackageFormat.h"
 #include "platform/Http.h"
+#include "platform/Ini.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
 namespace lv {
 
-const char *const PackageListAddress = "https://larkvale.org/de3/larkvale/updates230.txt";
+const char *const DefaultPackageServer = "https://larkvale.org";
+const char *const PackageListPath = "/de3/larkvale/updates230.txt";
+const char *const PackageServerSection = "Larkfetch";
+const char *const PackageServerKey = "PackageServer";
+
+QUrl packageListAddress(const QString &server)
+{
+    QString base = server.trimmed();
+    if (base.isEmpty())
+        base = QString::fromLatin1(DefaultPackageServer);
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return QUrl(base + QString::fromLatin1(PackageListPath), QUrl::StrictMode);
+}
+
+QUrl packageListAddress()
+{
+    return packageListAddress(ReadIniString(QString::fromLatin1(PackageServerSection),
+                                            QString::fromLatin1(PackageServerKey), QStringLiteral("settings.ini")));
+}
+
+QString packageListRefusal(const QByteArray &bytes)
+{
+    if (bytes.size() > MaxPackageListBytes)
+        return QStringLiteral("it is larger than 1 MB");
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        if (end - start > MaxPackageListLineBytes)
+            return QStringLiteral("a line of it is longer than 4 KB");
+        start = end + 1;
+    }
+    if (parsePackageList(bytes).size() > MaxPackageListRows)
+        return QStringLiteral("it holds more than %1 rows").arg(MaxPackageListRows);
+    return QString();
+}
 
 QList<PackageListRecord> parsePackageList(const QByteArray &bytes)
 {
@@ -31,25 +68,55 @@ QList<PackageListRecord> parsePackageList(const QByteArray &bytes)
 
 QString archiveFileName(const QString &url)
 {
-    const QString name = url.mid(url.lastIndexOf(QLatin1Char('/')) + 1);
-    if (isPlainFileName(name))
-        return name;
-    const QByteArray hash = QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
-    return QStringLiteral("package-%1.zip").arg(QString::fromLatin1(hash));
+    return url.trimmed().mid(url.trimmed().lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-QList<PackageListRecord> offeredPackages(const QList<PackageListRecord> &records, const QString &downloadedFolder)
+namespace {
+// Why a row is not offered; "" when it may be.
+QString rowRefusal(const PackageListRecord &r, const QUrl &listAddress)
 {
-    QList<PackageListRecord> out;
+    const QString url = r.url.trimmed();
+    if (url.size() > 255)
+        return QStringLiteral("the address is longer than 255 characters");
+    if (!url.contains(QLatin1Char('/')))
+        return QStringLiteral("the address names no file");
+    if (!isPlainFileName(archiveFileName(url)))
+        return QStringLiteral("the address does not end in a plain file name");
+    const QUrl address(url, QUrl::StrictMode);
+    QString why;
+    if (!isAllowedHttpUrl(address, &why))
+        return why;
+    // A list must not send Larkfetch to other services of this machine or of
+    // the local network: such an address is taken only on the list's own
+    // server and port.
+    if (isLocalOrPrivateHost(address.host())) {
+        const int defaultPort = address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
+        const int listDefault =
+            listAddress.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
+        if (!isLocalOrPrivateHost(listAddress.host()) || address.port(defaultPort) != listAddress.port(listDefault))
+            return QStringLiteral("the address names a local or private address on another port than the list's");
+    }
+    if (r.fileSize <= 0)
+        return QStringLiteral("its size is not a whole number above 0");
+    return QString();
+}
+} // namespace
+
+OfferedPackages offeredPackages(const QList<PackageListRecord> &records, const QString &downloadedFolder,
+                                const QUrl &listAddress)
+{
+    OfferedPackages out;
     for (const PackageListRecord &r : records) {
-        const QString url = r.url.trimmed();
-        if (url.isEmpty() || url.size() > 255 || !url.contains(QLatin1Char('/')) || r.fileSize <= 0)
+        if (r.url.trimmed().isEmpty())
             continue;
-        if (!isAllowedHttpUrl(QUrl(url, QUrl::StrictMode)))
+        const QString why = rowRefusal(r, listAddress);
+        if (!why.isEmpty()) {
+            out.refused.append({r, why});
             continue;
-        if (QFileInfo::exists(resolveIn(downloadedFolder, archiveFileName(url))))
+        }
+        if (QFileInfo::exists(resolveIn(downloadedFolder, archiveFileName(r.url))))
             continue;
-        out.append(r);
+        out.offered.append(r);
     }
     return out;
 }
@@ -88,15 +155,6 @@ QString packageArchiveRefusal(const QList<ZipEntry> &entries)
     if (!hasPackage)
         return QStringLiteral("it holds no update package %1").arg(file);
     return QString();
-}
-
-int nextFreePackageNumber(const QString &programFolder, int from)
-{
-    int n = qMax(from, 1);
-    while (QFileInfo::exists(resolveIn(programFolder, pendingPackageFileName(n)))
-           || QFileInfo::exists(resolveIn(programFolder, pendingPackageFolderName(n))))
-        ++n;
-    return n;
 }
 
 } // namespace lv

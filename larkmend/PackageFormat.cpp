@@ -254,6 +254,15 @@ int countPendingPackages(const QString &programFolder)
     return n - 1;
 }
 
+int firstFreePackageNumber(const QString &programFolder, int from)
+{
+    int n = qMax(from, 1);
+    while (QFileInfo(resolveIn(programFolder, pendingPackageFileName(n))).isFile()
+           || QFileInfo(resolveIn(programFolder, legacyPackageFileName(n))).isFile())
+        ++n;
+    return n;
+}
+
 int firstFreeArchiveNumber(const QString &programFolder)
 {
     int n = 1;

@@ -22,6 +22,10 @@ namespace lv {
 
 enum class PackageKind { Other = 0, FinalEntry = 1, ContestDetails = 2, MediaFile = 3, SemiFinalEntry = 4 };
 
+// The largest lyrics file a package may bring (a lyrics file is read whole
+// wherever it is shown).
+constexpr qint64 MaxPackageLyricsBytes = 256 * 1024;
+
 // The number of fields that follow a Kind: 8, 8, 6, 8 for kinds 1 to 4, else 0.
 int packageFieldCount(PackageKind kind);
 PackageKind packageKindOf(const QString &kindField);
@@ -121,6 +125,11 @@ bool hasPendingPackage(const QString &programFolder);
 int preparePendingPackages(const QString &programFolder);
 // The count of packages 1, 2, ... without a gap (no renaming).
 int countPendingPackages(const QString &programFolder);
+// The number a new pending package takes, counted as the installer counts
+// packages (by their package files, a legacy LM<n>.lvu included): the first n
+// from `from` upward for which no package file exists. A folder larkmend<n>
+// without its package file is a leftover and does not hold the number.
+int firstFreePackageNumber(const QString &programFolder, int from = 1);
 // The first n from 1 upward whose archive LMPackages\larkmend<n>.zip does not exist.
 int firstFreeArchiveNumber(const QString &programFolder);
 

@@ -422,6 +422,11 @@ bool PackageInstaller::applyLyrics(const PackageRecord &p, const Context &ctx)
                QStringLiteral("The entry was installed, but its lyrics file"));
         return true;
     }
+    if (QFileInfo(source).size() > MaxPackageLyricsBytes) {
+        refuse(ctx, p, QStringLiteral("The lyrics \"%1.txt\" are larger than 256 KB.").arg(country),
+               QStringLiteral("The entry was installed, but its lyrics file"));
+        return true;
+    }
     const QString target = lyricsPath(country, yearOf(p));
     if (QFileInfo::exists(target) &&
         !ask(QStringLiteral("Do you want to replace the lyrics of ") + country + QStringLiteral("'s entry in ESC ") +

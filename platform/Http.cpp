@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -9,12 +10,15 @@
 #include <QTemporaryFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 namespace lv {
 
 namespace {
+constexpr int MaximumRedirects = 10;
+
 QNetworkAccessManager &manager()
 {
     // One manager for the thread that runs the windows; it lives as long as
@@ -35,6 +39,50 @@ bool isLoopbackHost(const QString &host)
     return !address.isNull() && address.isLoopback();
 }
 } // namespace
+
+bool isLocalOrPrivateHost(const QString &host)
+{
+    if (isLoopbackHost(host))
+        return true;
+    QHostAddress address(host);
+    if (address.isNull())
+        return false;
+    bool mapped = false;
+    const quint32 v4 = address.toIPv4Address(&mapped);
+    if (mapped)
+        address = QHostAddress(v4);
+    static const QList<QPair<QHostAddress, int>> ranges = {
+        QHostAddress::parseSubnet(QStringLiteral("0.0.0.0/32")),
+        QHostAddress::parseSubnet(QStringLiteral("10.0.0.0/8")),
+        QHostAddress::parseSubnet(QStringLiteral("127.0.0.0/8")),
+        QHostAddress::parseSubnet(QStringLiteral("169.254.0.0/16")),
+        QHostAddress::parseSubnet(QStringLiteral("172.16.0.0/12")),
+        QHostAddress::parseSubnet(QStringLiteral("192.168.0.0/16")),
+        QHostAddress::parseSubnet(QStringLiteral("::/128")),
+        QHostAddress::parseSubnet(QStringLiteral("::1/128")),
+        QHostAddress::parseSubnet(QStringLiteral("fc00::/7")),
+        QHostAddress::parseSubnet(QStringLiteral("fe80::/10")),
+    };
+    for (const auto &range : ranges)
+        if (address.isInSubnet(range))
+            return true;
+    return false;
+}
+
+QString redirectRefusal(const QList<QUrl> &road, const QUrl &next)
+{
+    QString why;
+    if (!isAllowedHttpUrl(next, &why))
+        return QStringLiteral("The server sent the transfer elsewhere: %1").arg(why);
+    const auto isHttps = [](const QUrl &u) { return u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; };
+    if (!isHttps(next) && std::any_of(road.begin(), road.end(), isHttps))
+        return QStringLiteral("The server sent the transfer from https to plain http (%1)").arg(next.toString());
+    const QUrl normal = next.adjusted(QUrl::NormalizePathSegments | QUrl::RemoveFragment);
+    for (const QUrl &u : road)
+        if (u.adjusted(QUrl::NormalizePathSegments | QUrl::RemoveFragment) == normal)
+            return QStringLiteral("The server redirects in a loop: %1 leads back to itself").arg(next.toString());
+    return QString();
+}
 
 bool isAllowedHttpUrl(const QUrl &url, QString *why)
 {
@@ -71,9 +119,10 @@ HttpTransfer::~HttpTransfer()
     delete file_; // removes an unfinished temporary file
 }
 
-HttpTransfer *HttpTransfer::get(const QUrl &url, int timeoutMs, QObject *parent)
+HttpTransfer *HttpTransfer::get(const QUrl &url, int timeoutMs, QObject *parent, qint64 maxBytes)
 {
     auto *t = new HttpTransfer(url, timeoutMs, parent);
+    t->maxBytes_ = maxBytes;
     t->begin();
     return t;
 }
@@ -111,8 +160,9 @@ void HttpTransfer::begin()
             return;
         }
     }
+    visited_ = {url_};
     QNetworkRequest request(url_);
-    request.setMaximumRedirectsAllowed(10);
+    request.setMaximumRedirectsAllowed(MaximumRedirects);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply *reply = manager().get(request);
     reply_ = reply;
@@ -126,13 +176,21 @@ void HttpTransfer::begin()
     });
     idle_->start();
 
+    clock_.start();
+    samples_ = {{0, 0}};
+    pace_ = new QTimer(this);
+    pace_->setInterval(qBound(50, paceWindowMs_ / 10, 1000));
+    connect(pace_, &QTimer::timeout, this, &HttpTransfer::checkPace);
+    pace_->start();
+
     connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl &target) {
         const QUrl next = reply->url().resolved(target);
-        QString why;
-        if (!isAllowedHttpUrl(next, &why)) {
-            stop(HttpOutcome::Refused, QStringLiteral("The server sent the transfer elsewhere: %1").arg(why));
+        const QString refusal = redirectRefusal(visited_, next);
+        if (!refusal.isEmpty()) {
+            stop(HttpOutcome::Refused, refusal);
             return;
         }
+        visited_.append(next);
         idle_->start();
         emit reply->redirectAllowed();
     });
@@ -153,6 +211,7 @@ void HttpTransfer::onReadyRead()
     idle_->start();
     const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray chunk = reply_->readAll();
+    wireBytes_ += chunk.size();
     if (status >= 300)
         return; // an error page is not kept
     result_.received += chunk.size();
@@ -191,6 +250,36 @@ void HttpTransfer::stop(HttpOutcome outcome, const QString &error)
         QTimer::singleShot(0, this, &HttpTransfer::complete);
 }
 
+void HttpTransfer::setMinimumPace(qint64 bytesPerSecond, int windowMs)
+{
+    minimumBytesPerSecond_ = bytesPerSecond;
+    paceWindowMs_ = qMax(windowMs, 1);
+    if (pace_)
+        pace_->setInterval(qBound(50, paceWindowMs_ / 10, 1000));
+}
+
+void HttpTransfer::checkPace()
+{
+    if (stopped_ || !running_)
+        return;
+    const qint64 now = clock_.elapsed();
+    samples_.append({now, wireBytes_});
+    if (now < paceWindowMs_)
+        return;
+    // The newest sample that is at least a window old is the base.
+    while (samples_.size() > 1 && samples_.at(1).first <= now - paceWindowMs_)
+        samples_.removeFirst();
+    const qint64 span = now - samples_.first().first;
+    const qint64 bytes = wireBytes_ - samples_.first().second;
+    if (bytes * 1000 < minimumBytesPerSecond_ * span) {
+        const double kbPerSecond = double(minimumBytesPerSecond_) / 1024.0;
+        stop(HttpOutcome::TooSlow,
+             QStringLiteral("The server sent less than %1 KB/s over %2 seconds")
+                 .arg(QLocale(QLocale::English).toString(kbPerSecond, 'g', 3))
+                 .arg(QLocale(QLocale::English).toString(double(paceWindowMs_) / 1000.0, 'g', 3)));
+    }
+}
+
 void HttpTransfer::cancel()
 {
     if (running_)
@@ -215,6 +304,10 @@ void HttpTransfer::onFinished()
             result_.outcome = HttpOutcome::HttpError;
             const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
             result_.error = QStringLiteral("HTTP error %1 %2").arg(result_.status).arg(reason).trimmed();
+        } else if (reply->error() == QNetworkReply::TooManyRedirectsError) {
+            result_.outcome = HttpOutcome::Failed;
+            result_.error = QStringLiteral("The server redirects in a loop (more than %1 redirects)")
+                                .arg(MaximumRedirects);
         } else if (reply->error() != QNetworkReply::NoError) {
             result_.outcome = HttpOutcome::Failed;
             result_.error = reply->errorString();
@@ -254,6 +347,8 @@ void HttpTransfer::complete()
     running_ = false;
     if (idle_)
         idle_->stop();
+    if (pace_)
+        pace_->stop();
     delete file_; // removes an unfinished temporary file
     file_ = nullptr;
     if (!result_.ok())

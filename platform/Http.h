@@ -5,7 +5,10 @@
 // always checked. A transfer ends with exactly one finished signal carrying
 // success, an HTTP error, a timeout, a cancel, a refusal or a failure.
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -23,6 +26,7 @@ enum class HttpOutcome {
     Cancelled, // cancel() was called
     Refused,   // the address (or a redirect) is not one we follow
     TooLarge,  // the body grew past the limit; the transfer was stopped
+    TooSlow,   // the server sent too little over the pace window; the transfer was stopped
     Failed,    // no answer (connection, TLS, name) or the file could not be written
 };
 
@@ -38,14 +42,26 @@ struct HttpResult {
 // True for http and https addresses with a host, where plain http is kept to
 // loopback hosts (localhost, 127.0.0.0/8, ::1). why receives the reason.
 bool isAllowedHttpUrl(const QUrl &url, QString *why = nullptr);
+// True for a host that names this machine or a private network: localhost,
+// 127.0.0.0/8, ::1, 10.0.0.0/8, 172.16.0.0/12, 192.168.0.0/16, 169.254.0.0/16,
+// 0.0.0.0, fc00::/7 and fe80::/10 (IPv4 mapped into IPv6 included).
+bool isLocalOrPrivateHost(const QString &host);
+// Why a redirect to `next` is not followed, "" when it is: an address that is
+// not allowed, plain http after any https address of the road so far, or an
+// address already on the road (a loop).
+QString redirectRefusal(const QList<QUrl> &road, const QUrl &next);
 
 class HttpTransfer : public QObject {
     Q_OBJECT
 public:
     static constexpr int DefaultTimeoutMs = 25000;
+    static constexpr qint64 DefaultMinimumBytesPerSecond = 10 * 1024;
+    static constexpr int DefaultPaceWindowMs = 30000;
 
     // timeoutMs: the longest time without any data (connecting included).
-    static HttpTransfer *get(const QUrl &url, int timeoutMs = DefaultTimeoutMs, QObject *parent = nullptr);
+    // maxBytes < 0: no limit; a longer body ends the transfer as TooLarge.
+    static HttpTransfer *get(const QUrl &url, int timeoutMs = DefaultTimeoutMs, QObject *parent = nullptr,
+                             qint64 maxBytes = -1);
     // Writes the body into `file`; the file appears only when the transfer
     // succeeded (an existing file is replaced then). maxBytes < 0: no limit.
     static HttpTransfer *download(const QUrl &url, const QString &file, qint64 maxBytes = -1,
@@ -53,6 +69,10 @@ public:
     ~HttpTransfer() override;
 
     void cancel();
+    // The pace below which a running transfer is stopped as TooSlow: fewer
+    // than bytesPerSecond averaged over the last windowMs (checked once the
+    // transfer has run that long).
+    void setMinimumPace(qint64 bytesPerSecond, int windowMs);
     bool isRunning() const { return running_; }
     QUrl url() const { return url_; }
     const HttpResult &result() const { return result_; }
@@ -70,6 +90,7 @@ private:
     void stop(HttpOutcome outcome, const QString &error);
     void complete();
     bool commitFile();
+    void checkPace();
 
     QUrl url_;
     int timeoutMs_;
@@ -78,6 +99,13 @@ private:
     QTemporaryFile *file_ = nullptr;
     QPointer<QNetworkReply> reply_;
     QTimer *idle_ = nullptr;
+    QTimer *pace_ = nullptr;
+    qint64 minimumBytesPerSecond_ = DefaultMinimumBytesPerSecond;
+    int paceWindowMs_ = DefaultPaceWindowMs;
+    qint64 wireBytes_ = 0;                 // every body byte read, error pages too
+    QList<QPair<qint64, qint64>> samples_; // (ms since the start, wireBytes_)
+    QElapsedTimer clock_;
+    QList<QUrl> visited_;                  // the addresses of the road so far
     bool running_ = false;
     bool stopped_ = false;
     HttpResult result_;

@@ -1,23 +1,30 @@
 #include "platform/Zip.h"
 
-#include "database/PathResolver.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QLocale>
 #include <QPointer>
-#include <QRegularExpression>
+#include <QSet>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <zip.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <system_error>
 
@@ -43,7 +50,7 @@ using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
 ZipHandle openForReading(const QString &zipFile, QString *error)
 {
     int code = 0;
-    zip_t *za = zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    zip_t *za = zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY, &code);
     if (!za) {
         zip_error_t e;
         zip_error_init_with_code(&e, code);
@@ -70,7 +77,7 @@ bool readEntries(zip_t *za, QList<ZipEntry> *entries, QString *error)
         e.size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
         e.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(st.comp_size) : 0;
         if (st.valid & ZIP_STAT_MTIME)
-            e.modified = QDateTime::fromSecsSinceEpoch(qint64(st.mtime));
+            e.modified = QDateTime::fromSecsSinceEpoch(qint64(st.mtime), Qt::UTC);
         e.crc = (st.valid & ZIP_STAT_CRC) ? st.crc : 0;
         e.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
         e.isFolder = e.name.endsWith(QLatin1Char('/'));
@@ -94,9 +101,14 @@ bool readEntries(zip_t *za, QList<ZipEntry> *entries, QString *error)
 QStringList entryComponents(const QString &name)
 {
     QStringList parts;
-    for (const QString &p : name.split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts)) {
-        if (p != QLatin1String("."))
-            parts.append(p);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && name.at(i) != QLatin1Char('/') && name.at(i) != QLatin1Char('\\'))
+            continue;
+        const QStringView part = QStringView(name).mid(start, i - start);
+        if (!part.isEmpty() && part != QLatin1String("."))
+            parts.append(part.toString());
+        start = i + 1;
     }
     return parts;
 }
@@ -180,8 +192,143 @@ ZipResult zipList(const QString &zipFile)
     return r;
 }
 
+namespace {
+
+// The nearest folder of path (itself or an ancestor) that exists.
+QString existingAncestor(const QString &path)
+{
+    QFileInfo fi(QFileInfo(path).absoluteFilePath());
+    while (!fi.exists() && !fi.isRoot() && fi.absoluteFilePath() != fi.absolutePath())
+        fi = QFileInfo(fi.absolutePath());
+    return fi.absoluteFilePath();
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QLocale(QLocale::English).toString(double(bytes) / double(1 << 20), 'f', 1) + QStringLiteral(" MB");
+}
+
+// Moves a staged tree into the destination. Names are matched without regard
+// to case against what the destination holds; each folder is listed at most
+// once, and a staged folder whose name the destination does not hold yet is
+// moved whole in one step, so the cost grows with the entries and not with
+// the entries times the size of their folder.
+class Mover {
+public:
+    // Moves every entry of stagedDir into targetDir (both exist).
+    bool merge(const QString &stagedDir, const QString &targetDir, QString *error)
+    {
+        const QStringList names =
+            QDir(stagedDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &name : names) {
+            const QString from = stagedDir + QLatin1Char('/') + name;
+            const QString existing = find(targetDir, name);
+            const QString to = targetDir + QLatin1Char('/') + (existing.isEmpty() ? name : existing);
+            struct stat fromStat {};
+            if (::lstat(QFile::encodeName(from).constData(), &fromStat) != 0)
+                return failed(from, error);
+            const bool fromIsDir = S_ISDIR(fromStat.st_mode);
+            if (fromIsDir && !existing.isEmpty()) {
+                struct stat toStat {};
+                if (::lstat(QFile::encodeName(to).constData(), &toStat) != 0 || !S_ISDIR(toStat.st_mode)) {
+                    *error = QStringLiteral("The folder %1 could not be created: a file of that name is in the way.")
+                                 .arg(QDir::toNativeSeparators(to));
+                    return false;
+                }
+                if (!merge(from, to, error))
+                    return false;
+                continue;
+            }
+            // A new folder moves whole; a file replaces any file of its name.
+            std::error_code ec;
+            std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), ec);
+            if (ec) {
+                *error = QStringLiteral("The file %1 could not be written: %2.")
+                             .arg(QDir::toNativeSeparators(to), QString::fromLocal8Bit(ec.message().c_str()));
+                return false;
+            }
+            if (existing.isEmpty())
+                add(targetDir, name);
+        }
+        return true;
+    }
+
+private:
+    static bool failed(const QString &path, QString *error)
+    {
+        *error = QStringLiteral("The file %1 could not be read.").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    struct Listing {
+        QSet<QString> exact;
+        QHash<QString, QString> folded; // lower case -> first real name
+    };
+    Listing &listing(const QString &dir)
+    {
+        auto it = listings_.find(dir);
+        if (it == listings_.end()) {
+            Listing l;
+            const QStringList names =
+                QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            for (const QString &n : names) {
+                l.exact.insert(n);
+                l.folded.insert(n.toLower(), n);
+            }
+            it = listings_.insert(dir, l);
+        }
+        return it.value();
+    }
+    QString find(const QString &dir, const QString &name)
+    {
+        Listing &l = listing(dir);
+        if (l.exact.contains(name))
+            return name;
+        return l.folded.value(name.toLower());
+    }
+    void add(const QString &dir, const QString &name)
+    {
+        Listing &l = listing(dir);
+        l.exact.insert(name);
+        if (!l.folded.contains(name.toLower()))
+            l.folded.insert(name.toLower(), name);
+    }
+
+    QHash<QString, Listing> listings_;
+};
+
+// Removes the folders from `folder` up to (not including) `keep` that are
+// empty: the ones a failed extraction created for its destination.
+void removeCreatedFolders(const QString &folder, const QString &keep)
+{
+    QString path = QFileInfo(folder).absoluteFilePath();
+    const QString stop = QFileInfo(keep).absoluteFilePath();
+    while (path != stop && path.startsWith(stop) && QDir().rmdir(path))
+        path = QFileInfo(path).absolutePath();
+}
+
+} // namespace
+
+qint64 zipExtractionAllowance(const QString &zipFile, const QString &folder, const ZipLimits &limits, QString *why)
+{
+    const qint64 archiveSize = QFileInfo(zipFile).size();
+    const qint64 byRatio = archiveSize > std::numeric_limits<qint64>::max() / qMax<qint64>(limits.maxRatio, 1)
+        ? std::numeric_limits<qint64>::max()
+        : archiveSize * qMax<qint64>(limits.maxRatio, 1);
+    const QStorageInfo drive(existingAncestor(folder));
+    const qint64 free = drive.isValid() ? drive.bytesAvailable() : 0;
+    const qint64 bySpace = qMax<qint64>(free - limits.reservedBytes, 0);
+    if (why) {
+        *why = byRatio <= bySpace
+            ? QStringLiteral("it would unpack to more than %1 times its size").arg(limits.maxRatio)
+            : QStringLiteral("it would unpack to more than the free space of the drive allows "
+                             "(%1 free, of which %2 stay free)")
+                  .arg(megabytes(free), megabytes(limits.reservedBytes));
+    }
+    return qMin(byRatio, bySpace);
+}
+
 ZipResult zipExtractAll(const QString &zipFile, const QString &folder, const ZipProgress &progress,
-                        const std::atomic<bool> *cancel)
+                        const std::atomic<bool> *cancel, const ZipLimits &limits)
 {
     QString error;
     ZipHandle za = openForReading(zipFile, &error);
@@ -190,109 +337,155 @@ ZipResult zipExtractAll(const QString &zipFile, const QString &folder, const Zip
     QList<ZipEntry> entries;
     if (!readEntries(za.get(), &entries, &error))
         return fail(error);
+    const QString shownArchive = QDir::toNativeSeparators(zipFile);
 
     // Every entry is judged before anything is written.
     qint64 total = 0;
     for (const ZipEntry &e : entries) {
         const QString why = unsafeZipEntryReason(e);
         if (!why.isEmpty())
-            return fail(QStringLiteral("The archive %1 was refused: %2.").arg(QDir::toNativeSeparators(zipFile), why));
+            return fail(QStringLiteral("The archive %1 was refused: %2.").arg(shownArchive, why));
         if (e.encrypted)
-            return fail(QStringLiteral("The archive %1 holds an encrypted entry \"%2\".")
-                            .arg(QDir::toNativeSeparators(zipFile), e.name));
+            return fail(QStringLiteral("The archive %1 holds an encrypted entry \"%2\".").arg(shownArchive, e.name));
+        if (e.size < 0 || total > std::numeric_limits<qint64>::max() - e.size)
+            return fail(QStringLiteral("The archive %1 was refused: its sizes are not valid.").arg(shownArchive));
         total += e.size;
     }
+    QString limitReason;
+    const qint64 allowance = zipExtractionAllowance(zipFile, folder, limits, &limitReason);
+    const QString tooLarge = QStringLiteral("The archive %1 was refused: %2.").arg(shownArchive, limitReason);
+    if (total > allowance)
+        return fail(tooLarge);
 
+    const QString kept = existingAncestor(folder);
     if (!QDir().mkpath(folder))
         return fail(QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(folder)));
-    QTemporaryDir staging(QDir(folder).filePath(QStringLiteral(".lvzip-XXXXXX")));
-    if (!staging.isValid())
-        return fail(QStringLiteral("No files can be written in %1.").arg(QDir::toNativeSeparators(folder)));
+    // From here on a failure also removes the folders made for the destination.
+    ZipResult result = [&]() -> ZipResult {
+        QTemporaryDir staging(QDir(folder).filePath(QStringLiteral(".lvzip-XXXXXX")));
+        if (!staging.isValid())
+            return fail(QStringLiteral("No files can be written in %1.").arg(QDir::toNativeSeparators(folder)));
 
-    Throttle report(progress);
-    report(0, total, true);
-    qint64 done = 0;
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    struct Staged {
-        QStringList parts;
-        bool folder;
-        QString stagedPath;
-        QDateTime modified;
-    };
-    std::vector<Staged> staged;
-    staged.reserve(entries.size());
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (cancelled(cancel))
-            return cancelledResult();
-        const ZipEntry &e = entries.at(i);
-        const QStringList parts = entryComponents(e.name);
-        if (e.isFolder) {
-            staged.push_back({parts, true, QString(), e.modified});
-            continue;
-        }
-        const QString stagedPath = staging.filePath(QString::number(i));
-        QFile out(stagedPath);
-        if (!out.open(QIODevice::WriteOnly))
-            return fail(QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(stagedPath)));
-        zip_file_t *zf = zip_fopen_index(za.get(), zip_uint64_t(i), 0);
-        if (!zf)
-            return fail(QStringLiteral("The entry \"%1\" of %2 could not be read: %3.")
-                            .arg(e.name, QDir::toNativeSeparators(zipFile), archiveErrorText(za.get())));
-        for (;;) {
-            const zip_int64_t n = zip_fread(zf, buffer.data(), zip_uint64_t(buffer.size()));
-            if (n < 0) {
-                const QString why = QString::fromLocal8Bit(zip_file_strerror(zf));
-                zip_fclose(zf);
-                return fail(QStringLiteral("The entry \"%1\" of %2 is damaged: %3.")
-                                .arg(e.name, QDir::toNativeSeparators(zipFile), why));
+        Throttle report(progress);
+        report(0, total, true);
+        qint64 done = 0;
+        QByteArray buffer(1 << 20, Qt::Uninitialized);
+        // Entries are written under their own relative names inside the
+        // staging folder; the folders made there are remembered.
+        const QString stagingRoot = staging.path();
+        QSet<QString> madeFolders;
+        auto makeFolder = [&](const QStringList &parts, qsizetype count) -> bool {
+            QString path = stagingRoot;
+            for (qsizetype k = 0; k < count; ++k) {
+                path += QLatin1Char('/') + parts.at(k);
+                if (madeFolders.contains(path))
+                    continue;
+                if (::mkdir(QFile::encodeName(path).constData(), 0755) != 0 && errno != EEXIST)
+                    return false;
+                struct stat st {};
+                if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+                    return false;
+                madeFolders.insert(path);
             }
-            if (n == 0)
-                break;
-            if (out.write(buffer.constData(), n) != n) {
-                zip_fclose(zf);
-                return fail(QStringLiteral("The file %1 could not be written: %2.")
-                                .arg(QDir::toNativeSeparators(stagedPath), out.errorString()));
-            }
-            done += n;
-            report(done, total);
-            if (cancelled(cancel)) {
-                zip_fclose(zf);
+            return true;
+        };
+        ZipResult r;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (cancelled(cancel))
                 return cancelledResult();
+            const ZipEntry &e = entries.at(i);
+            const QStringList parts = entryComponents(e.name);
+            const QString relative = parts.join(QLatin1Char('/'));
+            if (e.isFolder) {
+                if (!makeFolder(parts, parts.size()))
+                    return fail(QStringLiteral("The archive %1 was refused: the folder \"%2\" clashes with a file of "
+                                               "the same name.")
+                                    .arg(shownArchive, e.name));
+                continue;
             }
+            if (!makeFolder(parts, parts.size() - 1))
+                return fail(QStringLiteral("The archive %1 was refused: the entry \"%2\" clashes with a file of the "
+                                           "same name.")
+                                .arg(shownArchive, e.name));
+            const QString stagedPath = stagingRoot + QLatin1Char('/') + relative;
+            const int fd = ::open(QFile::encodeName(stagedPath).constData(),
+                                  O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+            if (fd < 0)
+                return fail(QStringLiteral("The file %1 could not be written: %2.")
+                                .arg(QDir::toNativeSeparators(QDir(folder).filePath(relative)),
+                                     QString::fromLocal8Bit(strerror(errno))));
+            struct FdCloser {
+                int fd;
+                ~FdCloser() { ::close(fd); }
+            } closer{fd};
+            zip_file_t *zf = zip_fopen_index(za.get(), zip_uint64_t(i), 0);
+            if (!zf)
+                return fail(QStringLiteral("The entry \"%1\" of %2 could not be read: %3.")
+                                .arg(e.name, shownArchive, archiveErrorText(za.get())));
+            qint64 entryBytes = 0;
+            for (;;) {
+                const zip_int64_t n = zip_fread(zf, buffer.data(), zip_uint64_t(buffer.size()));
+                if (n < 0) {
+                    const QString why = QString::fromLocal8Bit(zip_file_strerror(zf));
+                    zip_fclose(zf);
+                    return fail(QStringLiteral("The entry \"%1\" of %2 is damaged: %3.").arg(e.name, shownArchive, why));
+                }
+                if (n == 0)
+                    break;
+                // The bytes are counted as they come: an entry that brings
+                // more than it declared, or a total past the allowance, stops
+                // the extraction before the drive fills.
+                entryBytes += n;
+                done += n;
+                if (entryBytes > e.size) {
+                    zip_fclose(zf);
+                    return fail(QStringLiteral("The archive %1 was refused: the entry \"%2\" holds more data than "
+                                               "it declares.")
+                                    .arg(shownArchive, e.name));
+                }
+                if (done > allowance) {
+                    zip_fclose(zf);
+                    return fail(tooLarge);
+                }
+                for (zip_int64_t written = 0; written < n;) {
+                    const ssize_t w = ::write(fd, buffer.constData() + written, size_t(n - written));
+                    if (w < 0 && errno == EINTR)
+                        continue;
+                    if (w <= 0) {
+                        const QString why = QString::fromLocal8Bit(strerror(w < 0 ? errno : ENOSPC));
+                        zip_fclose(zf);
+                        return fail(QStringLiteral("The file %1 could not be written: %2.")
+                                        .arg(QDir::toNativeSeparators(QDir(folder).filePath(relative)), why));
+                    }
+                    written += w;
+                }
+                report(done, total);
+                if (cancelled(cancel)) {
+                    zip_fclose(zf);
+                    return cancelledResult();
+                }
+            }
+            zip_fclose(zf);
+            if (e.modified.isValid()) {
+                const timespec when{time_t(e.modified.toSecsSinceEpoch()), 0};
+                const timespec times[2] = {when, when};
+                ::futimens(fd, times);
+            }
+            r.written.append(relative);
         }
-        zip_fclose(zf);
-        out.close();
-        staged.push_back({parts, false, stagedPath, e.modified});
-    }
 
-    // Everything was read: move the files into place.
-    ZipResult r;
-    for (const Staged &s : staged) {
-        const QString relative = s.parts.join(QLatin1Char('/'));
-        const QString target = resolvePath(folder, relative);
-        if (s.folder) {
-            if (!QDir().mkpath(target))
-                return fail(QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(target)));
-            continue;
-        }
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-            return fail(QStringLiteral("The folder of %1 could not be created.").arg(QDir::toNativeSeparators(target)));
-        std::error_code ec;
-        std::filesystem::rename(QFile::encodeName(s.stagedPath).toStdString(),
-                                QFile::encodeName(target).toStdString(), ec);
-        if (ec)
-            return fail(QStringLiteral("The file %1 could not be written: %2.")
-                            .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(ec.message().c_str())));
-        if (s.modified.isValid()) {
-            QFile f(target);
-            if (f.open(QIODevice::ReadWrite))
-                f.setFileTime(s.modified, QFileDevice::FileModificationTime);
-        }
-        r.written.append(relative);
-    }
-    report(total, total, true);
-    r.ok = true;
-    return r;
+        // Everything was read: move the staged tree into place.
+        QString why;
+        Mover mover;
+        if (!mover.merge(stagingRoot, QFileInfo(folder).absoluteFilePath(), &why))
+            return fail(why);
+        report(total, total, true);
+        r.ok = true;
+        return r;
+    }();
+    if (!result.ok)
+        removeCreatedFolders(folder, kept);
+    return result;
 }
 
 namespace {
@@ -452,10 +645,12 @@ ZipJob *ZipJob::compress(const QString &folder, const QString &zipFile, int leve
     return job;
 }
 
-ZipJob *ZipJob::extract(const QString &zipFile, const QString &folder, QObject *parent)
+ZipJob *ZipJob::extract(const QString &zipFile, const QString &folder, QObject *parent, const ZipLimits &limits)
 {
     auto *job = new ZipJob(parent);
-    job->start([=](const ZipProgress &p, const std::atomic<bool> *c) { return zipExtractAll(zipFile, folder, p, c); });
+    job->start([=](const ZipProgress &p, const std::atomic<bool> *c) {
+        return zipExtractAll(zipFile, folder, p, c, limits);
+    });
     return job;
 }
 

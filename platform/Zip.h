@@ -10,6 +10,13 @@
 // Entries are first extracted into a hidden folder inside the destination and
 // only moved into place when every entry was read without error, so a corrupt
 // archive leaves the destination as it was.
+//
+// Extraction is bounded against zip bombs (ZipLimits): the sizes the entries
+// declare are summed before anything is written, and the bytes really written
+// are counted while it runs; neither may pass 100 times the archive's size
+// nor the free space of the destination's drive less 100 MB, and no entry may
+// bring more bytes than it declares. A refused or stopped extraction leaves
+// nothing behind.
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -44,6 +51,11 @@ struct ZipResult {
     QStringList written;       // extract: relative paths of the files written
 };
 
+struct ZipLimits {
+    qint64 maxRatio = 100;                 // bytes written per byte of archive, at most
+    qint64 reservedBytes = 100LL << 20;    // free space the extraction leaves on the drive
+};
+
 // done and total are bytes of uncompressed data (compress: libzip's fraction
 // scaled to total).
 using ZipProgress = std::function<void(qint64 done, qint64 total)>;
@@ -57,7 +69,12 @@ ZipResult zipCompressFolder(const QString &folder, const QString &zipFile, int l
 // Extracts every entry into `folder` (created when missing), overwriting
 // existing files. Folders of the destination are matched without regard to case.
 ZipResult zipExtractAll(const QString &zipFile, const QString &folder,
-                        const ZipProgress &progress = {}, const std::atomic<bool> *cancel = nullptr);
+                        const ZipProgress &progress = {}, const std::atomic<bool> *cancel = nullptr,
+                        const ZipLimits &limits = {});
+// The most bytes an extraction of zipFile into folder may write under the
+// limits (never below 0); why receives the binding reason for a message.
+qint64 zipExtractionAllowance(const QString &zipFile, const QString &folder, const ZipLimits &limits,
+                              QString *why = nullptr);
 ZipResult zipList(const QString &zipFile);
 
 // Why an entry must not be extracted: "" when it is safe.
@@ -69,7 +86,8 @@ public:
     // Each starts the job at once; the signals arrive through the event loop
     // of the calling thread, so connecting right after the call is safe.
     static ZipJob *compress(const QString &folder, const QString &zipFile, int level, QObject *parent = nullptr);
-    static ZipJob *extract(const QString &zipFile, const QString &folder, QObject *parent = nullptr);
+    static ZipJob *extract(const QString &zipFile, const QString &folder, QObject *parent = nullptr,
+                           const ZipLimits &limits = {});
     static ZipJob *list(const QString &zipFile, QObject *parent = nullptr);
     // Cancels a running job and waits for its worker.
     ~ZipJob() override;

@@ -1,4 +1,5 @@
 #include "larkfetch/DownloadFiles.h"
+#include "larkmend/PackageFormat.h"
 #include "platform/DialogHost.h"
 #include "platform/Programs.h"
 #include "tests/support/LocalHttpServer.h"
@@ -251,6 +252,8 @@ TEST_F(Fetch, HostileOrBrokenArchivesAreRefusedAndASmallPackageIsTaken)
         {"executable", zipBytes({{"larkmend1.lvu", lvu}, {"larkmend1/run.sh", "#!/bin/sh", 0100755}}), "is a program"},
         {"nopackage", zipBytes({{"larkmend1/a.txt", "x"}}), "It holds no update package larkmend1.lvu"},
         {"corrupt", corrupt, "is damaged"},
+        {"bomb", zipBytes({{"larkmend1.lvu", lvu}, {"larkmend1/big.txt", QByteArray(8 << 20, ' ')}}),
+         "more than 100 times its size"},
         {"notzip", QByteArray(30000, 'z'), "It is not a valid zip archive"},
     };
     QByteArray list;
@@ -474,4 +477,124 @@ TEST_F(Fetch, CreditsDisableTheWizardUntilTheyClose)
     EXPECT_FALSE(w->isEnabled());
     credits->findChild<QPushButton *>("Command1")->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return w->isEnabled(); }, 2000));
+}
+
+TEST_F(Fetch, NewPackagesAreNumberedAsTheInstallerCountsThem)
+{
+    // A package folder left without its file does not hold number 1; a
+    // legacy package LM2.lvu holds number 2.
+    pf.write("larkmend1/stale.txt", "left over");
+    pf.write("LM2.lvu", "legacy package");
+    server.serve("/b.zip", packageArchive("Belgium"));
+    server.serve("/c.zip", packageArchive("Cyprus"));
+    serveList(listLine("b", url("/b.zip"), 2) + listLine("c", url("/c.zip"), 2));
+    open();
+    toList();
+    download();
+    EXPECT_TRUE(pf.read("larkmend1.lvu").contains("Belgium"));
+    EXPECT_EQ(tree(pf.file("larkmend1")), QStringList({"Belgium.txt"}));
+    EXPECT_EQ(pf.read("LM2.lvu"), "legacy package");
+    EXPECT_TRUE(pf.read("larkmend3.lvu").contains("Cyprus"));
+    EXPECT_EQ(preparePendingPackages(pf.path()), 3); // the installer applies all three
+}
+
+TEST_F(Fetch, RefusedRowsAreNamedInOneMessage)
+{
+    server.serve("/ok.zip", packageArchive("Belgium"));
+    QByteArray longUrl = url("/").toLatin1() + QByteArray(260, 'a') + ".zip";
+    serveList(listLine("plain", "http://example.org/a.zip", 2) + listLine("folder", url("/packages/"), 2)
+              + listLine("other port", "http://127.0.0.1:1/x.zip", 2)
+              + listLine("private", "https://192.168.1.20/x.zip", 2) + listLine("ok", url("/ok.zip"), 2)
+              + listLine("long", QString::fromLatin1(longUrl), 2) + listLine("empty", "", 2)
+              + listLine("size", url("/s.zip"), 0));
+    open();
+    toList();
+    EXPECT_EQ(offered(), QStringList({url("/ok.zip")}));
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    const auto &m = dialogs->lastMessage();
+    EXPECT_EQ(m.icon, MsgIcon::Exclamation);
+    EXPECT_EQ(m.text.toStdString(),
+              ("These 6 rows of the list of available updates are not offered:\r\r"
+               "plain (http://example.org/a.zip): Plain http is not used for \"example.org\"; the address must use "
+               "https\r"
+               "folder (" + url("/packages/") + "): the address does not end in a plain file name\r"
+               "other port (http://127.0.0.1:1/x.zip): the address names a local or private address on another port "
+               "than the list's\r"
+               "private (https://192.168.1.20/x.zip): the address names a local or private address on another port "
+               "than the list's\r"
+               "long (..." + QString::fromLatin1(longUrl).right(40) + "): the address is longer than 255 characters\r"
+               "size (" + url("/s.zip") + "): its size is not a whole number above 0").toStdString());
+    EXPECT_TRUE(w->vbNext->isEnabled());
+}
+
+TEST_F(Fetch, AListPastItsLimitsIsRefusedWhole)
+{
+    QByteArray rows255, rows256;
+    for (int i = 0; i < 256; ++i) {
+        const QByteArray line = listLine(QString("row %1").arg(i), url(QString("/p%1.zip").arg(i)), 2);
+        if (i < 255)
+            rows255 += line;
+        rows256 += line;
+    }
+    const struct {
+        const char *what;
+        QByteArray list;    // served whole, unless endless
+        bool endless;
+        const char *reason; // "" when the list is taken
+    } cases[] = {
+        {"255 rows", rows255, false, ""},
+        {"256 rows", rows256, false, "it holds more than 255 rows"},
+        {"long line", listLine(QString(5000, 'd'), url("/a.zip"), 2), false, "a line of it is longer than 4 KB"},
+        {"over 1 MB", QByteArray((1 << 20) + 1, '\n'), false, "it is larger than 1 MB"},
+        {"endless", QByteArray(64 * 1024, ' '), true, "it is larger than 1 MB"},
+    };
+    for (const auto &c : cases) {
+        if (c.endless)
+            server.trickle("/de3/larkvale/updates230.txt", c.list, 0);
+        else
+            serveList(c.list);
+        QFile::remove(pf.file("updates.lvd"));
+        dialogs->shown.clear();
+        open();
+        toList();
+        if (QByteArray(c.reason).isEmpty()) {
+            EXPECT_EQ(w->AvailableDownloads->topLevelItemCount(), 255) << c.what;
+            EXPECT_TRUE(dialogs->messages().empty()) << c.what;
+            EXPECT_EQ(pf.read("updates.lvd"), c.list) << c.what;
+            continue;
+        }
+        ASSERT_EQ(dialogs->messages().size(), 1u) << c.what;
+        EXPECT_EQ(dialogs->lastMessage().text, "The list of available updates " + url("/de3/larkvale/updates230.txt")
+                                                   + " was refused: " + c.reason
+                                                   + ". Larkfetch takes a list of at most 255 rows, 1 MB and 4 KB a "
+                                                     "line.")
+            << c.what;
+        EXPECT_EQ(dialogs->lastMessage().title, " Error") << c.what;
+        EXPECT_EQ(w->currentStage(), 1) << c.what;
+        EXPECT_FALSE(pf.exists("updates.lvd")) << c.what;
+    }
+}
+
+TEST(PackageServer, SettingsNameTheServerOfTheList)
+{
+    lvtest::TempProgramFolder pf;
+    EXPECT_EQ(packageListAddress().toString(), "https://larkvale.org/de3/larkvale/updates230.txt");
+    const struct {
+        const char *setting;
+        const char *address;
+    } cases[] = {
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080/de3/larkvale/updates230.txt"},
+        {"https://mirror.example.org/lark/", "https://mirror.example.org/lark/de3/larkvale/updates230.txt"},
+        {"  ", "https://larkvale.org/de3/larkvale/updates230.txt"},
+    };
+    for (const auto &c : cases) {
+        pf.write("settings.ini", QByteArray("[General]\r\nWhatLang=English\r\n[Larkfetch]\r\nPackageServer=")
+                                     + c.setting + "\r\n");
+        EXPECT_EQ(packageListAddress().toString().toStdString(), c.address) << c.setting;
+    }
+    // The settings of a first start name today's server.
+    QFile shipped(LV_SOURCE_DIR "/resources/settings.ini");
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    pf.write("settings.ini", shipped.readAll());
+    EXPECT_EQ(packageListAddress().toString(), "https://larkvale.org/de3/larkvale/updates230.txt");
 }

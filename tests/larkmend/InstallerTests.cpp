@@ -455,3 +455,26 @@ TEST_F(Installer, LyricsThatAreALinkAreRefusedButTheEntryIsInstalled)
         << refused[0].text.toStdString();
     EXPECT_EQ(folder.read(QStringLiteral("secret.txt")), QByteArray("not lyrics"));
 }
+
+TEST_F(Installer, LyricsLargerThan256KBAreRefusedButTheEntryIsInstalled)
+{
+    // Two packages: lyrics of exactly 256 KB are taken, one byte more is refused.
+    const QByteArray fits(256 * 1024, 'a'), tooLarge(256 * 1024 + 1, 'b');
+    writePackage(1, formatFinalEntry(entry(QStringLiteral("Malta"), 2005, QStringLiteral("Angel"))));
+    writePackageFile(1, QStringLiteral("Malta.txt"), fits);
+    writePackage(2, formatFinalEntry(entry(QStringLiteral("Cyprus"), 2005, QStringLiteral("Ela Ela"))));
+    writePackageFile(2, QStringLiteral("Cyprus.txt"), tooLarge);
+
+    PackageInstaller installer;
+    installer.installAll(installer.preparePackages());
+
+    EXPECT_EQ(folder.read(QStringLiteral("Malta/2005.lvd")), fits);
+    ASSERT_EQ(songs(QStringLiteral("Cyprus")).size(), 1);
+    EXPECT_FALSE(folder.exists(QStringLiteral("Cyprus/2005.lvd")));
+    const auto refused = messagesTitled(QStringLiteral("Record Refused"));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].text, QStringLiteral("Update package larkmend2.lvu, line 1:\r\r"
+                                              "The lyrics \"Cyprus.txt\" are larger than 256 KB.\r\r"
+                                              "The entry was installed, but its lyrics file was not installed."));
+    EXPECT_FALSE(folder.exists(pendingPackageFileName(2)));
+}

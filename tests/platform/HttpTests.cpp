@@ -157,3 +157,84 @@ TEST(Http, ProgressIsReportedWhileTheBodyArrives)
     EXPECT_TRUE(t->isRunning());
     EXPECT_EQ(finish(t).received, body.size());
 }
+
+TEST(Http, RedirectsFromHttpsNeverLeadToPlainHttpAndLoopsAreNamed)
+{
+    const QUrl secure("https://larkvale.org/list.txt"), local("http://127.0.0.1:8080/list.txt");
+    const struct {
+        QList<QUrl> road;
+        const char *next;
+        const char *refusal; // "" when followed
+    } cases[] = {
+        {{secure}, "http://127.0.0.1:8080/x.zip", "from https to plain http"},
+        {{local, secure}, "http://localhost/x.zip", "from https to plain http"},
+        {{secure}, "https://mirror.larkvale.org/x.zip", ""},
+        {{local}, "https://larkvale.org/x.zip", ""},
+        {{local}, "http://127.0.0.1:8080/other.txt", ""},
+        {{local}, "http://example.org/x.zip", "Plain http is not used"},
+        {{local, QUrl("http://127.0.0.1:8080/b")}, "http://127.0.0.1:8080/list.txt", "redirects in a loop"},
+        {{secure}, "https://larkvale.org/./list.txt", "redirects in a loop"},
+    };
+    for (const auto &c : cases) {
+        const QString why = redirectRefusal(c.road, QUrl(c.next));
+        if (QByteArray(c.refusal).isEmpty())
+            EXPECT_TRUE(why.isEmpty()) << c.next << ": " << why.toStdString();
+        else
+            EXPECT_TRUE(why.contains(c.refusal)) << c.next << ": " << why.toStdString();
+    }
+
+    LocalHttpServer server;
+    server.redirect("/a", server.url("/b").toString());
+    server.redirect("/b", server.url("/a").toString());
+    HttpResult loop = finish(HttpTransfer::get(server.url("/a")));
+    EXPECT_EQ(loop.outcome, HttpOutcome::Refused);
+    EXPECT_EQ(loop.error.toStdString(),
+              "The server redirects in a loop: " + server.url("/a").toString().toStdString() + " leads back to itself");
+    EXPECT_EQ(server.hits("/a"), 1);
+    EXPECT_EQ(server.hits("/b"), 1);
+}
+
+TEST(Http, ATransferThatTricklesIsStoppedAtItsPaceAndAFastOneIsNot)
+{
+    LocalHttpServer server;
+    server.trickle("/trickle.zip", "x", 100); // 10 bytes a second, for ever
+    server.serve("/fast.zip", pattern(200 * 1024));
+    QTemporaryDir dir;
+
+    QElapsedTimer clock;
+    clock.start();
+    HttpTransfer *t = HttpTransfer::download(server.url("/trickle.zip"), dir.filePath("t.zip"), -1, 1000);
+    t->setMinimumPace(1024, 1500); // 1 KB/s over 1.5 seconds
+    HttpResult slow = finish(t);
+    EXPECT_EQ(slow.outcome, HttpOutcome::TooSlow);
+    EXPECT_EQ(slow.error, "The server sent less than 1 KB/s over 1.5 seconds");
+    EXPECT_GE(clock.elapsed(), 1400);
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    // The defaults are 10 KB/s over 30 seconds.
+    HttpTransfer *f = HttpTransfer::download(server.url("/fast.zip"), dir.filePath("f.zip"));
+    HttpResult fast = finish(f);
+    EXPECT_EQ(fast.outcome, HttpOutcome::Success);
+    HttpTransfer *d = HttpTransfer::get(server.url("/trickle.zip"), 60000);
+    QTimer::singleShot(0, d, [d] { d->cancel(); });
+    EXPECT_EQ(finish(d).outcome, HttpOutcome::Cancelled);
+}
+
+TEST(Http, GetStopsABodyPastItsLimit)
+{
+    LocalHttpServer server;
+    server.trickle("/endless.txt", QByteArray(64 * 1024, 'x'), 0); // as fast as it goes, for ever
+    HttpResult r = finish(HttpTransfer::get(server.url("/endless.txt"), 5000, nullptr, 1 << 20));
+    EXPECT_EQ(r.outcome, HttpOutcome::TooLarge);
+    EXPECT_TRUE(r.body.isEmpty());
+}
+
+TEST(Http, LocalAndPrivateHostsAreKnown)
+{
+    for (const char *host : {"localhost", "127.0.0.1", "127.9.9.9", "::1", "10.1.2.3", "172.16.0.1", "172.31.255.255",
+                             "192.168.1.10", "169.254.1.1", "0.0.0.0", "fd12::1", "fe80::1", "::ffff:192.168.0.1"})
+        EXPECT_TRUE(isLocalOrPrivateHost(host)) << host;
+    for (const char *host : {"larkvale.org", "8.8.8.8", "172.32.0.1", "192.169.0.1", "2001:db8::1", "11.0.0.1"})
+        EXPECT_FALSE(isLocalOrPrivateHost(host)) << host;
+}

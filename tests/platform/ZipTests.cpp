@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QSignalSpy>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -62,9 +63,13 @@ ZipResult runJob(ZipJob *job, QList<QPair<qint64, qint64>> *progress = nullptr)
 TEST(Zip, FolderTreeRoundTripsWithRelativePathsAndDetails)
 {
     QTemporaryDir src, dst, out;
+    // Bytes that deflate somewhat, as real files do (far less than 100 times).
     QByteArray big(300000, Qt::Uninitialized);
-    for (int i = 0; i < big.size(); ++i)
-        big[i] = char((i * 7919) >> 3);
+    quint32 seed = 7919;
+    for (int i = 0; i < big.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        big[i] = char((seed >> 16) & 0x3f);
+    }
     put(src.filePath("countries.lvd"), "Spain\r\nFrance\r\n");
     put(src.filePath("Spain/songs.lv2"), big);
     put(src.filePath("Spain/media/1.mp3"), "ID3 tag");
@@ -193,4 +198,75 @@ TEST(Zip, CancelledCompressionLeavesNoArchive)
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(tree(out.path()), QStringList());
+}
+
+TEST(Zip, BombsAreRefusedBeforeOrWhileWritingAndLeaveNothing)
+{
+    QTemporaryDir work;
+    const QString zeros = work.filePath("zeros.zip"); // 24 MB of zeros deflate to about 24 KB
+    ASSERT_TRUE(lvtest::writeZip(zeros, {{"a.txt", "small"}, {"big.bin", QByteArray(24 << 20, '\0')}}));
+    const QString lying = work.filePath("lying.zip"); // 4 MB that declares 1,000 bytes
+    ASSERT_TRUE(lvtest::writeZip(lying, {{"big.bin", QByteArray(4 << 20, '\0')}}));
+    ASSERT_TRUE(lvtest::setFirstEntryDeclaredSize(lying, 1000));
+    const qint64 free = QStorageInfo(work.path()).bytesAvailable();
+    ASSERT_GT(free, 64 << 20);
+
+    const struct {
+        const char *what;
+        QString archive;
+        ZipLimits limits;
+        const char *reason;
+    } cases[] = {
+        {"ratio", zeros, {}, "more than 100 times its size"},
+        {"free space", zeros, {1 << 30, free - (8 << 20)}, "more than the free space of the drive allows"},
+        {"lying size", lying, {}, "\"big.bin\" holds more data than it declares"},
+    };
+    for (const auto &c : cases) {
+        const QString dest = work.filePath("dest");
+        put(dest + "/a.txt", "original");
+        ZipResult r = runJob(ZipJob::extract(c.archive, dest, nullptr, c.limits));
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_TRUE(r.error.contains(QDir::toNativeSeparators(c.archive))) << c.what;
+        EXPECT_TRUE(r.error.contains(c.reason)) << c.what << ": " << r.error.toStdString();
+        EXPECT_EQ(tree(dest), QStringList({"a.txt"})) << c.what;
+        EXPECT_EQ(get(dest + "/a.txt"), "original") << c.what;
+
+        // A destination that did not exist is not left behind either.
+        const QString fresh = work.filePath("fresh/inner");
+        EXPECT_FALSE(zipExtractAll(c.archive, fresh, {}, nullptr, c.limits).ok) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(work.filePath("fresh"))) << c.what;
+        QDir(dest).removeRecursively();
+    }
+
+    // The same archive under a limit it fits is extracted whole.
+    const QString dest = work.filePath("ok");
+    ZipResult r = zipExtractAll(zeros, dest, {}, nullptr, {2000, 0});
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(QFileInfo(dest + "/big.bin").size(), 24 << 20);
+}
+
+TEST(Zip, ExtractionMatchesFoldersAndFilesWithoutRegardToCase)
+{
+    QTemporaryDir work;
+    const QString dest = work.filePath("dest");
+    put(dest + "/FLAGS/S/Spain.gif", "old flag");
+    put(dest + "/Spain/Songs.LV2", "old songs");
+    const QString zipFile = work.filePath("c.zip");
+    QList<ZipFixtureEntry> entries = {{"flags/", {}},
+                                      {"flags/s/spain.GIF", "new flag"},
+                                      {"spain/songs.lv2", "new songs"},
+                                      {"Spain/1957.lvd", "lyrics"}};
+    for (int i = 0; i < 300; ++i)
+        entries.append({QString("Many/f%1.txt").arg(i), QByteArray::number(i)});
+    ASSERT_TRUE(lvtest::writeZip(zipFile, entries));
+    ZipResult r = runJob(ZipJob::extract(zipFile, dest));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(get(dest + "/FLAGS/S/Spain.gif"), "new flag");
+    EXPECT_EQ(get(dest + "/Spain/Songs.LV2"), "new songs");
+    EXPECT_EQ(get(dest + "/Spain/1957.lvd"), "lyrics");
+    EXPECT_EQ(get(dest + "/Many/f299.txt"), "299");
+    const QStringList all = tree(dest);
+    EXPECT_EQ(all.size(), 3 + 3 + 301);
+    EXPECT_FALSE(all.contains("flags"));
+    EXPECT_FALSE(all.contains("spain"));
 }

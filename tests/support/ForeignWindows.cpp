@@ -150,7 +150,9 @@ bool pressKeyInWindow(const QString &title, ForeignKey key, const QString &progr
         e.xkey.window = w;
         e.xkey.root = x.defaultRootWindow(d);
         e.xkey.same_screen = True;
-        e.xkey.keycode = x.keysymToKeycode(d, key == ForeignKey::Return ? XK_Return : XK_Escape);
+        const KeySym symbol = key == ForeignKey::Return ? XK_Return : key == ForeignKey::Escape ? XK_Escape : XK_a;
+        e.xkey.keycode = x.keysymToKeycode(d, symbol);
+        e.xkey.state = key == ForeignKey::SelectAll ? ControlMask : 0;
         e.xkey.type = KeyPress;
         x.sendEvent(d, w, True, KeyPressMask, &e);
         e.xkey.type = KeyRelease;

@@ -7,7 +7,8 @@
 
 namespace lvtest {
 
-enum class ForeignKey { Return, Escape };
+// SelectAll is Ctrl+A.
+enum class ForeignKey { Return, Escape, SelectAll };
 
 // Waits up to timeoutMs for a mapped top-level window whose title is `title`
 // and which belongs to a process running the executable `program` (full

@@ -13,12 +13,14 @@ namespace lvtest {
 
 namespace {
 struct Route {
-    enum Kind { Serve, Stall, Redirect } kind = Serve;
+    enum Kind { Serve, Stall, Redirect, Trickle } kind = Serve;
     QByteArray body;
     int status = 200;
     QByteArray location;
     qsizetype firstBytes = -1; // Serve: bytes sent before the pause (-1: no pause)
     int pauseMs = 0;
+    int intervalMs = 0; // Trickle: the time between two pieces
+    int count = -1;     // Trickle: how many pieces (-1: for ever)
 };
 
 QByteArray reasonPhrase(int status)
@@ -70,9 +72,31 @@ struct LocalHttpServer::Impl {
         QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + ' ' + reasonPhrase(route.status) + "\r\n";
         if (route.kind == Route::Redirect)
             head += "Location: " + route.location + "\r\n";
-        head += "Content-Type: application/octet-stream\r\nContent-Length: " + QByteArray::number(route.body.size())
-              + "\r\nConnection: close\r\n\r\n";
+        head += "Content-Type: application/octet-stream\r\n";
+        if (route.kind != Route::Trickle)
+            head += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
+        head += "Connection: close\r\n\r\n";
         socket->write(head);
+        if (route.kind == Route::Trickle) {
+            auto *timer = new QTimer(socket);
+            auto *sent = new int(0);
+            QObject::connect(timer, &QObject::destroyed, [sent] { delete sent; });
+            QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, sent, route] {
+                if (route.count >= 0 && *sent >= route.count) {
+                    timer->stop();
+                    socket->disconnectFromHost();
+                    return;
+                }
+                // Not faster than the client reads.
+                if (socket->bytesToWrite() > (1 << 20))
+                    return;
+                socket->write(route.body);
+                socket->flush();
+                ++*sent;
+            });
+            timer->start(route.intervalMs);
+            return;
+        }
         if (route.firstBytes >= 0) {
             socket->write(route.body.left(route.firstBytes));
             socket->flush();
@@ -147,6 +171,17 @@ void LocalHttpServer::servePaused(const QString &path, const QByteArray &body, q
     r.body = body;
     r.firstBytes = firstBytes;
     r.pauseMs = pauseMs;
+    d_->routes.insert(path, r);
+}
+
+void LocalHttpServer::trickle(const QString &path, const QByteArray &piece, int intervalMs, int count)
+{
+    QMutexLocker lock(&d_->mutex);
+    Route r;
+    r.kind = Route::Trickle;
+    r.body = piece;
+    r.intervalMs = intervalMs;
+    r.count = count;
     d_->routes.insert(path, r);
 }
 

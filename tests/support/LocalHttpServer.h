@@ -27,6 +27,10 @@ public:
     // Serves the head and the first `firstBytes` of the body at once and the
     // rest after `pauseMs`.
     void servePaused(const QString &path, const QByteArray &body, qsizetype firstBytes, int pauseMs);
+    // Serves the head (without a length) at once and then `piece` every
+    // intervalMs, `count` times (for ever when count < 0): a server that
+    // trickles, or one whose answer never ends.
+    void trickle(const QString &path, const QByteArray &piece, int intervalMs, int count = -1);
     void redirect(const QString &path, const QString &location, int status = 302);
     // How many requests reached the path.
     int hits(const QString &path) const;

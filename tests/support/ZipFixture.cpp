@@ -57,4 +57,23 @@ bool corruptFirstEntryData(const QString &zipFile)
     return f.write(bytes) == bytes.size();
 }
 
+bool setFirstEntryDeclaredSize(const QString &zipFile, quint32 size)
+{
+    QFile f(zipFile);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = f.readAll();
+    const qsizetype central = bytes.indexOf("PK\x01\x02");
+    if (!bytes.startsWith("PK\x03\x04") || central < 0 || central + 28 > bytes.size())
+        return false;
+    auto put32 = [&bytes](qsizetype at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((v >> (8 * i)) & 0xff);
+    };
+    put32(22, size);
+    put32(central + 24, size);
+    f.seek(0);
+    return f.write(bytes) == bytes.size();
+}
+
 }

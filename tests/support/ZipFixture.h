@@ -19,5 +19,8 @@ bool writeZip(const QString &zipFile, const QList<ZipFixtureEntry> &entries);
 // The archive with a byte of the first entry's stored data flipped, so that
 // reading that entry fails its check.
 bool corruptFirstEntryData(const QString &zipFile);
+// Rewrites the uncompressed size that the first entry declares (in its local
+// header and in the central directory), as a zip bomb lies about it.
+bool setFirstEntryDeclaredSize(const QString &zipFile, quint32 size);
 
 }
