@@ -1,10 +1,12 @@
 #include "larkvale/extras/RegisterExtras.h"
 
+#include "larkvale/extras/ViewMultimedia.h"
 #include "larkvale/shell/WindowRegistry.h"
 
 namespace lv {
 // Each window of this folder adds the line that installs its command here.
 void registerExtras()
 {
+    WindowRegistry::setCommand(QStringLiteral("ViewMultimedia"), [] { return ViewMultimedia::showBrowser() != nullptr; });
 }
 }
