@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -59,27 +60,83 @@ bool startSiblingProgram(const QString &name, const QStringList &arguments)
     return programs().startDetached(siblingProgramPath(name), arguments, ProgramFolder::path());
 }
 
+namespace {
+// Types whose files run code when the desktop opens them: programs and
+// libraries, scripts (all of which the database derives from
+// application/x-executable), desktop entries and other launchers.
+bool isLauncherType(const QMimeType &type)
+{
+    static const QStringList launchers = {
+        QStringLiteral("application/x-executable"),      QStringLiteral("application/x-sharedlib"),
+        QStringLiteral("application/x-pie-executable"),  QStringLiteral("application/x-elf"),
+        QStringLiteral("application/x-mach-binary"),     QStringLiteral("application/x-ms-dos-executable"),
+        QStringLiteral("application/x-msdownload"),      QStringLiteral("application/x-msi"),
+        QStringLiteral("application/x-ms-shortcut"),     QStringLiteral("application/x-mswinurl"),
+        QStringLiteral("application/x-shellscript"),     QStringLiteral("application/x-desktop"),
+        QStringLiteral("application/x-java"),            QStringLiteral("application/x-java-archive"),
+        QStringLiteral("application/vnd.appimage"),      QStringLiteral("application/x-executable-script"),
+        QStringLiteral("text/vbscript"),                 QStringLiteral("text/javascript"),
+        QStringLiteral("application/javascript")};
+    QStringList names = type.allAncestors();
+    names << type.name() << type.aliases();
+    for (const QString &name : std::as_const(names))
+        if (launchers.contains(name))
+            return true;
+    return false;
+}
+
+// Pictures, sounds, videos and texts, and the few document and media
+// containers that the programs hand over under another top-level type.
+bool isDataType(const QMimeType &type)
+{
+    static const QStringList kinds = {QStringLiteral("image"), QStringLiteral("audio"), QStringLiteral("video"),
+                                      QStringLiteral("text")};
+    static const QStringList containers = {
+        QStringLiteral("application/pdf"), QStringLiteral("application/ogg"),
+        QStringLiteral("application/vnd.ms-asf"), QStringLiteral("application/vnd.rn-realmedia"),
+        QStringLiteral("application/x-matroska")};
+    QStringList names = type.aliases();
+    names << type.name();
+    for (const QString &name : std::as_const(names))
+        if (kinds.contains(name.section(QLatin1Char('/'), 0, 0)) || containers.contains(name))
+            return true;
+    return false;
+}
+} // namespace
+
+QString dataFileToHandOver(const QString &file)
+{
+    if (file.isEmpty())
+        return QString();
+    // A link counts for the file it leads to; the permission bits count for
+    // nothing (every file of a FAT, NTFS or network drive has them all).
+    const QString target = QFileInfo(file).canonicalFilePath();
+    if (target.isEmpty())
+        return QString();
+    const QFileInfo real(target);
+    if (!real.isFile()) // folders, devices, pipes and sockets
+        return QString();
+    QFile f(target);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray head = f.read(4);
+    f.close();
+    if (head.startsWith("#!") || head == QByteArray("\x7F" "ELF", 4))
+        return QString();
+    const QMimeDatabase types;
+    if (isLauncherType(types.mimeTypeForFile(real, QMimeDatabase::MatchContent)))
+        return QString();
+    // The type from name and content together; an empty file has only its name.
+    const QMimeType type = types.mimeTypeForFile(
+        real, real.size() == 0 ? QMimeDatabase::MatchExtension : QMimeDatabase::MatchDefault);
+    if (isLauncherType(type) || !isDataType(type))
+        return QString();
+    return target;
+}
+
 bool isSafeDataFile(const QString &file)
 {
-    const QFileInfo fi(file);
-    if (!fi.exists() || !fi.isFile() || fi.isSymLink() || fi.isExecutable())
-        return false;
-    static const QStringList refused = {
-        QStringLiteral("desktop"), QStringLiteral("sh"), QStringLiteral("bash"), QStringLiteral("csh"),
-        QStringLiteral("zsh"), QStringLiteral("py"), QStringLiteral("pl"), QStringLiteral("rb"),
-        QStringLiteral("jar"), QStringLiteral("exe"), QStringLiteral("bat"), QStringLiteral("cmd"),
-        QStringLiteral("com"), QStringLiteral("vbs"), QStringLiteral("js"), QStringLiteral("run"),
-        QStringLiteral("bin"), QStringLiteral("appimage"), QStringLiteral("deb"), QStringLiteral("msi"),
-        QStringLiteral("lnk"), QStringLiteral("scr"), QStringLiteral("pif")};
-    if (refused.contains(fi.suffix().toLower()))
-        return false;
-    QFile f(file);
-    if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray head = f.read(4);
-        if (head.startsWith("#!") || head == QByteArray("\x7F" "ELF", 4))
-            return false;
-    }
-    return true;
+    return !dataFileToHandOver(file).isEmpty();
 }
 
 bool DesktopPrograms::startDetached(const QString &program, const QStringList &arguments, const QString &workingFolder)
@@ -93,14 +150,16 @@ int DesktopPrograms::openWithAssociatedProgram(const QString &file, const QStrin
 {
     if (!QFileInfo::exists(file))
         return OpenFileMissing;
-    if (!isSafeDataFile(file))
+    // The desktop gets the checked file itself, not a link to it.
+    const QString data = dataFileToHandOver(file);
+    if (data.isEmpty())
         return OpenRefused;
-    if (desktopHandlerFor(file).isEmpty())
+    if (desktopHandlerFor(data).isEmpty())
         return OpenNoProgram;
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty())
         return OpenNoProgram;
-    return QProcess::startDetached(opener, {file}, QFileInfo(file).absolutePath()) ? OpenStarted : OpenNoProgram;
+    return QProcess::startDetached(opener, {data}, QFileInfo(data).absolutePath()) ? OpenStarted : OpenNoProgram;
 }
 
 bool DesktopPrograms::openFolder(const QString &folder)
@@ -130,10 +189,11 @@ bool DesktopPrograms::openInTextEditor(const QString &file)
     // The desktop's handler of plain text, when it has one; like every file
     // handed to the desktop, only a data file (the handler of a desktop entry
     // or a script may run it).
-    if (isSafeDataFile(file) && !desktopHandlerFor(file).isEmpty()) {
+    const QString data = dataFileToHandOver(file);
+    if (!data.isEmpty() && !desktopHandlerFor(data).isEmpty()) {
         const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
         if (!opener.isEmpty())
-            return QProcess::startDetached(opener, {file});
+            return QProcess::startDetached(opener, {data});
     }
     return false;
 }

@@ -39,8 +39,13 @@ bool startSiblingProgram(const QString &name, const QStringList &arguments = {})
 // The full path of the sibling program `name`.
 QString siblingProgramPath(const QString &name);
 
-// True when the file is a regular data file that may be handed to the
-// desktop: not a folder, not executable, not a script or desktop entry.
+// A file that may be handed to the desktop is judged by what it is, not by
+// its permission bits: a regular file (a link counts for the file it leads
+// to) whose type, from its content and name, is a picture, sound, video or
+// text (or a PDF document or media container), and whose content is no
+// program, script or launcher (ELF and other binaries, "#!", desktop entries).
+// Returns the file's real path, or "" when it is refused.
+QString dataFileToHandOver(const QString &file);
 bool isSafeDataFile(const QString &file);
 
 class DesktopPrograms : public Programs {

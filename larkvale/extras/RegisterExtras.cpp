@@ -5,6 +5,7 @@
 #include "larkvale/extras/GraphR.h"
 #include "larkvale/extras/DataRecovery.h"
 #include "larkvale/extras/Maintenance.h"
+#include "larkvale/extras/ViewMultimedia.h"
 #include "larkvale/shell/WindowRegistry.h"
 
 namespace lv {
@@ -17,5 +18,6 @@ void registerExtras()
     WindowRegistry::setCommand(QStringLiteral("UpdateDataFiles"), [] { return UpdateDataFilesCommand(); });
     WindowRegistry::setCommand(QStringLiteral("RecoverCountry"), [] { return RecoverCountry(); });
     WindowRegistry::setCommand(QStringLiteral("RecoverAllCountries"), [] { return RecoverAllCountries(); });
+    WindowRegistry::setCommand(QStringLiteral("ViewMultimedia"), [] { return ViewMultimedia::showBrowser() != nullptr; });
 }
 }

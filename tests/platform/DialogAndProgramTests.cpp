@@ -2,8 +2,11 @@
 #include "platform/Programs.h"
 #include "tests/support/TempProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace lv;
 
@@ -37,23 +40,74 @@ TEST(DialogHost, AskTextTellsCancelFromAnEmptyAnswer)
     EXPECT_EQ(d->shown[0].title, "Rename");
 }
 
-TEST(Programs, OnlyRegularDataFilesAreHandedOn)
+// Files handed to the desktop are judged by what they are. Every file here
+// has all permission bits, as on a FAT, NTFS or network drive.
+TEST(Programs, FilesAreHandedToTheDesktopByContentAndType)
 {
     lvtest::TempProgramFolder pf;
-    pf.write("song.mp3", "ID3");
-    pf.write("run.sh", "echo");
-    pf.write("noext", "#!/bin/sh\n");
-    pf.write("app.desktop", "[Desktop Entry]");
-    pf.write("bin.dat", QByteArray("\x7F" "ELF", 4));
-    pf.write("exec.dat", "x");
-    QFile(pf.file("exec.dat")).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_TRUE(isSafeDataFile(pf.file("song.mp3")));
-    for (const char *bad : {"run.sh", "noext", "app.desktop", "bin.dat", "exec.dat", "missing.mp3", ""})
-        EXPECT_FALSE(isSafeDataFile(pf.file(bad))) << bad;
-
+    const QByteArray elf("\x7F" "ELF\x02\x01\x01", 7);
+    struct Case {
+        const char *name;
+        QByteArray content; // a file with this content, unless link or special says otherwise
+        bool handed;
+        const char *link = nullptr; // the name is a link to this file of the folder
+        const char *special = nullptr; // "folder" or "pipe"
+    };
+    const Case cases[] = {
+        {"song.mp3", "ID3\x03\x00", true},
+        {"picture.jpg", QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10), true},
+        {"flag.gif", "GIF89a", true},
+        {"clip.wmv", QByteArray("\x30\x26\xB2\x75\x8E\x66\xCF\x11", 8), true},
+        {"1999.lvd", "Lyrics of the song\r\n", true},
+        {"notes.txt", "", true},
+        {"Larkvale Playlist.m3u", "/music/a.mp3\r\n", true},
+        {"translate.pdf", "%PDF-1.4\n", true},
+        {"page.html", "<html><body>Results</body></html>", true},
+        {"linked.wmv", {}, true, "clip.wmv"},
+        {"elf.mp3", elf, false},
+        {"script.jpg", "#!/bin/sh\nrm -rf ~\n", false},
+        {"dos.jpg", QByteArray("MZ\x90\x00\x03\x00", 6), false},
+        {"run.sh", "echo hello\n", false},
+        {"tool.py", "print('x')\n", false},
+        {"app.desktop", "[Desktop Entry]\nType=Application\nExec=xterm\n", false},
+        {"readme.txt", "[Desktop Entry]\nType=Application\nExec=xterm\n", false},
+        {"site.url", "[InternetShortcut]\nURL=http://example.com\n", false},
+        {"setup.exe", QByteArray("MZ\x90\x00", 4), false},
+        {"unknown.xyz", QByteArray("\x00\x01\x02\x03\xFE", 5), false},
+        {"program.mp3", {}, false, "elf.mp3"},
+        {"dangling.mp3", {}, false, "gone.mp3"},
+        {"folder.mp3", {}, false, nullptr, "folder"},
+        {"pipe.mp3", {}, false, nullptr, "pipe"},
+    };
+    const auto allBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                         QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    for (const Case &c : cases) {
+        const QString path = pf.file(QString::fromUtf8(c.name));
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(pf.file(QString::fromUtf8(c.link)), path)) << c.name;
+        } else if (c.special && QByteArray(c.special) == "folder") {
+            ASSERT_TRUE(QDir().mkpath(path));
+        } else if (c.special) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0777), 0) << c.name;
+        } else {
+            pf.write(QString::fromUtf8(c.name), c.content);
+            ASSERT_TRUE(QFile(path).setPermissions(allBits));
+        }
+    }
     ScopedRecordingPrograms p;
-    EXPECT_EQ(programs().openWithAssociatedProgram(pf.file("run.sh")), OpenRefused);
-    EXPECT_EQ(programs().openWithAssociatedProgram(pf.file("song.mp3")), OpenStarted);
+    for (const Case &c : cases) {
+        const QString path = pf.file(QString::fromUtf8(c.name));
+        EXPECT_EQ(isSafeDataFile(path), c.handed) << c.name;
+        const int result = programs().openWithAssociatedProgram(path);
+        if (c.handed)
+            EXPECT_EQ(result, OpenStarted) << c.name;
+        else
+            EXPECT_NE(result, OpenStarted) << c.name;
+    }
+    // A link is handed over as the file it leads to.
+    EXPECT_EQ(dataFileToHandOver(pf.file("linked.wmv")), pf.file("clip.wmv"));
+    EXPECT_EQ(dataFileToHandOver(QString()), QString());
+    EXPECT_FALSE(isSafeDataFile(pf.file("missing.mp3")));
 }
 
 TEST(Programs, SiblingStartPassesWordsAsSeparateArguments)
