@@ -2,7 +2,9 @@
 #include "platform/Programs.h"
 #include "tests/support/TempProgramFolder.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 using namespace lv;
@@ -23,6 +25,55 @@ TEST(DialogHost, ScriptedHostRecordsMessagesAndAnswers)
     ASSERT_EQ(d->messages().size(), 2u);
     EXPECT_EQ(d->messages()[0].title, "Confirm");
     EXPECT_EQ(d->lastMessage().title, "Larkvale"); // the program's title when none is given
+}
+
+// Records whether a busy pointer was on screen when each dialog appeared.
+class PointerWatchingHost : public ScriptedDialogHost {
+public:
+    std::vector<bool> busy;
+    void look() { busy.push_back(QApplication::overrideCursor() != nullptr); }
+    MsgAnswer message(QWidget *p, const MessageRequest &r) override { look(); return ScriptedDialogHost::message(p, r); }
+    QString inputBox(QWidget *p, const QString &a, const QString &b, const QString &c) override
+    {
+        look();
+        return ScriptedDialogHost::inputBox(p, a, b, c);
+    }
+    QString openFile(QWidget *p, const QString &a, const QString &b, const QString &c) override
+    {
+        look();
+        return ScriptedDialogHost::openFile(p, a, b, c);
+    }
+    bool setUpPrinter(QWidget *p, QPrinter &printer, bool pages) override
+    {
+        look();
+        return ScriptedDialogHost::setUpPrinter(p, printer, pages);
+    }
+};
+
+TEST(DialogHost, DialogsAppearWithTheNormalPointerAndTheBusyOneComesBack)
+{
+    auto owned = std::make_unique<PointerWatchingHost>();
+    PointerWatchingHost *host = owned.get();
+    setDialogHost(std::move(owned));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::setOverrideCursor(Qt::BusyCursor); // nested long operations
+
+    showMessage(nullptr, "File not found", MsgIcon::Critical);
+    dialogs().inputBox(nullptr, "Year?", "Add", "2005");
+    dialogs().openFile(nullptr, "Open", "All|*.*", QString());
+    QPrinter printer;
+    dialogs().setUpPrinter(nullptr, printer);
+    EXPECT_EQ(host->busy, (std::vector<bool>{false, false, false, false}));
+
+    // Both pointers are back, in their order, for the work that goes on.
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    QApplication::restoreOverrideCursor();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    setDialogHost(nullptr);
 }
 
 TEST(Programs, OnlyRegularDataFilesAreHandedOn)
