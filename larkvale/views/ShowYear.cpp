@@ -183,8 +183,10 @@ void ShowYear::createControls()
     for (QLabel *l : {vbFlag, vbCountry, vbTitle, vbPoints})
         l->setFont(font);
 
-    const QIcon soundIcon = style()->standardIcon(QStyle::SP_MediaVolume);
-    const QIcon videoIcon = style()->standardIcon(QStyle::SP_MediaPlay);
+    // Drawn pictures with a disabled look of their own: a row without a file
+    // shows plainly that its button does nothing.
+    const QIcon soundIcon = soundButtonIcon();
+    const QIcon videoIcon = videoButtonIcon();
     for (int r = 0; r < ContestRowCount; ++r) {
         const int top = rowTop(r);
         // Right-aligned at 630 like the design; wider to the left so that
