@@ -1,4 +1,5 @@
 #include "larkfetch/DownloadFiles.h"
+#include "platform/ProgramIcon.h"
 
 #include <QApplication>
 
@@ -6,6 +7,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Larkfetch"));
+    lv::installProgramIcon(QStringLiteral("Larkfetch"));
     // Larkfetch reads no command line; the window is the whole program and
     // the program ends when it closes. The package server is the one that
     // settings.ini names, read once here.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QCursor>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -55,14 +56,90 @@ QString applicationTitle()
 {
     return QCoreApplication::applicationName();
 }
-}
 
-DialogHost &dialogs()
+DialogHost &installedHost()
 {
     auto &h = hostSlot();
     if (!h)
         h = std::make_unique<QtDialogHost>();
     return *h;
+}
+
+// Lifts every busy pointer that the caller set while a dialog is up, so that
+// the user answers it with the normal pointer, and puts them back afterwards
+// (the caller's work goes on after the answer).
+class NormalPointer {
+public:
+    NormalPointer()
+    {
+        if (!qApp)
+            return;
+        while (const QCursor *c = QApplication::overrideCursor()) {
+            lifted_.push_back(*c);
+            QApplication::restoreOverrideCursor();
+        }
+    }
+    ~NormalPointer()
+    {
+        for (auto it = lifted_.rbegin(); it != lifted_.rend(); ++it)
+            QApplication::setOverrideCursor(*it);
+    }
+    NormalPointer(const NormalPointer &) = delete;
+    NormalPointer &operator=(const NormalPointer &) = delete;
+
+private:
+    std::vector<QCursor> lifted_;
+};
+
+// The host that every caller reaches: shows each dialog through the
+// installed host with the normal pointer.
+class NormalPointerHost : public DialogHost {
+public:
+    MsgAnswer message(QWidget *parent, const MessageRequest &request) override
+    {
+        const NormalPointer normal;
+        return installedHost().message(parent, request);
+    }
+    QString inputBox(QWidget *parent, const QString &prompt, const QString &title,
+                     const QString &defaultText) override
+    {
+        const NormalPointer normal;
+        return installedHost().inputBox(parent, prompt, title, defaultText);
+    }
+    QString openFile(QWidget *parent, const QString &title, const QString &filter,
+                     const QString &initialPath) override
+    {
+        const NormalPointer normal;
+        return installedHost().openFile(parent, title, filter, initialPath);
+    }
+    QString saveFile(QWidget *parent, const QString &title, const QString &filter,
+                     const QString &initialPath) override
+    {
+        const NormalPointer normal;
+        return installedHost().saveFile(parent, title, filter, initialPath);
+    }
+    QString chooseFolder(QWidget *parent, const QString &title, const QString &initialPath) override
+    {
+        const NormalPointer normal;
+        return installedHost().chooseFolder(parent, title, initialPath);
+    }
+    QColor chooseColor(QWidget *parent, const QColor &initial) override
+    {
+        const NormalPointer normal;
+        return installedHost().chooseColor(parent, initial);
+    }
+    bool setUpPrinter(QWidget *parent, QPrinter &printer, bool pageRange) override
+    {
+        const NormalPointer normal;
+        return installedHost().setUpPrinter(parent, printer, pageRange);
+    }
+};
+}
+
+DialogHost &dialogs()
+{
+    static NormalPointerHost host;
+    return host;
 }
 
 void setDialogHost(std::unique_ptr<DialogHost> host)

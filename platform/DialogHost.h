@@ -54,7 +54,9 @@ public:
     virtual bool setUpPrinter(QWidget *parent, QPrinter &printer, bool pageRange = true) = 0;
 };
 
-// The host in use; a real QtDialogHost unless a test installed another.
+// The host in use: a real QtDialogHost unless a test installed another.
+// Every dialog shown through it appears with the normal pointer, also when
+// the caller set the busy pointer (which comes back after the answer).
 DialogHost &dialogs();
 // Installs a host (takes ownership); nullptr restores the real one.
 void setDialogHost(std::unique_ptr<DialogHost> host);

@@ -81,4 +81,64 @@ QIcon printerIcon()
     return QIcon(pm);
 }
 
+namespace {
+// Draws one play-button picture at 16 x 16 pixels; `enabled` chooses the
+// coloured or the faint grey look.
+using ButtonPainter = void (*)(QPainter &p, bool enabled);
+
+QIcon buttonIcon(ButtonPainter paint)
+{
+    QIcon icon;
+    for (bool enabled : {true, false}) {
+        QPixmap pm(16, 16);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        paint(p, enabled);
+        p.end();
+        icon.addPixmap(pm, enabled ? QIcon::Normal : QIcon::Disabled);
+    }
+    return icon;
+}
+
+const QColor FaintGrey(190, 190, 190);
+
+void paintSpeaker(QPainter &p, bool enabled)
+{
+    const QColor body = enabled ? QColor(30, 90, 200) : FaintGrey;
+    p.setPen(QPen(enabled ? QColor(20, 40, 100) : FaintGrey, 1));
+    p.setBrush(enabled ? body : Qt::NoBrush);
+    QPolygonF cone;
+    cone << QPointF(1.5, 5.5) << QPointF(4.5, 5.5) << QPointF(8.5, 2) << QPointF(8.5, 14) << QPointF(4.5, 10.5)
+         << QPointF(1.5, 10.5);
+    p.drawPolygon(cone);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(enabled ? QColor(220, 120, 0) : FaintGrey, 1.4));
+    p.drawArc(QRectF(6, 4.5, 6, 7), -60 * 16, 120 * 16);
+    p.drawArc(QRectF(5, 2, 10, 12), -60 * 16, 120 * 16);
+}
+
+void paintFilm(QPainter &p, bool enabled)
+{
+    p.setPen(QPen(enabled ? QColor(40, 40, 40) : FaintGrey, 1));
+    p.setBrush(enabled ? QColor(60, 60, 70) : Qt::NoBrush);
+    p.drawRoundedRect(QRectF(0.5, 2.5, 15, 11), 1.5, 1.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(enabled ? QColor(60, 200, 80) : FaintGrey);
+    QPolygonF play;
+    play << QPointF(6, 5) << QPointF(11.5, 8) << QPointF(6, 11);
+    p.drawPolygon(play);
+}
+} // namespace
+
+QIcon soundButtonIcon()
+{
+    return buttonIcon(paintSpeaker);
+}
+
+QIcon videoButtonIcon()
+{
+    return buttonIcon(paintFilm);
+}
+
 } // namespace lv

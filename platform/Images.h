@@ -34,4 +34,11 @@ bool saveAsBmp(const QImage &picture, const QString &file);
 // that it shows without an icon theme.
 QIcon printerIcon();
 
+// The play buttons' pictures: a speaker for a song and a film strip with a
+// play mark for a video, in colour while the button can be pressed and as a
+// faint grey outline while it is disabled, so that the two are told apart
+// at a glance.
+QIcon soundButtonIcon();
+QIcon videoButtonIcon();
+
 } // namespace lv

@@ -114,18 +114,36 @@ void MainClient::tile(Qt::Orientation stacking)
     if (windows.isEmpty())
         return;
     const QRect area = viewport()->rect();
-    const int n = static_cast<int>(windows.size());
-    const int length = stacking == Qt::Vertical ? area.height() : area.width();
-    for (int i = 0; i < n; ++i) {
-        QMdiSubWindow *w = windows[i];
+    const bool vertical = stacking == Qt::Vertical;
+    auto along = [vertical](const QSize &s) { return vertical ? s.height() : s.width(); };
+    auto isFixed = [](const QMdiSubWindow *w) { return w->minimumSize() == w->maximumSize(); };
+
+    // Windows of fixed size take their own size; the others share what is
+    // left along the stacking direction and fill the area across it. When
+    // the fixed ones need more room than there is, the area scrolls.
+    int fixedLength = 0, sharing = 0;
+    for (QMdiSubWindow *w : windows) {
         if (w->isMaximized())
             w->showNormal();
-        const int from = length * i / n;
-        const int to = length * (i + 1) / n;
-        if (stacking == Qt::Vertical)
-            w->setGeometry(0, from, area.width(), to - from);
+        if (isFixed(w))
+            fixedLength += along(w->size());
         else
-            w->setGeometry(from, 0, to - from, area.height());
+            ++sharing;
+    }
+    const int length = vertical ? area.height() : area.width();
+    const int left = std::max(0, length - fixedLength);
+    int at = 0, shared = 0;
+    for (QMdiSubWindow *w : windows) {
+        QSize size = w->size();
+        if (!isFixed(w)) {
+            const int from = left * shared / sharing;
+            const int to = left * (shared + 1) / sharing;
+            ++shared;
+            size = vertical ? QSize(area.width(), to - from) : QSize(to - from, area.height());
+            size = size.expandedTo(w->minimumSize());
+        }
+        w->setGeometry(vertical ? QRect(QPoint(0, at), size) : QRect(QPoint(at, 0), size));
+        at += along(size);
     }
 }
 

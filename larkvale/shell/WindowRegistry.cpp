@@ -31,6 +31,12 @@ void showAsChild(QWidget *w)
         QMdiSubWindow *sub = area->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         w->setAttribute(Qt::WA_DeleteOnClose);
+        // A window of fixed size keeps it in its frame too: the frame cannot
+        // be resized and offers no maximise button.
+        if (w->minimumSize() == w->maximumSize()) {
+            sub->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+            sub->setFixedSize(sub->sizeHint());
+        }
         sub->show();
         area->setActiveSubWindow(sub);
     } else {

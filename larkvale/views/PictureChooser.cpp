@@ -15,6 +15,10 @@
 namespace lv {
 namespace {
 const QSize PictureSize(97, 80);
+// Buttons grow to show the longest caption of the list whole, up to this
+// width; a caption longer still (no real country name) is shortened on the
+// button and shown whole in its tooltip.
+constexpr int WidestButton = 240;
 
 // The picture fitted into the button's picture area (never enlarged).
 QIcon buttonPicture(const QString &file)
@@ -100,6 +104,27 @@ void PictureChooser::setEntries(const QStringList &entries)
     VScroll1->setRange(1, std::max(1, n - 9));
     VScroll1->setValue(1);
     VScroll1->setEnabled(n > 10);
+    fitButtonsToCaptions();
+}
+
+void PictureChooser::fitButtonsToCaptions()
+{
+    // The widest caption of the whole list decides, so that the buttons keep
+    // one width while the user pages. A probe button asks the style what a
+    // caption needs beside the picture.
+    QToolButton probe;
+    probe.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    probe.setIconSize(PictureSize);
+    probe.setFont(Buttons[0]->font());
+    probe.setStyle(Buttons[0]->style());
+    int width = PictureSize.width() + 24;
+    for (int i = 0; i < List1->count(); ++i) {
+        probe.setText(List1->item(i)->text().replace(QLatin1Char('&'), QStringLiteral("&&")));
+        width = std::max(width, probe.sizeHint().width());
+    }
+    width = std::min(width, WidestButton);
+    for (QToolButton *b : Buttons)
+        b->setFixedWidth(width);
 }
 
 void PictureChooser::fillButtons()
@@ -108,6 +133,7 @@ void PictureChooser::fillButtons()
         const QString entry = entryAt(k);
         QString caption = entry;
         Buttons[k]->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        Buttons[k]->setToolTip(entry);
         Buttons[k]->setIcon(entry.isEmpty() ? QIcon() : buttonPicture(pictureFor(entry)));
     }
 }

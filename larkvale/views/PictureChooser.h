@@ -36,6 +36,8 @@ protected:
     void showAs(bool modal);
     // Sets the list and the scroll bar's range for it, the value at 1.
     void setEntries(const QStringList &entries);
+    // Widens the buttons so that every caption of the list shows whole.
+    void fitButtonsToCaptions();
 
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

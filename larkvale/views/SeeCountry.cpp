@@ -337,8 +337,9 @@ void SeeCountry::buildControls()
     }
     vbLyricsText->hide();
 
-    // The list of all entries, covering the card below the title block.
-    vbAllFrame = makeFrame(this, "vbAllFrame", QRect(8, 120, 816, 378));
+    // The list of all entries, covering the card below the title block: from
+    // the top of the Info and Statistics frames, their captions included.
+    vbAllFrame = makeFrame(this, "vbAllFrame", QRect(8, vbInfo->y(), 816, 498 - vbInfo->y()));
     vbAllFrame->setAutoFillBackground(true);
     vbAllList = new QTreeWidget(vbAllFrame);
     vbAllList->setObjectName(QStringLiteral("vbAllList"));
@@ -395,6 +396,7 @@ void SeeCountry::LanguageText()
     vbPoints->setText(withColon(t("CountryCard", "Points")));
     vbPlace->setText(withColon(t("CountryCard", "Place")));
     vbStatistics->setTitle(t("CountryCard", "Statistics"));
+    participation_ = t("CountryCard", "Participation");
     vbEntries->setText(withColon(t("CountryCard", "Entries")));
     vbPresence->setText(withColon(t("CountryCard", "Presence")));
     vbWins->setText(withColon(t("CountryCard", "Wins")));
@@ -418,6 +420,13 @@ void SeeCountry::LanguageText()
     vbAllList->setHeaderLabels({t("Charts", "Year"), t("Common", "SongTitle"), t("Common", "Artist"),
                                 t("Common", "Composer"), t("Common", "Lyricist"), t("CountryCard", "Place"),
                                 t("CountryCard", "Points")});
+}
+
+void SeeCountry::showEntryTitle()
+{
+    // One wording whether the entry is shown at load, by a step or after the
+    // list of all entries is hidden again.
+    setWindowTitle(country_ + QStringLiteral(": ") + participation_ + QLatin1Char(' ') + vbYear2->text());
 }
 
 void SeeCountry::showStatistics()
@@ -520,7 +529,7 @@ void SeeCountry::showRecord(int recordNo, const SongRecord &r)
     StoreEntry->setText(QString::number(recordNo));
     vbYear->setText(QString::number(year_));
     vbYear2->setText(displayedYear(year_));
-    setWindowTitle(country_ + QStringLiteral(": Participation of ") + vbYear2->text());
+    showEntryTitle();
 
     QString tip;
     vbTitleb->setText(shortenedText(r.title(), &tip));
@@ -898,8 +907,7 @@ void SeeCountry::setAllEntriesShown(bool shown)
         vbShowAllEntries->setText(t("CountryCard", "ShowEntries"));
         vbShowAllEntries->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
         vbYear2->show();
-        setWindowTitle(country_ + QStringLiteral(": ") + t("CountryCard", "Participation") + QLatin1Char(' ') +
-                       vbYear2->text());
+        showEntryTitle();
     }
     vbRefresh->setEnabled(!shown);
     updateStepButtons();

@@ -88,6 +88,9 @@ private:
     void clearEntryArea();
     void updateStepButtons();
     void writeIdentity(bool withEntry);
+    // The window title of one entry: the country, ": ", the language's
+    // "Participation" text and the year as shown.
+    void showEntryTitle();
     // Fills the list of all entries; the frame caption begins with the
     // language text given (read once with the event's other texts).
     void DisplayAll(const QString &allParticipations);
@@ -103,6 +106,7 @@ private:
 
     // Identity and state of this card.
     QString country_;
+    QString participation_; // [CountryCard]Participation, read at load
     int year_ = 0;       // stored Year of the shown entry; 0 while none is shown
     int entryNo_ = 0;    // record number of the shown entry
     CountryStatistics stats_;

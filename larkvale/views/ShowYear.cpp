@@ -166,8 +166,10 @@ void ShowYear::createRows(int count, const LanguageTexts &texts)
         v->resize(size_t(count));
     vbHearMusic.resize(size_t(count));
     vbPlayVideo.resize(size_t(count));
-    const QIcon soundIcon = style()->standardIcon(QStyle::SP_MediaVolume);
-    const QIcon videoIcon = style()->standardIcon(QStyle::SP_MediaPlay);
+    // Drawn pictures with a disabled look of their own: a row without a file
+    // shows plainly that its button does nothing.
+    const QIcon soundIcon = soundButtonIcon();
+    const QIcon videoIcon = videoButtonIcon();
     for (int r = 0; r < count; ++r) {
         const int top = rowTop(r);
         // Right-aligned at 630 like the design; wider to the left so that

@@ -159,6 +159,51 @@ TEST_F(MainWindowTest, TilingAndCascadePlaceTheOpenChildren)
     EXPECT_EQ(windows[2]->x(), windows[0]->geometry().right() + 1);
 }
 
+TEST_F(MainWindowTest, TilingKeepsFixedSizeWindowsAtTheirOwnSize)
+{
+    useStandInWindows();
+    WindowRegistry::setContestWindowFactory([](bool &) {
+        auto *w = new lvtest::StandInWindow(QStringLiteral("contest"));
+        w->setFixedSize(420, 260); // as the contest window and the card are
+        return w;
+    });
+    Main &m = makeMain();
+    LV().CurrentCountry = QStringLiteral("A");
+    WindowRegistry::OpenCountryCard();
+    LV().CurrentYear = QStringLiteral("2005");
+    WindowRegistry::OpenContestWindow();
+    LV().CurrentCountry = QStringLiteral("B");
+    WindowRegistry::OpenCountryCard();
+    const QRect area = m.client()->viewport()->rect();
+    const auto windows = m.client()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(windows.size(), 3);
+    QMdiSubWindow *fixed = windows[1];
+    const QSize own = fixed->size();
+
+    // Its frame cannot be resized either.
+    fixed->resize(own + QSize(200, 200));
+    EXPECT_EQ(fixed->size(), own);
+    EXPECT_EQ(fixed->widget()->size(), QSize(420, 260));
+
+    for (const char *command : {"vbTile", "vbTiles2"}) {
+        SCOPED_TRACE(command);
+        const bool vertical = QLatin1String(command) == QLatin1String("vbTile");
+        item(m, command)->trigger();
+        EXPECT_EQ(fixed->size(), own);
+        EXPECT_EQ(fixed->widget()->size(), QSize(420, 260));
+        // One after the other without overlap, filling the area.
+        int at = 0;
+        for (QMdiSubWindow *w : windows) {
+            EXPECT_EQ(vertical ? w->geometry().top() : w->geometry().left(), at);
+            EXPECT_EQ(vertical ? w->geometry().left() : w->geometry().top(), 0);
+            if (w != fixed)
+                EXPECT_EQ(vertical ? w->width() : w->height(), vertical ? area.width() : area.height());
+            at = vertical ? w->geometry().bottom() + 1 : w->geometry().right() + 1;
+        }
+        EXPECT_EQ(at, vertical ? area.height() : area.width());
+    }
+}
+
 TEST_F(MainWindowTest, RightClickOnTheBackgroundClosesTheActiveChild)
 {
     useStandInWindows();

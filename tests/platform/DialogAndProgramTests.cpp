@@ -2,8 +2,10 @@
 #include "platform/Programs.h"
 #include "tests/support/TempProgramFolder.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -38,6 +40,55 @@ TEST(DialogHost, AskTextTellsCancelFromAnEmptyAnswer)
     EXPECT_EQ(d->askText(nullptr, "Name?", "Rename", QString()), std::nullopt); // none left: Cancel
     ASSERT_EQ(d->shown.size(), 4u);
     EXPECT_EQ(d->shown[0].title, "Rename");
+}
+
+// Records whether a busy pointer was on screen when each dialog appeared.
+class PointerWatchingHost : public ScriptedDialogHost {
+public:
+    std::vector<bool> busy;
+    void look() { busy.push_back(QApplication::overrideCursor() != nullptr); }
+    MsgAnswer message(QWidget *p, const MessageRequest &r) override { look(); return ScriptedDialogHost::message(p, r); }
+    QString inputBox(QWidget *p, const QString &a, const QString &b, const QString &c) override
+    {
+        look();
+        return ScriptedDialogHost::inputBox(p, a, b, c);
+    }
+    QString openFile(QWidget *p, const QString &a, const QString &b, const QString &c) override
+    {
+        look();
+        return ScriptedDialogHost::openFile(p, a, b, c);
+    }
+    bool setUpPrinter(QWidget *p, QPrinter &printer, bool pages) override
+    {
+        look();
+        return ScriptedDialogHost::setUpPrinter(p, printer, pages);
+    }
+};
+
+TEST(DialogHost, DialogsAppearWithTheNormalPointerAndTheBusyOneComesBack)
+{
+    auto owned = std::make_unique<PointerWatchingHost>();
+    PointerWatchingHost *host = owned.get();
+    setDialogHost(std::move(owned));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::setOverrideCursor(Qt::BusyCursor); // nested long operations
+
+    showMessage(nullptr, "File not found", MsgIcon::Critical);
+    dialogs().inputBox(nullptr, "Year?", "Add", "2005");
+    dialogs().openFile(nullptr, "Open", "All|*.*", QString());
+    QPrinter printer;
+    dialogs().setUpPrinter(nullptr, printer);
+    EXPECT_EQ(host->busy, (std::vector<bool>{false, false, false, false}));
+
+    // Both pointers are back, in their order, for the work that goes on.
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    QApplication::restoreOverrideCursor();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    setDialogHost(nullptr);
 }
 
 // Files handed to the desktop are judged by what they are. Every file here

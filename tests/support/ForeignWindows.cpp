@@ -130,6 +130,51 @@ bool windowExists(const QString &title, const QString &program)
     return c.d && findWindow(c.d, xlib().defaultRootWindow(c.d), title.toUtf8(), program) != 0;
 }
 
+QImage foreignWindowIcon(const QString &title, const QString &program, int timeoutMs)
+{
+    Xlib &x = xlib();
+    Connection c;
+    Display *d = c.d;
+    if (!d)
+        return QImage();
+    QElapsedTimer clock;
+    clock.start();
+    Window w = 0;
+    while (!(w = findWindow(d, x.defaultRootWindow(d), title.toUtf8(), program)) && clock.elapsed() < timeoutMs)
+        QTest::qWait(100);
+    if (!w)
+        return QImage();
+    QTest::qWait(300); // let the program finish showing the window
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    QImage best;
+    if (x.getWindowProperty(d, w, x.internAtom(d, "_NET_WM_ICON", False), 0, 1 << 22, False, AnyPropertyType, &type,
+                            &format, &count, &after, &data) == Success
+        && data && format == 32) {
+        // Pictures one after the other: width, height, then ARGB pixels, each
+        // in a long.
+        const auto *v = reinterpret_cast<const unsigned long *>(data);
+        unsigned long i = 0;
+        while (i + 2 <= count) {
+            const unsigned long width = v[i], height = v[i + 1];
+            if (width == 0 || height == 0 || width > 1024 || height > 1024 || i + 2 + width * height > count)
+                break;
+            if (int(width) > best.width()) {
+                best = QImage(int(width), int(height), QImage::Format_ARGB32);
+                for (unsigned long y = 0; y < height; ++y)
+                    for (unsigned long xx = 0; xx < width; ++xx)
+                        best.setPixel(int(xx), int(y), static_cast<QRgb>(v[i + 2 + y * width + xx]));
+            }
+            i += 2 + width * height;
+        }
+    }
+    if (data)
+        x.freeMemory(data);
+    return best;
+}
+
 bool pressKeyInWindow(const QString &title, ForeignKey key, const QString &program, int timeoutMs)
 {
     Xlib &x = xlib();

@@ -3,6 +3,7 @@
 // the end-to-end tests start): finds a top-level window by its title and
 // sends it a key press, as a user at the keyboard would. Xlib is loaded at run
 // time, so the tests need no X development files.
+#include <QImage>
 #include <QString>
 
 namespace lvtest {
@@ -18,5 +19,10 @@ bool pressKeyInWindow(const QString &title, ForeignKey key, const QString &progr
 
 // True while such a window exists.
 bool windowExists(const QString &title, const QString &program);
+
+// The largest picture of the window's icon as the program set it for the
+// desktop (_NET_WM_ICON), waiting up to timeoutMs for the window; a null
+// image when the window has no icon of its own or did not appear.
+QImage foreignWindowIcon(const QString &title, const QString &program, int timeoutMs = 20000);
 
 }

@@ -44,7 +44,7 @@ TEST_F(CardTest, DemoCountryShowsFlagPicturesAndLyrics)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(card));
     card->grab().save(lvtest::keptFile(QStringLiteral("card-demo.png")));
 
-    EXPECT_EQ(card->windowTitle(), "Switzerland: Participation of 1956");
+    EXPECT_EQ(card->windowTitle(), "Switzerland: Participation in 1956");
     EXPECT_EQ(text(card, "vbTitleb"), "Das alte Karussell"); // sung first
     EXPECT_EQ(text(card, "vbComposerb"), "Georg Benz Stahl");
     EXPECT_EQ(text(card, "vbTitle"), "Song Title:");
@@ -63,4 +63,8 @@ TEST_F(CardTest, DemoCountryShowsFlagPicturesAndLyrics)
     QTextCursor start(lyrics->document());
     start.movePosition(QTextCursor::NextCharacter);
     EXPECT_EQ(start.charFormat().font().family(), "DejaVu Serif");
+
+    card->onShowAllEntriesClicked(); // the list of all entries, kept for a look too
+    QApplication::processEvents();
+    card->grab().save(lvtest::keptFile(QStringLiteral("card-demo-all-entries.png")));
 }

@@ -18,7 +18,7 @@ TEST_F(CardTest, FirstEntryStoredAs1955ShowsAs1956ButReadsFilesOf1955)
 
     lv::SeeCountry *card = openCard(QStringLiteral("Norway"));
     EXPECT_EQ(text(card, "vbYear2"), "1956");
-    EXPECT_EQ(card->windowTitle(), "Norway: Participation of 1956");
+    EXPECT_EQ(card->windowTitle(), "Norway: Participation in 1956");
     const int years = QDate::currentDate().year() - 1956 + 1;
     EXPECT_EQ(text(card, "vbPresenceb"), QStringLiteral("%1 years").arg(years));
     EXPECT_EQ(tip(card, "vbPresenceb"), "Norway in Eurovision from 1956");

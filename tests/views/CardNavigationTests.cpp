@@ -191,10 +191,15 @@ TEST_F(CardTest, AllEntriesListOpensTheRowsOwnRecord)
     lv::SeeCountry *card = openCard(QStringLiteral("Gap"));
     auto *toggle = control<QAbstractButton>(card, "vbShowAllEntries");
     EXPECT_EQ(toggle->text(), "All Entries");
+    EXPECT_EQ(card->windowTitle(), "Gap: Participation in 1956");
     toggle->click();
 
     auto *list = control<QTreeWidget>(card, "vbAllList");
-    EXPECT_FALSE(control<QWidget>(card, "vbAllFrame")->isHidden());
+    auto *frame = control<QWidget>(card, "vbAllFrame");
+    EXPECT_FALSE(frame->isHidden());
+    // The list covers the Info and Statistics frames whole, their captions too.
+    for (const char *covered : {"vbInfo", "vbStatistics", "vbMultimedia", "vbLyricsFrame"})
+        EXPECT_TRUE(frame->geometry().contains(control<QWidget>(card, covered)->geometry())) << covered;
     EXPECT_EQ(toggle->text(), "Hide Entries");
     EXPECT_EQ(card->windowTitle(), "All participations of Gap");
     EXPECT_FALSE(enabled(card, "vbShowYear"));
@@ -205,6 +210,9 @@ TEST_F(CardTest, AllEntriesListOpensTheRowsOwnRecord)
         first << list->topLevelItem(0)->text(c);
     EXPECT_EQ(first, QStringList({"1956", "First", "A", "", "", "2", "4"}));
     EXPECT_EQ(list->topLevelItem(2)->text(0), "1958");
+    toggle->click(); // hidden again: the same wording as before
+    EXPECT_EQ(card->windowTitle(), "Gap: Participation in 1956");
+    toggle->click();
 
     // The third row is record 4; the card becomes the shared selection again.
     lv::LV().CurrentCountry = QStringLiteral("Other");
@@ -214,7 +222,7 @@ TEST_F(CardTest, AllEntriesListOpensTheRowsOwnRecord)
     EXPECT_EQ(text(card, "StoreEntry"), "4");
     EXPECT_EQ(text(card, "vbTitleb"), "Third");
     EXPECT_TRUE(control<QWidget>(card, "vbAllFrame")->isHidden());
-    EXPECT_EQ(card->windowTitle(), "Gap: Participation of 1958");
+    EXPECT_EQ(card->windowTitle(), "Gap: Participation in 1958");
     EXPECT_TRUE(enabled(card, "vbRefresh"));
     card->onPreviousClicked();
     EXPECT_EQ(text(card, "vbTitleb"), "Second");

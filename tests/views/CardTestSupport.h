@@ -22,7 +22,7 @@ inline const char *CardLanguageFile =
     "[Messages]\r\nFileNotFound=The file was not found.\r\nNotSupported=This kind of file is not supported.\r\n"
     "ProgramNotFound=No program opens this file.\r\n"
     "[CountryCard]\r\nShowEntries=All Entries\r\nHideEntries=Hide Entries\r\nAllParticipations=All participations of\r\n"
-    "Participation=Participation of\r\nPrevious=Previous\r\nNext=Next\r\nGoTo=Go To\r\nEntries=Entries\r\n"
+    "Participation=Participation in\r\nPrevious=Previous\r\nNext=Next\r\nGoTo=Go To\r\nEntries=Entries\r\n"
     "[Common]\r\nChooseYear=Choose a year\r\nCancel=Cancel\r\nSongTitle=Title\r\n";
 
 // The bytes of a JPEG picture of one colour.

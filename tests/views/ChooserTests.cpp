@@ -2,8 +2,10 @@
 #include "larkvale/views/Years.h"
 #include "platform/Images.h"
 #include "tests/support/FixtureDb.h"
+#include "tests/support/KeptFiles.h"
 #include "tests/support/ShellFixture.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QScreen>
 
@@ -134,6 +136,33 @@ TEST_F(ChooserTest, ShortCountryListHasNothingToPageThrough)
     EXPECT_EQ(captions(c), QStringList({"Austria", "Belgium"}) + QStringList(8, QString()));
     const QPoint offCentre = c->geometry().center() - c->screen()->availableGeometry().center();
     EXPECT_LE(offCentre.manhattanLength(), 2); // centred on the screen
+}
+
+TEST_F(ChooserTest, LongCountryNamesShowWholeOnEveryPage)
+{
+    QStringList lines;
+    for (int i = 0; i < 10; ++i)
+        lines << QStringLiteral("Land %1").arg(i);
+    lines << QStringLiteral("Bosnia and Herzegovina") << QStringLiteral("Serbia & Montenegro")
+          << QString(255, QLatin1Char('W')); // no real name: kept to a sane width
+    lvtest::writeCountries(lines);
+    Countries *c = Countries::choose(false);
+    QApplication::processEvents();
+    const int width = c->Buttons[0]->width();
+    for (int page : {1, 4}) {
+        c->VScroll1->setValue(page);
+        for (QToolButton *b : c->Buttons) {
+            SCOPED_TRACE(b->text().toStdString());
+            EXPECT_EQ(b->width(), width) << "one width on every page";
+            if (b->text().size() < 100)
+                EXPECT_LE(b->sizeHint().width(), b->width()) << "the caption needs more room than it has";
+        }
+    }
+    EXPECT_EQ(c->Buttons[7]->text(), "Bosnia and Herzegovina");
+    EXPECT_EQ(c->Buttons[8]->text(), "Serbia && Montenegro");
+    EXPECT_EQ(c->Buttons[9]->toolTip(), lines.last());
+    EXPECT_LE(c->width(), c->screen()->availableGeometry().width());
+    c->grab().save(lvtest::keptFile(QStringLiteral("countries-chooser.png")));
 }
 
 TEST_F(ChooserTest, GifFlagBeforeBmpAndJpgLogoBeforeBmp)

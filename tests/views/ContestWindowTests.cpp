@@ -164,6 +164,12 @@ TEST_F(ContestWindow, FixedSizeChildOfTheMainWindowWithoutMaximise)
     sub->showMaximized();
     QApplication::processEvents();
     EXPECT_EQ(w->size(), QSize(663, 512));
+    // The frame keeps the window's size: it cannot be resized.
+    sub->showNormal();
+    const QSize frame = sub->size();
+    sub->resize(frame + QSize(150, 100));
+    EXPECT_EQ(sub->size(), frame);
+    EXPECT_EQ(w->size(), QSize(663, 512));
     WindowRegistry::setMdiArea(nullptr);
 }
 
@@ -189,7 +195,8 @@ TEST_F(ContestWindow, RowsShowEntriesAndHideTheUnusedEnd)
             continue;
         const QString c = QStringLiteral("Land%1").arg(p, 2, 10, QLatin1Char('0'));
         countries << c;
-        lvtest::writeSongs(c, {{1, entry(2005, "Song " + QString::number(p), 100 - p, p, p == 1 ? "s.mp3" : "")}});
+        lvtest::writeSongs(c, {{1, entry(2005, "Song " + QString::number(p), 100 - p, p, p == 1 ? "s.mp3" : "",
+                                         p == 2 ? "v.mpg" : "")}});
     }
     lvtest::writeCountries(countries);
     folder.write("FLAGS/S/Land01.gif", QByteArray());
@@ -206,6 +213,24 @@ TEST_F(ContestWindow, RowsShowEntriesAndHideTheUnusedEnd)
     EXPECT_TRUE(w->vbHearMusic[0]->isEnabled());
     EXPECT_FALSE(w->vbPlayVideo[0]->isEnabled());
     EXPECT_FALSE(w->vbHearMusic[1]->isEnabled());
+    EXPECT_TRUE(w->vbPlayVideo[1]->isEnabled());
+    // A disabled play button looks disabled: faint and grey where the
+    // enabled one is in colour.
+    w->show();
+    QApplication::processEvents();
+    auto colourful = [](QWidget *b) {
+        const QImage img = b->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += QColor(img.pixel(x, y)).hsvSaturation() > 120 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(colourful(w->vbHearMusic[0]), 10);
+    EXPECT_EQ(colourful(w->vbHearMusic[1]), 0);
+    EXPECT_GT(colourful(w->vbPlayVideo[1]), 10);
+    EXPECT_EQ(colourful(w->vbPlayVideo[0]), 0);
+    EXPECT_NE(w->vbHearMusic[0]->grab().toImage(), w->vbHearMusic[1]->grab().toImage());
     EXPECT_FALSE(w->ViewFlag[1]->pixmap().isNull());
     EXPECT_TRUE(w->ViewFlag[0]->pixmap().isNull()); // an unreadable flag file
     EXPECT_TRUE(w->ViewFlag[0]->isVisible());
