@@ -4,6 +4,7 @@
 #include "database/Lyrics.h"
 #include "database/PathResolver.h"
 #include "database/ProgramFolder.h"
+#include "larkmend/LMSuccess.h"
 #include "larkmend/PackageFormat.h"
 #include "platform/DialogHost.h"
 #include "platform/Zip.h"
@@ -212,6 +213,14 @@ FileResult cleanUpWorkPackage(int n)
                                                .arg(QDir::toNativeSeparators(fi.filePath())));
     }
     return FileResult::success();
+}
+
+void showPackageSuccess(const QString &message, int n)
+{
+    auto *success = new LMSuccess;
+    success->setResult(message, QDir::toNativeSeparators(ProgramFolder::path() + QStringLiteral("/LMPackages/larkmend") +
+                                                         QString::number(n) + QStringLiteral(".zip")));
+    success->show();
 }
 
 void showPackageError(QWidget *parent, const QString &description)

@@ -76,6 +76,9 @@ void startPackageZip(QObject *owner, int n, std::function<void(const ZipResult &
 // deleted from the work folder (the emptied folder stays).
 FileResult cleanUpWorkPackage(int n);
 
+// Shows LMSuccess with the creator's message and the archive's full path.
+void showPackageSuccess(const QString &message, int n);
+
 // The creators' error box: what failed and where the work files are.
 void showPackageError(QWidget *parent, const QString &description);
 

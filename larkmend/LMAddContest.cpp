@@ -3,7 +3,6 @@
 #include "database/ProgramFolder.h"
 #include "database/Records.h"
 #include "larkmend/CreatorFiles.h"
-#include "larkmend/LMSuccess.h"
 #include "larkmend/Mendmain.h"
 #include "larkmend/PackageFormat.h"
 #include "platform/ClickableLabel.h"
@@ -226,12 +225,8 @@ void LMAddContest::onZipFinished(const ZipResult &result)
     }
     zipping_ = false;
     unsetCursor();
-    auto *success = new LMSuccess;
-    success->setResult(QStringLiteral("A file was created with information about ESC ") + yearText() +
-                           QStringLiteral(" in ") + city() + QStringLiteral(".\rThis file is located at:"),
-                       QDir::toNativeSeparators(ProgramFolder::path() + QStringLiteral("/LMPackages/larkmend") +
-                                                QString::number(n) + QStringLiteral(".zip")));
-    success->show();
+    showPackageSuccess(QStringLiteral("A file was created with information about ESC ") + yearText() +
+                           QStringLiteral(" in ") + city() + QStringLiteral(".\rThis file is located at:"), n);
     emit packageFinished(true);
 }
 

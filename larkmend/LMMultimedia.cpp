@@ -7,7 +7,6 @@
 #include "database/ProgramFolder.h"
 #include "database/Records.h"
 #include "larkmend/CreatorFiles.h"
-#include "larkmend/LMSuccess.h"
 #include "larkmend/Mendmain.h"
 #include "larkmend/PackageFormat.h"
 #include "platform/DialogHost.h"
@@ -175,6 +174,12 @@ LMMultimedia::LMMultimedia(QWidget *parent) : QDialog(parent)
         Infos->addTopLevelItem(new QTreeWidgetItem({QString::fromLatin1(field), QStringLiteral(":"), QString()}));
     auto *infoLayout = new QVBoxLayout(Frame2);
     infoLayout->addWidget(Infos);
+    // A third of the list for the field, two thirds for the value.
+    constexpr int InfosWidth = 300;
+    Infos->setFixedWidth(InfosWidth);
+    Infos->setColumnWidth(0, InfosWidth / 3 - 200 / 15);
+    Infos->setColumnWidth(1, 20);
+    Infos->setColumnWidth(2, 2 * InfosWidth / 3 - 200 / 15);
 
     Command1 = new QPushButton(QStringLiteral("Add new multimedia file"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -706,11 +711,7 @@ void LMMultimedia::onZipFinished(const ZipResult &result)
     zipping_ = false;
     PackageCreated = true;
     unsetCursor();
-    auto *success = new LMSuccess;
-    success->setResult(QStringLiteral("A Multimedia Package is created! The file is located at:"),
-                       QDir::toNativeSeparators(ProgramFolder::path() + QStringLiteral("/LMPackages/larkmend") +
-                                                QString::number(n) + QStringLiteral(".zip")));
-    success->show();
+    showPackageSuccess(QStringLiteral("A Multimedia Package is created! The file is located at:"), n);
     emit packageFinished(true);
 }
 

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -448,4 +449,23 @@ TEST_F(Creators, WizardHandsTheYearToTheCreatorAndComesBackWhenItCloses)
     EXPECT_FALSE(options->isVisible());
     click(c, "Command1");
     EXPECT_TRUE(options->isVisible());
+}
+
+TEST_F(Creators, ContestDetailsRefuseADoubleQuoteAndAskAgain)
+{
+    LMAddContest *c = openTable<LMAddContest>("2005");
+    dialogs->texts = {"Ki\"ev", "Kiev", "19 May", "21 May", "Palace \"Sports\"", "Palace of Sports", "Hosts", "Act"};
+    click(c, "Label2");
+    EXPECT_EQ(c->city(), QStringLiteral("Kiev"));
+    QStringList details;
+    auto *info = child<QListWidget>(c, "ContestInfo");
+    for (int i = 0; i < info->count(); ++i)
+        details << info->item(i)->text();
+    EXPECT_EQ(details, QStringList({"19 May", "21 May", "Palace of Sports", "Hosts", "Act"}));
+    int refusals = 0;
+    for (const MessageRequest &m : messages())
+        refusals += m.text == doubleQuoteMessage();
+    EXPECT_EQ(refusals, 2);
+    // The second question proposes the text without its quotes.
+    EXPECT_EQ(dialogs->shown[2].initial, QStringLiteral("Kiev"));
 }

@@ -9,6 +9,7 @@
 #include "tests/support/FixtureDb.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -162,6 +163,53 @@ TEST_F(Multimedia, PackageCopiesEachFileUnderANumberAndInstallsElsewhere)
     const SemiSongRecord semi = readSemiSongEntries("Malta")[0].record;
     EXPECT_EQ(semi.videoFile(), QStringLiteral("2005semimpeg"));
     EXPECT_EQ(other.read("Malta/2005semimpeg"), QByteArray("video bytes"));
+}
+
+TEST_F(Multimedia, DoneAfterThePackageClosesTheCreatorWithoutAQuestion)
+{
+    auto *options = new LMOptions;
+    options->show();
+    Mendmain().WizardChoice = 4;
+    QTest::mouseClick(child<QPushButton>(options, "Command1"), Qt::LeftButton);
+    LMMultimedia *w = openWindow<LMMultimedia>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(options->isVisible());
+    choose(w, "Combo1", "Malta");
+    w->addFile(mediaFile("a.jpg"));
+    ASSERT_TRUE(createPackage(w));
+    EXPECT_FALSE(w->isEnabled());
+    dialogs->shown.clear();
+    QTest::mouseClick(child<QPushButton>(openWindow<LMSuccess>(), "Command1"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(openWindow<LMMultimedia>(), nullptr);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(options->isVisible());
+}
+
+TEST_F(Multimedia, HeadingsSortBothWaysAndARowClickSelectsItsEntry)
+{
+    LMMultimedia *w = open();
+    choose(w, "Combo1", "Malta");
+    child<QComboBox>(w, "Text2")->setEditText("b");
+    w->addFile(mediaFile("b.jpg"));
+    choose(w, "Combo1", "Greece");
+    child<QComboBox>(w, "Text2")->setEditText("a");
+    w->addFile(mediaFile("a.jpg"));
+    QHeaderView *header = list(w)->header();
+    emit header->sectionClicked(LMMultimedia::ColCountry);
+    EXPECT_EQ(row(w, 0)[3], QStringLiteral("Greece"));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    emit header->sectionClicked(LMMultimedia::ColDescription);
+    EXPECT_EQ(row(w, 0)[5], QStringLiteral("b")) << "each click flips the order, whatever the column";
+
+    // By contest the choosers hold the year first: a click selects the row's entry in those roles.
+    QTest::mouseClick(child<QRadioButton>(w, "Addby_1"), Qt::LeftButton);
+    list(w)->clearSelection();
+    list(w)->topLevelItem(0)->setSelected(true);
+    emit list(w)->itemClicked(list(w)->topLevelItem(0), 0);
+    EXPECT_EQ(child<QComboBox>(w, "Combo1")->currentText(), QStringLiteral("2005"));
+    EXPECT_EQ(child<QComboBox>(w, "Combo2")->currentText(), QStringLiteral("Malta"));
+    EXPECT_EQ(child<QComboBox>(w, "Text2")->currentText(), QStringLiteral("b"));
 }
 
 TEST_F(Multimedia, MissingFileAndUnwritableArchiveFolderAreReportedAndKeepTheWork)

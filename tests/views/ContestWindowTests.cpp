@@ -454,6 +454,7 @@ TEST_F(ContestWindow, MoreThanTwentyFivePlacedEntriesAreAllShownAndPrinted)
     EXPECT_LE(w->ViewCountry[26]->geometry().bottom(), w->Shape1->geometry().bottom());
     EXPECT_LE(w->Shape1->geometry().bottom(), w->height());
     EXPECT_GT(w->height(), twips(7680));
+    w->grab().save(QStringLiteral(LV_BUILD_FOLDER "/contest-27-entries.png")); // kept for a look
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);

@@ -347,6 +347,11 @@ TEST_F(SemiFinalWindow, APickedSoundIsStoredUnderTheYearsNameAndARemovedVideoIsB
     SemiDetails *w = open("2005");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Picture2->toolTip(), "Video Added. Right click to delete");
+    // With the internal player off the video opens in the desktop's program with "/add".
+    release(w->Picture2);
+    ASSERT_EQ(programs->calls.size(), 1u);
+    EXPECT_EQ(programs->calls[0].program, folder.file("Aland/2005semi.avi"));
+    EXPECT_EQ(programs->calls[0].arguments, QStringList{"/add"});
     dialogs->files.push_back(folder.file("pick/My Song.mp3"));
     release(w->Picture1);
     EXPECT_EQ(dialogs->shown.back().filter.left(7), "Sounds ");
