@@ -1,6 +1,9 @@
 #include "larkmend/LMOptions.h"
 
+#include "larkmend/CreatorFiles.h"
+
 #include "database/Hosts.h"
+#include "database/Records.h"
 #include "database/ProgramFolder.h"
 #include "larkmend/LMCredits.h"
 #include "larkmend/LMUpdate.h"
@@ -137,14 +140,14 @@ QString LMOptions::askYear(int choice)
         QString::number(QDate::currentDate().year()));
     if (answer.isEmpty())
         return QString();
-    // A year is a whole number; anything else ("2005abc", "20 05") is
+    // A year is a whole number of a contest that can have one (from 1956, or
+    // 2004 for a semi-final); anything else ("2005abc", "20 05", "..\\x") is
     // refused here, so that the creator never gets a year it cannot use.
-    bool numeric = false;
-    const int year = answer.trimmed().toInt(&numeric);
-    if (!numeric) {
-        showMessage(this, QStringLiteral("\"%1\" is not a year. Type the year as a whole number, for example %2.")
-                              .arg(answer, QString::number(QDate::currentDate().year())),
-                    MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Not a year"));
+    int year = 0;
+    const int lowest = final ? lv::FirstContestYear : lv::FirstSemiFinalYear;
+    if (!parseContestYear(answer.trimmed(), lowest, &year)) {
+        showMessage(this, wrongContestYearMessage(answer, lowest), MsgIcon::Exclamation, MsgButtons::Ok,
+                    QStringLiteral("Not a year"));
         return QString();
     }
     {

@@ -106,6 +106,12 @@ public:
         const NormalPointer normal;
         return installedHost().inputBox(parent, prompt, title, defaultText);
     }
+    std::optional<QString> askText(QWidget *parent, const QString &prompt, const QString &title,
+                                   const QString &defaultText) override
+    {
+        const NormalPointer normal;
+        return installedHost().askText(parent, prompt, title, defaultText);
+    }
     QString openFile(QWidget *parent, const QString &title, const QString &filter,
                      const QString &initialPath) override
     {

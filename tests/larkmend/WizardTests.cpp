@@ -152,7 +152,7 @@ TEST_F(Wizard, TheYearQuestionTakesOnlyAWholeNumber)
             EXPECT_TRUE(madeFor.isEmpty());
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_EQ(messages[0].title, QStringLiteral("Not a year"));
-            EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("\"%1\" is not a year.").arg(c.answer)));
+            EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("\"%1\" is not a valid year").arg(c.answer)));
             EXPECT_TRUE(options->isVisible()) << "the wizard stays as it was";
         } else {
             EXPECT_EQ(madeFor, QStringList{QString::fromLatin1(c.year)});
