@@ -251,8 +251,12 @@ QStringList desktopExecCommand(const QString &execLine, const QString &file)
                 continue;
             }
             const QChar code = w[++i];
-            if (code == QLatin1Char('%'))
+            if (code == QLatin1Char('%')) {
                 out += code;
+            } else if (QStringLiteral("fFuU").contains(code) && !fileGiven) {
+                out += file;
+                fileGiven = true;
+            }
         }
         if (!out.isEmpty() || w.isEmpty())
             command << out;

@@ -266,10 +266,10 @@ void Playlist::ResetLists()
     OKButton->setEnabled(false);
 }
 
-void Playlist::SearchCountry(const QString &whatCountry)
+void Playlist::moveMatching(int column, const QString &value)
 {
     for (int row = 0; row < AvailableSongs->topLevelItemCount();) {
-        if (AvailableSongs->topLevelItem(row)->text(CountryColumn) == whatCountry)
+        if (AvailableSongs->topLevelItem(row)->text(column) == value)
             moveRow(AvailableSongs, row, AddedSongs);
         else
             ++row;
@@ -278,16 +278,14 @@ void Playlist::SearchCountry(const QString &whatCountry)
     updateButtons();
 }
 
+void Playlist::SearchCountry(const QString &whatCountry)
+{
+    moveMatching(CountryColumn, whatCountry);
+}
+
 void Playlist::SearchYear(const QString &whatYear)
 {
-    for (int row = 0; row < AvailableSongs->topLevelItemCount();) {
-        if (AvailableSongs->topLevelItem(row)->text(YearColumn) == whatYear)
-            moveRow(AvailableSongs, row, AddedSongs);
-        else
-            ++row;
-    }
-    sortList(AddedSongs);
-    updateButtons();
+    moveMatching(YearColumn, whatYear);
 }
 
 void Playlist::onCountryChosen(int index)

@@ -59,6 +59,8 @@ public:
 private:
     void moveRow(QTreeWidget *from, int row, QTreeWidget *to);
     void moveSelected(QTreeWidget *from, QTreeWidget *to);
+    // Moves every available song whose text in the column equals the value.
+    void moveMatching(int column, const QString &value);
     void sortList(QTreeWidget *list);
     void onHeaderClicked(QTreeWidget *list, int column);
     void updateButtons();

@@ -1,6 +1,7 @@
 // The playlist builder: the songs it finds, moving them, sorting, and the
 // playlist file it writes and opens.
 #include "ExtrasFixture.h"
+#include "tests/support/FileFlags.h"
 
 #include "larkvale/extras/Playlist.h"
 #include "database/EntryFiles.h"
@@ -13,9 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 using namespace lv;
@@ -227,23 +225,6 @@ TEST_F(PlaylistTest, AnExistingFileIsReplacedOnlyAfterYes)
     EXPECT_EQ(programs->calls[0].program, target);
     EXPECT_TRUE(dialogs->lastMessage().text.startsWith("The desktop's media player could not be started"));
     EXPECT_EQ(dialogs->lastMessage().icon, MsgIcon::Critical);
-}
-
-// Sets or clears the immutable flag (which binds root too); false when the
-// file system does not allow it.
-bool setImmutable(const QString &path, bool on)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return ok;
 }
 
 TEST_F(PlaylistTest, AFailedWriteIsReportedAndNotCalledCreated)
