@@ -248,9 +248,10 @@ QString QtDialogHost::openFile(QWidget *parent, const QString &title, const QStr
 }
 
 QString QtDialogHost::saveFile(QWidget *parent, const QString &title, const QString &filter,
-                               const QString &initialPath)
+                               const QString &initialPath, bool askOverwrite)
 {
-    return QFileDialog::getSaveFileName(parent, title, initialPath, toQtFilter(filter));
+    return QFileDialog::getSaveFileName(parent, title, initialPath, toQtFilter(filter), nullptr,
+                                        askOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
 }
 
 QString QtDialogHost::chooseFolder(QWidget *parent, const QString &title, const QString &initialPath)
@@ -349,7 +350,8 @@ QString ScriptedDialogHost::openFile(QWidget *, const QString &title, const QStr
     return takeFile(*this, "open", title, filter, initial);
 }
 
-QString ScriptedDialogHost::saveFile(QWidget *, const QString &title, const QString &filter, const QString &initial)
+QString ScriptedDialogHost::saveFile(QWidget *, const QString &title, const QString &filter, const QString &initial,
+                                     bool)
 {
     return takeFile(*this, "save", title, filter, initial);
 }

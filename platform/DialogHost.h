@@ -44,8 +44,10 @@ public:
     // filter: "desc|pat;pat|desc|pat". An empty result means cancelled.
     virtual QString openFile(QWidget *parent, const QString &title, const QString &filter,
                              const QString &initialPath) = 0;
+    // askOverwrite false: the dialog does not ask about an existing file (the
+    // caller asks itself, through message()).
     virtual QString saveFile(QWidget *parent, const QString &title, const QString &filter,
-                             const QString &initialPath) = 0;
+                             const QString &initialPath, bool askOverwrite = true) = 0;
     virtual QString chooseFolder(QWidget *parent, const QString &title, const QString &initialPath) = 0;
     // Invalid colour means cancelled.
     virtual QColor chooseColor(QWidget *parent, const QColor &initial) = 0;
@@ -81,7 +83,7 @@ public:
     QString openFile(QWidget *parent, const QString &title, const QString &filter,
                      const QString &initialPath) override;
     QString saveFile(QWidget *parent, const QString &title, const QString &filter,
-                     const QString &initialPath) override;
+                     const QString &initialPath, bool askOverwrite = true) override;
     QString chooseFolder(QWidget *parent, const QString &title, const QString &initialPath) override;
     QColor chooseColor(QWidget *parent, const QColor &initial) override;
     bool setUpPrinter(QWidget *parent, QPrinter &printer, bool pageRange = true) override;
@@ -120,7 +122,7 @@ public:
     QString openFile(QWidget *parent, const QString &title, const QString &filter,
                      const QString &initialPath) override;
     QString saveFile(QWidget *parent, const QString &title, const QString &filter,
-                     const QString &initialPath) override;
+                     const QString &initialPath, bool askOverwrite = true) override;
     QString chooseFolder(QWidget *parent, const QString &title, const QString &initialPath) override;
     QColor chooseColor(QWidget *parent, const QColor &initial) override;
     bool setUpPrinter(QWidget *parent, QPrinter &printer, bool pageRange = true) override;

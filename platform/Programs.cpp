@@ -198,6 +198,113 @@ bool DesktopPrograms::openInTextEditor(const QString &file)
     return false;
 }
 
+QStringList desktopExecCommand(const QString &execLine, const QString &file)
+{
+    // Split into words: blanks separate, double quotes group, and inside
+    // quotes a backslash escapes the next character.
+    QStringList words;
+    QString word;
+    bool inWord = false, quoted = false;
+    for (qsizetype i = 0; i < execLine.size(); ++i) {
+        const QChar c = execLine[i];
+        if (quoted) {
+            if (c == QLatin1Char('\\') && i + 1 < execLine.size())
+                word += execLine[++i];
+            else if (c == QLatin1Char('"'))
+                quoted = false;
+            else
+                word += c;
+        } else if (c == QLatin1Char('"')) {
+            quoted = inWord = true;
+        } else if (c.isSpace()) {
+            if (inWord)
+                words << word;
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (quoted)
+        return {};
+    if (inWord)
+        words << word;
+    if (words.isEmpty())
+        return {};
+
+    QStringList command;
+    bool fileGiven = false;
+    for (const QString &w : std::as_const(words)) {
+        static const QStringList fileCodes = {QStringLiteral("%f"), QStringLiteral("%F"), QStringLiteral("%u"),
+                                              QStringLiteral("%U")};
+        if (fileCodes.contains(w)) {
+            if (!fileGiven)
+                command << file;
+            fileGiven = true;
+            continue;
+        }
+        QString out;
+        for (qsizetype i = 0; i < w.size(); ++i) {
+            if (w[i] != QLatin1Char('%') || i + 1 >= w.size()) {
+                out += w[i];
+                continue;
+            }
+            const QChar code = w[++i];
+            if (code == QLatin1Char('%')) {
+                out += code;
+            } else if (QStringLiteral("fFuU").contains(code) && !fileGiven) {
+                out += file;
+                fileGiven = true;
+            }
+        }
+        if (!out.isEmpty() || w.isEmpty())
+            command << out;
+    }
+    if (!fileGiven)
+        command << file;
+    return command;
+}
+
+bool DesktopPrograms::openWithMediaPlayer(const QString &file)
+{
+    if (!QFileInfo(file).isFile())
+        return false;
+    // The desktop's program for sound files, from its desktop entry.
+    const QString entry = runQuiet(QStringLiteral("xdg-mime"),
+                                   {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("audio/mpeg")});
+    if (entry.isEmpty() || entry.contains(QLatin1Char('/')))
+        return false;
+    const QString path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entry);
+    if (path.isEmpty())
+        return false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > 1024 * 1024)
+        return false;
+    QString execLine;
+    bool inEntry = false;
+    for (const QByteArray &raw : f.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(QLatin1Char('[')))
+            inEntry = line == QLatin1String("[Desktop Entry]");
+        else if (inEntry && line.startsWith(QLatin1String("Exec=")))
+            execLine = line.mid(5);
+    }
+    const QStringList command = desktopExecCommand(execLine, file);
+    if (command.isEmpty())
+        return false;
+    const QString program = QStandardPaths::findExecutable(command.first());
+    if (program.isEmpty())
+        return false;
+    return QProcess::startDetached(program, command.mid(1), QFileInfo(file).absolutePath());
+}
+
+bool RecordingPrograms::openWithMediaPlayer(const QString &file)
+{
+    calls.push_back({QStringLiteral("player"), file, {}});
+    return playerResult && QFileInfo(file).isFile();
+}
+
 bool RecordingPrograms::startDetached(const QString &program, const QStringList &arguments, const QString &)
 {
     calls.push_back({QStringLiteral("start"), program, arguments});

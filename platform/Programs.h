@@ -28,6 +28,9 @@ public:
     virtual bool openFolder(const QString &folder) = 0;
     // Opens a text file in the desktop's text editor; false when none started.
     virtual bool openInTextEditor(const QString &file) = 0;
+    // Starts the desktop's media player (the program it opens sound files
+    // with) on a file; false when none could be started.
+    virtual bool openWithMediaPlayer(const QString &file) { return false; }
 };
 
 Programs &programs();
@@ -54,13 +57,20 @@ public:
     int openWithAssociatedProgram(const QString &file, const QStringList &parameters) override;
     bool openFolder(const QString &folder) override;
     bool openInTextEditor(const QString &file) override;
+    bool openWithMediaPlayer(const QString &file) override;
 };
+
+// The program and arguments of a desktop entry's Exec line for one file: the
+// line is split as the desktop entry format quotes it, %f %F %u %U become the
+// file (added at the end when there is none), other field codes are dropped
+// and %% is a percent sign. Empty when the line is empty or badly quoted.
+QStringList desktopExecCommand(const QString &execLine, const QString &file);
 
 // Records every call instead of starting anything.
 class RecordingPrograms : public Programs {
 public:
     struct Call {
-        QString kind; // "start", "open", "folder", "editor"
+        QString kind; // "start", "open", "folder", "editor", "player"
         QString program;
         QStringList arguments;
     };
@@ -69,11 +79,13 @@ public:
     int openResult = OpenStarted; // returned for safe existing files
     bool folderResult = true;
     bool editorResult = true;
+    bool playerResult = true;
 
     bool startDetached(const QString &program, const QStringList &arguments, const QString &workingFolder) override;
     int openWithAssociatedProgram(const QString &file, const QStringList &parameters) override;
     bool openFolder(const QString &folder) override;
     bool openInTextEditor(const QString &file) override;
+    bool openWithMediaPlayer(const QString &file) override;
 };
 
 class ScopedRecordingPrograms {

@@ -5,7 +5,11 @@
 #include "larkvale/extras/GraphR.h"
 #include "larkvale/extras/DataRecovery.h"
 #include "larkvale/extras/Maintenance.h"
+#include "larkvale/extras/Playlist.h"
 #include "larkvale/extras/ViewMultimedia.h"
+#include "larkvale/shell/SharedServices.h"
+
+#include <QMainWindow>
 #include "larkvale/shell/WindowRegistry.h"
 
 namespace lv {
@@ -19,5 +23,10 @@ void registerExtras()
     WindowRegistry::setCommand(QStringLiteral("RecoverCountry"), [] { return RecoverCountry(); });
     WindowRegistry::setCommand(QStringLiteral("RecoverAllCountries"), [] { return RecoverAllCountries(); });
     WindowRegistry::setCommand(QStringLiteral("ViewMultimedia"), [] { return ViewMultimedia::showBrowser() != nullptr; });
+    WindowRegistry::setCommand(QStringLiteral("Playlist"), [] {
+        Playlist dialog(lockableMainWindow());
+        dialog.exec();
+        return true;
+    });
 }
 }

@@ -11,7 +11,10 @@
 #include "larkvale/shell/SharedServices.h"
 #include "tests/support/FileOpenCounter.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -226,6 +229,34 @@ TEST_F(BrowserTest, TheMenuCommandShowsOneBrowserAndBringsItForward)
     EXPECT_FALSE(first->ViewPics->isChecked());
     EXPECT_FALSE(area.activeSubWindow()->windowFlags() & Qt::WindowMaximizeButtonHint);
     WindowRegistry::setMdiArea(nullptr);
+}
+
+TEST_F(BrowserTest, TheRightButtonOffersTheRowCommandsOnlyWithRows)
+{
+    writeDatabase();
+    open();
+    const QPoint inside(40, 40);
+    QContextMenuEvent before(QContextMenuEvent::Mouse, inside, browser->List1->viewport()->mapToGlobal(inside));
+    QApplication::sendEvent(browser->List1->viewport(), &before);
+    EXPECT_FALSE(browser->vbChoices->isVisible());
+    search();
+    QContextMenuEvent after(QContextMenuEvent::Mouse, inside, browser->List1->viewport()->mapToGlobal(inside));
+    QApplication::sendEvent(browser->List1->viewport(), &after);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser->vbChoices->isVisible(); }, 1000));
+    EXPECT_EQ(browser->vbMultimedia->text(), "Open File");
+    EXPECT_EQ(browser->vbContest->text(), "Open Entry");
+    browser->vbChoices->hide();
+}
+
+TEST_F(BrowserTest, AMissingCountryListIsReported)
+{
+    open();
+    search();
+    EXPECT_EQ(status(), "Total Results : 0");
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_TRUE(dialogs->lastMessage().text.contains("countries.lvd"));
+    EXPECT_EQ(dialogs->lastMessage().icon, MsgIcon::Critical);
+    EXPECT_EQ(ProgressBox::current(), nullptr);
 }
 
 } // namespace

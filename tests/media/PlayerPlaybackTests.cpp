@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QScreen>
 #include <QSlider>
 #include <QToolButton>
 
@@ -73,6 +74,25 @@ TEST_F(PlayerPlaybackTest, TwoFilesPlayToTheirEndOneAfterTheOther)
         << "the last file did not end";
     EXPECT_EQ(LV().PlayingIndex, 2);
     EXPECT_FALSE(control->isPlaying());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlayerPlaybackTest, TheVideoAreaIsBlackBeforeTheFirstFile)
+{
+    MultimediaPlayer *player = MultimediaPlayer::instance();
+    player->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(player));
+    QTest::qWait(200);
+    // What the X server shows, native video windows included.
+    const QImage shot = player->screen()->grabWindow(player->winId()).toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QRect video = player->MediaPlayer->geometry();
+    for (const QPoint p : {video.center(), video.topLeft() + QPoint(5, 5), QPoint(video.center().x(), 20)})
+        EXPECT_EQ(shot.pixelColor(p), QColor(Qt::black)) << p.x() << "," << p.y();
+    EXPECT_FALSE(player->TransportBar->playPauseButton->isEnabled());
 }
 
 } // namespace

@@ -173,3 +173,22 @@ TEST(Programs, SiblingStartPassesWordsAsSeparateArguments)
     EXPECT_EQ(p->calls[1].program, pf.file("Larkmend"));
     EXPECT_EQ(p->calls[1].arguments, QStringList{"update"});
 }
+
+// The desktop's media player is started from its desktop entry's Exec line,
+// with the file as one argument of its own.
+TEST(Programs, DesktopEntryExecLinesBecomeAProgramAndItsArguments)
+{
+    const QString file = QStringLiteral("/music/My List; rm -rf ~.m3u");
+    const std::pair<const char *, QStringList> cases[] = {
+        {"vlc --started-from-file %U", {"vlc", "--started-from-file", file}},
+        {"rhythmbox-client --select-uri=%u", {"rhythmbox-client", "--select-uri=" + file}},
+        {"totem %F", {"totem", file}},
+        {"audacious", {"audacious", file}},
+        {"\"/opt/My Player/play\" --enqueue %f %f", {"/opt/My Player/play", "--enqueue", file}},
+        {"\"/opt/a\\\"b\" %i %c --name=%% %k %f", {"/opt/a\"b", "--name=%", file}},
+        {"  ", {}},
+        {"\"unclosed %f", {}},
+    };
+    for (const auto &[line, expected] : cases)
+        EXPECT_EQ(desktopExecCommand(QString::fromLatin1(line), file), expected) << line;
+}
