@@ -118,11 +118,11 @@ public:
         const NormalPointer normal;
         return installedHost().openFile(parent, title, filter, initialPath);
     }
-    QString saveFile(QWidget *parent, const QString &title, const QString &filter,
-                     const QString &initialPath) override
+    QString saveFile(QWidget *parent, const QString &title, const QString &filter, const QString &initialPath,
+                     bool askOverwrite) override
     {
         const NormalPointer normal;
-        return installedHost().saveFile(parent, title, filter, initialPath);
+        return installedHost().saveFile(parent, title, filter, initialPath, askOverwrite);
     }
     QString chooseFolder(QWidget *parent, const QString &title, const QString &initialPath) override
     {

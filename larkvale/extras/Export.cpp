@@ -281,7 +281,8 @@ void Export::onCommand1Clicked()
 {
     const QString filter = exportText_ ? QStringLiteral("Text Files (*.txt)|*.txt")
                                        : QStringLiteral("HTML Files (*.html,htm)|*.html;*.htm");
-    const QString chosen = dialogs().saveFile(this, QString(), filter, Text2->text());
+    // The dialog asks nothing about an existing file: OK does.
+    const QString chosen = dialogs().saveFile(this, QString(), filter, Text2->text(), false);
     if (!chosen.isEmpty())
         Text2->setText(chosen);
 }

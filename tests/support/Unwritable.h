@@ -3,32 +3,12 @@
 // tests of what the user is told when a write fails. The immutable flag binds
 // root too (tests run as root in CI); where the file system does not allow it,
 // the guard falls back to read-only permissions.
+#include "tests/support/FileFlags.h"
+
 #include <QFile>
 #include <QString>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 namespace lvtest {
-
-// Sets or clears the immutable flag; false when the file system or the
-// user's rights do not allow it.
-inline bool setImmutable(const QString &path, bool on)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return ok;
-}
 
 class UnwritableGuard {
 public:
