@@ -180,6 +180,10 @@ bool Credits::eventFilter(QObject *watched, QEvent *event)
 void Credits::closeEvent(QCloseEvent *event)
 {
     unlockMainWindow();
+    // A new opening makes a new window (a new load), also before this one is
+    // deleted.
+    if (slot() == this)
+        slot() = nullptr;
     event->accept();
 }
 

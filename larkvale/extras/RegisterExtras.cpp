@@ -1,6 +1,7 @@
 #include "larkvale/extras/RegisterExtras.h"
 
 #include "larkvale/extras/Credits.h"
+#include "larkvale/extras/OptionsForm.h"
 #include "larkvale/extras/Tips.h"
 #include "larkvale/shell/SharedServices.h"
 #include "larkvale/shell/WindowRegistry.h"
@@ -13,6 +14,7 @@ void registerExtras()
 {
     WindowRegistry::setCommand(QStringLiteral("Tips"), [] { return Tips::showTips() != nullptr; });
     WindowRegistry::setCommand(QStringLiteral("Credits"), [] { return Credits::showCredits() != nullptr; });
+    WindowRegistry::setCommand(QStringLiteral("OptionsForm"), [] { return OptionsForm::showOptions() != nullptr; });
     WindowRegistry::setCommand(QStringLiteral("Formats"), [] {
         showFormats(lockableMainWindow());
         return true;

@@ -168,6 +168,10 @@ void Tips::DisplayCurrentTip()
 void Tips::closeEvent(QCloseEvent *event)
 {
     unlockMainWindow();
+    // A new opening makes a new window (a new load), also before this one is
+    // deleted.
+    if (slot() == this)
+        slot() = nullptr;
     event->accept();
 }
 

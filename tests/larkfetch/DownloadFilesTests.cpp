@@ -1,6 +1,7 @@
 #include "larkfetch/DownloadFiles.h"
 #include "platform/DialogHost.h"
 #include "platform/Programs.h"
+#include "tests/support/ImmutableFlag.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TempProgramFolder.h"
 #include "tests/support/ZipFixture.h"
@@ -18,10 +19,6 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 using namespace lv;
 using lvtest::ZipFixtureEntry;
@@ -394,29 +391,12 @@ TEST_F(Fetch, ProgressTextMeasuresEachArchiveOnItsOwn)
     EXPECT_FALSE(w->Label6->isVisible());
 }
 
-// Sets or clears the immutable flag of a file; false when the file system or
-// the user's rights do not allow it.
-bool setImmutable(const QString &path, bool on)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return ok;
-}
-
 // Makes a file impossible to delete (immutable, which binds root too, else a
 // read-only folder) for the life of the guard.
 struct UndeletableFile {
     QString path;
     bool immutable = false;
-    explicit UndeletableFile(const QString &p) : path(p), immutable(setImmutable(p, true))
+    explicit UndeletableFile(const QString &p) : path(p), immutable(lvtest::setImmutable(p, true))
     {
         if (!immutable)
             QFile::setPermissions(QFileInfo(path).absolutePath(), QFile::ReadOwner | QFile::ExeOwner);
@@ -424,7 +404,7 @@ struct UndeletableFile {
     ~UndeletableFile()
     {
         if (immutable)
-            setImmutable(path, false);
+            lvtest::setImmutable(path, false);
         else
             QFile::setPermissions(QFileInfo(path).absolutePath(),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
