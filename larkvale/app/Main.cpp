@@ -490,7 +490,12 @@ void Main::loadWallpaper()
     QString &file = LV().WallpaperFile;
     if (file.isEmpty() || !QFileInfo(file).isFile())
         file = ProgramFolder::file(QStringLiteral("back.gif"));
-    client_->setWallpaper(loadPixmap(file));
+    // A picture that cannot be read gives way to the shipped one, and when
+    // that is missing too, to no wallpaper.
+    QPixmap picture = loadPixmap(file);
+    if (picture.isNull())
+        picture = loadPixmap(ProgramFolder::file(QStringLiteral("back.gif")));
+    client_->setWallpaper(picture);
 }
 
 void Main::LanguageTexts()
