@@ -1,4 +1,5 @@
 #include "larkvale/extras/Credits.h"
+#include "larkvale/extras/SingleWindow.h"
 
 #include "database/ProgramFolder.h"
 #include "larkvale/shell/Settings.h"
@@ -24,12 +25,6 @@
 
 namespace lv {
 namespace {
-QPointer<Credits> &slot()
-{
-    static QPointer<Credits> credits;
-    return credits;
-}
-
 // A hyperlink label: its caption underlined in the link colour; a click opens
 // the address with the desktop.
 QLabel *hyperlink(QWidget *parent, const char *name, const QString &caption, const QString &address)
@@ -58,8 +53,7 @@ QString larkvaleVersionLine()
 }
 
 Credits::Credits(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    : QDialog(parent, FixedDialogFlags)
 {
     setObjectName(QStringLiteral("Credits"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -146,20 +140,12 @@ Credits::Credits(QWidget *parent)
 
 Credits *Credits::showCredits()
 {
-    if (!slot()) {
-        slot() = new Credits(lockableMainWindow());
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            slot()->move(screen->availableGeometry().center() - slot()->rect().center());
-    }
-    slot()->show();
-    slot()->raise();
-    slot()->activateWindow();
-    return slot();
+    return showSingleWindow<Credits>();
 }
 
 Credits *Credits::loaded()
 {
-    return slot();
+    return singleWindowSlot<Credits>();
 }
 
 void Credits::onLabel6Clicked()
@@ -182,8 +168,7 @@ void Credits::closeEvent(QCloseEvent *event)
     unlockMainWindow();
     // A new opening makes a new window (a new load), also before this one is
     // deleted.
-    if (slot() == this)
-        slot() = nullptr;
+    forgetSingleWindow(this);
     event->accept();
 }
 

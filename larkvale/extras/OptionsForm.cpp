@@ -1,4 +1,5 @@
 #include "larkvale/extras/OptionsForm.h"
+#include "larkvale/extras/SingleWindow.h"
 
 #include "database/ProgramFolder.h"
 #include "larkvale/shell/LV.h"
@@ -31,12 +32,6 @@
 
 namespace lv {
 namespace {
-QPointer<OptionsForm> &slot()
-{
-    static QPointer<OptionsForm> options;
-    return options;
-}
-
 QString programFile(const char *name)
 {
     return ProgramFolder::file(QLatin1String(name));
@@ -53,8 +48,7 @@ const char *const IconSets[3] = {"Default", "Guy", "To the Road"};
 } // namespace
 
 OptionsForm::OptionsForm(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    : QDialog(parent, FixedDialogFlags)
 {
     setObjectName(QStringLiteral("OptionsForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -248,20 +242,12 @@ OptionsForm::OptionsForm(QWidget *parent)
 
 OptionsForm *OptionsForm::showOptions()
 {
-    if (!slot()) {
-        slot() = new OptionsForm(lockableMainWindow());
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            slot()->move(screen->availableGeometry().center() - slot()->rect().center());
-    }
-    slot()->show();
-    slot()->raise();
-    slot()->activateWindow();
-    return slot();
+    return showSingleWindow<OptionsForm>();
 }
 
 OptionsForm *OptionsForm::loaded()
 {
-    return slot();
+    return singleWindowSlot<OptionsForm>();
 }
 
 void OptionsForm::FillLanguages()
@@ -473,8 +459,7 @@ void OptionsForm::closeEvent(QCloseEvent *event)
     if (!closing_)
         restoreSaved();
     // A new opening makes a new dialog, also before this one is deleted.
-    if (slot() == this)
-        slot() = nullptr;
+    forgetSingleWindow(this);
     event->accept();
 }
 

@@ -1,4 +1,5 @@
 #include "larkvale/extras/Tips.h"
+#include "larkvale/extras/SingleWindow.h"
 
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
@@ -16,12 +17,6 @@
 
 namespace lv {
 namespace {
-QPointer<Tips> &slot()
-{
-    static QPointer<Tips> tips;
-    return tips;
-}
-
 std::function<double()> &randomSource()
 {
     static std::function<double()> source;
@@ -77,8 +72,7 @@ QStringList Tips::AllTips()
 }
 
 Tips::Tips(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    : QDialog(parent, FixedDialogFlags)
 {
     setObjectName(QStringLiteral("Tips"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -130,20 +124,12 @@ Tips::Tips(QWidget *parent)
 
 Tips *Tips::showTips()
 {
-    if (!slot()) {
-        slot() = new Tips(lockableMainWindow());
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            slot()->move(screen->availableGeometry().center() - slot()->rect().center());
-    }
-    slot()->show();
-    slot()->raise();
-    slot()->activateWindow();
-    return slot();
+    return showSingleWindow<Tips>();
 }
 
 Tips *Tips::loaded()
 {
-    return slot();
+    return singleWindowSlot<Tips>();
 }
 
 void Tips::setRandomSource(std::function<double()> source)
@@ -170,8 +156,7 @@ void Tips::closeEvent(QCloseEvent *event)
     unlockMainWindow();
     // A new opening makes a new window (a new load), also before this one is
     // deleted.
-    if (slot() == this)
-        slot() = nullptr;
+    forgetSingleWindow(this);
     event->accept();
 }
 
