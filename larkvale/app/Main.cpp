@@ -238,12 +238,21 @@ Main::Main(std::optional<QStringList> countryLines)
         QFile::remove(marker);
     ApplyToolbarIcons();
     FillCountriesContests(std::move(countryLines));
+
+    // The options dialog changes the toolbar, the wallpaper and the texts.
+    MainWindowAppearance appearance;
+    appearance.setToolbarIcons = [this](int set) { setToolbarIcons(set); };
+    appearance.setWallpaper = [this](const QPixmap &picture) { client_->setWallpaper(picture); };
+    appearance.refreshTexts = [this] { LanguageTexts(); };
+    appearance.wallpaperSize = [this] { return client_->viewport()->size(); };
+    setMainWindowAppearance(std::move(appearance));
 }
 
 Main::~Main()
 {
     if (WindowRegistry::mdiArea() == client_)
         WindowRegistry::setMdiArea(nullptr);
+    setMainWindowAppearance({});
 }
 
 QAction *Main::item(const char *name) const
@@ -461,7 +470,12 @@ void Main::SetMenuBitmaps()
 
 void Main::ApplyToolbarIcons()
 {
-    const int set = toolbarIconSetNumber(LV().ToolbarIconSet) - 1;
+    setToolbarIcons(toolbarIconSetNumber(LV().ToolbarIconSet));
+}
+
+void Main::setToolbarIcons(int iconSet)
+{
+    const int set = qBound(1, iconSet, 3) - 1;
     int image = 0;
     for (int n : ImageButtons)
         Button[n]->setIcon(ImageList[set].value(image++));
@@ -476,7 +490,12 @@ void Main::loadWallpaper()
     QString &file = LV().WallpaperFile;
     if (file.isEmpty() || !QFileInfo(file).isFile())
         file = ProgramFolder::file(QStringLiteral("back.gif"));
-    client_->setWallpaper(loadPixmap(file));
+    // A picture that cannot be read gives way to the shipped one, and when
+    // that is missing too, to no wallpaper.
+    QPixmap picture = loadPixmap(file);
+    if (picture.isNull())
+        picture = loadPixmap(ProgramFolder::file(QStringLiteral("back.gif")));
+    client_->setWallpaper(picture);
 }
 
 void Main::LanguageTexts()

@@ -69,6 +69,8 @@ public:
     // Gives the toolbar the image list of ToolbarIconSet and the buttons their
     // images in order (repeated by the options dialog after a change).
     void ApplyToolbarIcons();
+    // Gives the toolbar buttons the pictures of icon set 1 to 3.
+    void setToolbarIcons(int iconSet);
 
     MainClient *client() const { return client_; }
     QToolBar *Toolbar1 = nullptr;

@@ -116,7 +116,7 @@ QTreeWidget *rankedList(QWidget *parent, const char *name, int x)
 } // namespace
 
 GeneralStatistics::GeneralStatistics(QWidget *parent)
-    : QDialog(parent, SingleWindowFlags)
+    : QDialog(parent, FixedDialogFlags)
 {
     setObjectName(QStringLiteral("GeneralStatistics"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -68,7 +68,7 @@ QColor GraphR::slotColour(int slot)
 }
 
 GraphR::GraphR(QWidget *parent)
-    : QDialog(parent, SingleWindowFlags)
+    : QDialog(parent, FixedDialogFlags)
 {
     setObjectName(QStringLiteral("GraphR"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -1,16 +1,19 @@
 #include "larkvale/extras/RegisterExtras.h"
 
+#include "larkvale/extras/Credits.h"
+#include "larkvale/extras/DataRecovery.h"
 #include "larkvale/extras/Export.h"
 #include "larkvale/extras/GeneralStatistics.h"
 #include "larkvale/extras/GraphR.h"
-#include "larkvale/extras/DataRecovery.h"
 #include "larkvale/extras/Maintenance.h"
+#include "larkvale/extras/OptionsForm.h"
 #include "larkvale/extras/Playlist.h"
+#include "larkvale/extras/Tips.h"
 #include "larkvale/extras/ViewMultimedia.h"
 #include "larkvale/shell/SharedServices.h"
+#include "larkvale/shell/WindowRegistry.h"
 
 #include <QMainWindow>
-#include "larkvale/shell/WindowRegistry.h"
 
 namespace lv {
 // Each window of this folder adds the line that installs its command here.
@@ -26,6 +29,17 @@ void registerExtras()
     WindowRegistry::setCommand(QStringLiteral("Playlist"), [] {
         Playlist dialog(lockableMainWindow());
         dialog.exec();
+        return true;
+    });
+    WindowRegistry::setCommand(QStringLiteral("Tips"), [] { return Tips::showTips() != nullptr; });
+    WindowRegistry::setCommand(QStringLiteral("Credits"), [] { return Credits::showCredits() != nullptr; });
+    WindowRegistry::setCommand(QStringLiteral("OptionsForm"), [] { return OptionsForm::showOptions() != nullptr; });
+    WindowRegistry::setCommand(QStringLiteral("Formats"), [] {
+        showFormats(lockableMainWindow());
+        return true;
+    });
+    WindowRegistry::setCommand(QStringLiteral("Translate"), [] {
+        showTranslationHelp(lockableMainWindow());
         return true;
     });
 }

@@ -132,6 +132,24 @@ ProgressForm *ProgressBox::current()
     return currentForm();
 }
 
+namespace {
+MainWindowAppearance &appearanceSlot()
+{
+    static MainWindowAppearance appearance;
+    return appearance;
+}
+}
+
+void setMainWindowAppearance(MainWindowAppearance appearance)
+{
+    appearanceSlot() = std::move(appearance);
+}
+
+const MainWindowAppearance &mainWindowAppearance()
+{
+    return appearanceSlot();
+}
+
 void setLockableMainWindow(QMainWindow *window)
 {
     lockable() = window;

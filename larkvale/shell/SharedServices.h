@@ -5,6 +5,7 @@
 // The picture viewer's opener, ShowPictureInViewer, lives with the viewer in
 // larkvale/media/PictureViewer.h.
 #include <QLabel>
+#include <QPixmap>
 #include <QPointer>
 #include <QProgressBar>
 #include <QString>
@@ -57,6 +58,17 @@ QMainWindow *lockableMainWindow();
 void lockMainWindow();
 void unlockMainWindow();
 bool mainWindowLocked();
+
+// What the options dialog changes in the main window, installed by the main
+// window while it is open (every part may be empty).
+struct MainWindowAppearance {
+    std::function<void(int iconSet)> setToolbarIcons;     // icon set 1 to 3
+    std::function<void(const QPixmap &)> setWallpaper;   // a null picture: none
+    std::function<void()> refreshTexts;                  // menus and toolbar from the language file
+    std::function<QSize()> wallpaperSize;                // the area the wallpaper covers
+};
+void setMainWindowAppearance(MainWindowAppearance appearance);
+const MainWindowAppearance &mainWindowAppearance();
 
 // Ends the main program at once (all its windows close). Tests install their
 // own ender to see that the program would end.

@@ -39,6 +39,14 @@ void showAsChild(QWidget *w)
         }
         sub->show();
         area->setActiveSubWindow(sub);
+        // The new window also takes the keyboard focus of the main window:
+        // when the desktop activates the main window afterwards (the click
+        // that opened it, a closed wait window), the main window gives the
+        // focus back to its focus widget, and so activates the window that
+        // holds it. Without this that is the window the user clicked in,
+        // which then covers the new one.
+        sub->raise();
+        sub->setFocus(Qt::OtherFocusReason);
     } else {
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();

@@ -3,6 +3,7 @@
 #include "larkvale/app/Main.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/views/Countries.h"
+#include "larkvale/views/ShowYear.h"
 #include "larkvale/views/Years.h"
 #include "tests/support/KeptFiles.h"
 #include "tests/support/ShellFixture.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QLabel>
 
 using namespace lv;
 
@@ -63,4 +65,37 @@ TEST_F(DemoStartTest, ChoosersOpenTheRealDocumentWindows)
     QTest::qWait(300);
     main->grab().save(lvtest::keptFile(QStringLiteral("mainwindow-windows.png")));
 }
+}
+
+TEST_F(DemoStartTest, CountryClickedInAContestWindowBringsItsCardToTheFront)
+{
+    auto *main = new Main;
+    main->resize(1400, 1000);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    LV().CurrentYear = QStringLiteral("2005");
+    WindowRegistry::OpenContestWindow();
+    auto *contest = qobject_cast<ShowYear *>(WindowRegistry::ContestWindows().value(0).data());
+    ASSERT_NE(contest, nullptr);
+    contest->Command3->setFocus();
+    QWidget elsewhere; // another window the desktop had active meanwhile
+    elsewhere.show();
+    for (int row : {3, 5, 3}) { // the card of row 3 is open already the second time
+        SCOPED_TRACE(row);
+        // The desktop hands the activation back to the main window only after
+        // the click was handled, as it does when the click itself activates
+        // the main window or a wait window has just closed.
+        QApplication::setActiveWindow(&elsewhere);
+        const int before = static_cast<int>(WindowRegistry::CountryCards().size());
+        QLabel *country = contest->ViewCountry[row];
+        QTest::mouseClick(country, Qt::LeftButton, {}, country->rect().center());
+        QApplication::setActiveWindow(main);
+        QApplication::processEvents();
+        ASSERT_EQ(WindowRegistry::CountryCards().size(), before + 1);
+        QWidget *card = WindowRegistry::CountryCards().last();
+        ASSERT_NE(card, nullptr);
+        auto *sub = qobject_cast<QMdiSubWindow *>(card->parentWidget());
+        EXPECT_EQ(main->client()->activeSubWindow(), sub);
+        EXPECT_EQ(main->client()->subWindowList(QMdiArea::StackingOrder).last(), sub);
+    }
 }

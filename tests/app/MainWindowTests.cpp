@@ -2,6 +2,7 @@
 #include "database/Hosts.h"
 #include "database/ProgramFolder.h"
 #include "larkvale/app/Main.h"
+#include "larkvale/app/RegisterWindows.h"
 #include "larkvale/shell/Settings.h"
 #include "platform/Images.h"
 #include "tests/support/KeptFiles.h"
@@ -9,6 +10,9 @@
 #include "tests/support/ShellFixture.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -427,4 +431,53 @@ TEST(ShippedPictures, StatusPicturesAndWallpaperAreGifPictures)
         for (int i = 1; i <= 9; ++i)
             EXPECT_FALSE(lv::loadPicture(folder + QStringLiteral("ICONS/Toolbar%1/%2.png").arg(set).arg(i)).isNull());
 }
+}
+
+TEST_F(MainWindowTest, OptionsChangeTheLanguageOfTheMenusAndCloseTheDocumentWindows)
+{
+    for (const char *name : {"English.ini", "Deutsch.ini"}) {
+        QFile shipped(QStringLiteral(LV_SOURCE_DIR "/resources/LANG/") + QLatin1String(name));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        folder.write(QStringLiteral("LANG/") + QLatin1String(name), shipped.readAll());
+    }
+    folder.write("settings.ini", "[General]\r\nWhatLang=English\r\n");
+    registerWindows();
+    useStandInWindows();
+    SetDefaultSettings();
+    LoadSettings();
+    Main &m = makeMain();
+    EXPECT_EQ(m.findChild<QMenu *>("vbDatabase")->title(), "Database");
+    LV().CurrentCountry = QStringLiteral("A");
+    WindowRegistry::OpenCountryCard();
+
+    m.Button[11]->click(); // the toolbar's Options button
+    auto *options = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    options = options ? options : m.findChild<QDialog *>("OptionsForm");
+    ASSERT_NE(options, nullptr);
+    auto *languages = options->findChild<QComboBox *>("AvailLang");
+    const int deutsch = languages->findText("Deutsch", Qt::MatchStartsWith);
+    ASSERT_GE(deutsch, 0);
+    languages->setCurrentIndex(deutsch);
+    emit languages->activated(deutsch);
+    options->findChild<QPushButton *>("cmdOK")->click();
+
+    EXPECT_EQ(m.findChild<QMenu *>("vbDatabase")->title(), "Datenbank");
+    EXPECT_EQ(lvtest::StandInWindow::closes, 1);
+    EXPECT_TRUE(m.client()->subWindowList().isEmpty() || !m.client()->subWindowList()[0]->isVisible());
+}
+
+TEST_F(MainWindowTest, AWallpaperThatCannotBeReadGivesWayToTheShippedOneThenToNone)
+{
+    folder.write("broken.jpg", "not a picture");
+    QImage back(40, 30, QImage::Format_RGB32);
+    back.fill(Qt::green);
+    ASSERT_TRUE(back.save(folder.file("back.gif"), "PNG"));
+    folder.write("settings.ini", "[Appearance]\r\nWallpaper=1\r\nWallFile=" + folder.file("broken.jpg").toUtf8() + "\r\n");
+    SetDefaultSettings();
+    LoadSettings();
+    EXPECT_EQ(makeMain().client()->wallpaper().size(), QSize(40, 30));
+
+    QFile::remove(folder.file("back.gif"));
+    LoadSettings();
+    EXPECT_TRUE(makeMain().client()->wallpaper().isNull());
 }
