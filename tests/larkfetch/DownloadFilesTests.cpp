@@ -525,6 +525,8 @@ TEST_F(Fetch, RefusedRowsAreNamedInOneMessage)
                "long (..." + QString::fromLatin1(longUrl).right(40) + "): the address is longer than 255 characters\r"
                "size (" + url("/s.zip") + "): its size is not a whole number above 0").toStdString());
     EXPECT_TRUE(w->vbNext->isEnabled());
+    // Kept in the build folder for a look.
+    w->grab().save(QFileInfo(QStringLiteral(LV_PROGRAM_FOLDER)).absolutePath() + "/larkfetch-list.png");
 }
 
 TEST_F(Fetch, AListPastItsLimitsIsRefusedWhole)
