@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <unistd.h>
+
 namespace lv {
 
 namespace {
@@ -45,9 +47,16 @@ QStringList plainFiles(const QString &folder)
     return out;
 }
 
+// Puts a file into the staging folder: a second name for the same file where
+// the drive allows it (nothing is read or written twice), else a copy. The
+// staging folder is only read and then removed, which leaves the files of
+// the database as they are.
 bool copyInto(const QString &source, const QString &folder, const QString &name)
 {
-    return QFile::copy(source, folder + QLatin1Char('/') + name);
+    const QString target = folder + QLatin1Char('/') + name;
+    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
+        return true;
+    return QFile::copy(source, target);
 }
 } // namespace
 
