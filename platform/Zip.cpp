@@ -224,6 +224,18 @@ QList<quint16> centralDirectoryFlags(const QString &zipFile, qsizetype expected)
 }
 } // namespace
 
+QString unsafeDataEntryReason(const ZipEntry &entry)
+{
+    const QString unsafe = unsafeZipEntryReason(entry);
+    if (!unsafe.isEmpty())
+        return unsafe;
+    if (entry.encrypted)
+        return QStringLiteral("the entry \"%1\" is encrypted").arg(entry.name);
+    if (entry.isExecutable)
+        return QStringLiteral("the entry \"%1\" is a program").arg(entry.name);
+    return QString();
+}
+
 ZipResult zipList(const QString &zipFile)
 {
     QString error;

@@ -86,6 +86,9 @@ QByteArray zipReadEntry(const QString &zipFile, const QString &name, qint64 maxB
 
 // Why an entry must not be extracted: "" when it is safe.
 QString unsafeZipEntryReason(const ZipEntry &entry);
+// The same for an archive that must hold plain data only (packages, backups):
+// also no encrypted entry and no program (an entry with an execute bit).
+QString unsafeDataEntryReason(const ZipEntry &entry);
 
 class ZipJob : public QObject {
     Q_OBJECT

@@ -181,13 +181,9 @@ QString backupShapeRefusal(const QList<ZipEntry> &entries, const QByteArray &cou
                                              QStringLiteral("FLAGS/S"), QStringLiteral("LOGOS"),
                                              QStringLiteral("LOGOS-S")};
     for (const ZipEntry &e : entries) {
-        const QString unsafe = unsafeZipEntryReason(e);
+        const QString unsafe = unsafeDataEntryReason(e);
         if (!unsafe.isEmpty())
             return unsafe;
-        if (e.encrypted)
-            return QStringLiteral("the entry \"%1\" is encrypted").arg(e.name);
-        if (e.isExecutable)
-            return QStringLiteral("the entry \"%1\" is a program").arg(e.name);
         if (e.name.contains(QLatin1Char('\\')))
             return QStringLiteral("the entry \"%1\" is not part of a backup").arg(e.name);
         const QStringList parts = e.name.split(QLatin1Char('/'), Qt::SkipEmptyParts);

@@ -20,16 +20,6 @@ using lvtest::ZipFixtureEntry;
 
 namespace {
 
-// Every file and folder under root, relative and sorted.
-QStringList tree(const QString &root)
-{
-    QStringList out;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out.append(QDir(root).relativeFilePath(it.next()));
-    out.sort();
-    return out;
-}
 
 QStringList entryNames(const QString &zipFile)
 {
@@ -123,7 +113,7 @@ TEST_F(Backup, ArchiveHoldsEntriesLyricsAndEmptyCountriesButNeverTheUndoFile)
                                                 "Spain/semisongs.lv2", "Spain/songs.lv2", "countries.lvd"}));
     EXPECT_EQ(zipReadEntry(archive, "Spain/songs.lv2", 1 << 20), folder.read("Spain/songs.lv2"));
     EXPECT_FALSE(folder.exists("tempBackup"));
-    EXPECT_EQ(tree(folder.file("Larkvale Backups")), QStringList({"Before 2005.zip"}));
+    EXPECT_EQ(lvtest::fileTree(folder.file("Larkvale Backups")), QStringList({"Before 2005.zip"}));
     ASSERT_EQ(dialogs->messages().size(), 1u);
     EXPECT_EQ(dialogs->lastMessage().text, "The backup of your database is complete. It was saved as "
                                                + QDir::toNativeSeparators(archive));
@@ -151,22 +141,22 @@ TEST_F(Backup, LeftOverStagingOrABadNameWritesNothingAndAFailedJobKeepsTheOldArc
     writeDatabase();
     folder.write("Larkvale Backups/Mine.zip", "the earlier archive");
     folder.write("tempBackup/left.txt", "left over");
-    const QStringList before = tree(folder.path());
+    const QStringList before = lvtest::fileTree(folder.path());
     BackupForm *form = openOn(0);
     form->Text1->setText("Other");
     pressOK(form);
     EXPECT_EQ(dialogs->lastMessage().text.left(47), "Could not create the temporary folder tempBacku");
     EXPECT_EQ(dialogs->lastMessage().title, "Error");
-    EXPECT_EQ(tree(folder.path()), before);
+    EXPECT_EQ(lvtest::fileTree(folder.path()), before);
 
     QDir(folder.file("tempBackup")).removeRecursively();
-    const QStringList clean = tree(folder.path());
+    const QStringList clean = lvtest::fileTree(folder.path());
     for (const char *name : {"", "/", "\\", ".."}) {
         form->Text1->setText(name);
         pressOK(form);
         EXPECT_EQ(dialogs->lastMessage().icon, MsgIcon::Critical) << name;
         EXPECT_TRUE(dialogs->lastMessage().text.contains("cannot be the name of a backup file")) << name;
-        EXPECT_EQ(tree(folder.path()), clean) << name;
+        EXPECT_EQ(lvtest::fileTree(folder.path()), clean) << name;
     }
 
     // No to the question keeps the old archive; a job that fails after Yes
@@ -314,7 +304,7 @@ TEST_F(Backup, CraftedArchivesAreRefusedWholeAndChangeNothing)
         {"executable", {{"countries.lvd", list}, {"Spain/run.sh", "#!/bin/sh", 0100755}}, "is a program"},
         {"no list", {{"Spain/songs.lv2", "x"}}, "holds no entry \"countries.lvd\""},
     };
-    const QStringList before = tree(folder.path());
+    const QStringList before = lvtest::fileTree(folder.path());
     const QByteArray songs = folder.read("Spain/songs.lv2");
     BackupForm *form = openOn(1);
     for (const auto &c : cases) {
@@ -326,10 +316,10 @@ TEST_F(Backup, CraftedArchivesAreRefusedWholeAndChangeNothing)
         pressOK(form);
         EXPECT_TRUE(dialogs->lastMessage().text.startsWith("This file is not a valid Larkvale backup.\r\rThe archive "))
             << c.what << ": " << dialogs->lastMessage().text.toStdString();
-        EXPECT_EQ(tree(folder.path()), before) << c.what;
+        EXPECT_EQ(lvtest::fileTree(folder.path()), before) << c.what;
     }
     EXPECT_EQ(folder.read("Spain/songs.lv2"), songs);
-    EXPECT_EQ(tree(outside.path()), QStringList());
+    EXPECT_EQ(lvtest::fileTree(outside.path()), QStringList());
 }
 
 TEST_F(Backup, ABackupRestoredOverAChangedDatabaseBringsItsBytesBack)
@@ -378,7 +368,7 @@ TEST_F(Backup, ABackupRestoredOverAChangedDatabaseBringsItsBytesBack)
     EXPECT_TRUE(!card || !card->isVisible());
     EXPECT_EQ(reloads, 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !f; }));
-    QStringList hidden = tree(folder.path()).filter(QRegularExpression("(^|/)\\."));
+    QStringList hidden = lvtest::fileTree(folder.path()).filter(QRegularExpression("(^|/)\\."));
     EXPECT_EQ(hidden, QStringList());
 }
 
