@@ -307,6 +307,12 @@ TEST_F(Backup, CraftedArchivesAreRefusedWholeAndChangeNothing)
     const QStringList before = lvtest::fileTree(folder.path());
     const QByteArray songs = folder.read("Spain/songs.lv2");
     BackupForm *form = openOn(1);
+    for (const QString &typed : {QString(), folder.file("none.zip")}) {
+        form->Text2->setText(typed);
+        pressOK(form);
+        EXPECT_EQ(dialogs->lastMessage().text, "Please choose an existing backup file.");
+        EXPECT_EQ(dialogs->lastMessage().title, "Error");
+    }
     for (const auto &c : cases) {
         const QString zip = archives.filePath(QString("%1.zip").arg(c.what));
         ASSERT_TRUE(lvtest::writeZip(zip, c.entries)) << c.what;
