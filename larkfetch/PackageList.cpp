@@ -133,13 +133,9 @@ QString packageArchiveRefusal(const QList<ZipEntry> &entries)
     const QString folder = pendingPackageFolderName(1);
     bool hasPackage = false;
     for (const ZipEntry &e : entries) {
-        const QString unsafe = unsafeZipEntryReason(e);
+        const QString unsafe = unsafeDataEntryReason(e);
         if (!unsafe.isEmpty())
             return unsafe;
-        if (e.encrypted)
-            return QStringLiteral("the entry \"%1\" is encrypted").arg(e.name);
-        if (e.isExecutable)
-            return QStringLiteral("the entry \"%1\" is a program").arg(e.name);
         const QStringList parts = e.name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
         if (parts.size() == 1 && !e.isFolder && parts[0].compare(file, Qt::CaseInsensitive) == 0) {
             hasPackage = true;

@@ -79,6 +79,7 @@ bool readEntries(zip_t *za, QList<ZipEntry> *entries, QString *error)
         if (st.valid & ZIP_STAT_MTIME)
             e.modified = QDateTime::fromSecsSinceEpoch(qint64(st.mtime), Qt::UTC);
         e.crc = (st.valid & ZIP_STAT_CRC) ? st.crc : 0;
+        e.method = (st.valid & ZIP_STAT_COMP_METHOD) ? int(st.comp_method) : -1;
         e.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
         e.isFolder = e.name.endsWith(QLatin1Char('/'));
         zip_uint8_t opsys = 0;
@@ -179,6 +180,62 @@ QString unsafeZipEntryReason(const ZipEntry &entry)
     return QString();
 }
 
+namespace {
+quint32 le32(const QByteArray &b, qsizetype at)
+{
+    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16
+         | quint32(quint8(b[at + 3])) << 24;
+}
+quint16 le16(const QByteArray &b, qsizetype at)
+{
+    return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8);
+}
+
+// The general purpose flags of each central directory entry, in directory
+// order; empty when the directory cannot be read this simple way (zip64).
+QList<quint16> centralDirectoryFlags(const QString &zipFile, qsizetype expected)
+{
+    QFile f(zipFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const qint64 size = f.size();
+    const qint64 tailSize = qMin<qint64>(size, 22 + 65535);
+    f.seek(size - tailSize);
+    const QByteArray tail = f.read(tailSize);
+    const qsizetype end = tail.lastIndexOf("PK\x05\x06");
+    if (end < 0 || end + 22 > tail.size())
+        return {};
+    const quint16 count = le16(tail, end + 10);
+    const quint32 cdSize = le32(tail, end + 12);
+    const quint32 cdOffset = le32(tail, end + 16);
+    if (count != expected || cdOffset == 0xffffffffu || qint64(cdOffset) + cdSize > size || cdSize > (64u << 20))
+        return {};
+    f.seek(cdOffset);
+    const QByteArray cd = f.read(cdSize);
+    QList<quint16> flags;
+    qsizetype at = 0;
+    for (quint16 i = 0; i < count; ++i) {
+        if (at + 46 > cd.size() || cd.mid(at, 4) != QByteArray("PK\x01\x02", 4))
+            return {};
+        flags.append(le16(cd, at + 8));
+        at += 46 + le16(cd, at + 28) + le16(cd, at + 30) + le16(cd, at + 32);
+    }
+    return flags;
+}
+} // namespace
+
+QString unsafeDataEntryReason(const ZipEntry &entry)
+{
+    const QString unsafe = unsafeZipEntryReason(entry);
+    if (!unsafe.isEmpty())
+        return unsafe;
+    if (entry.encrypted)
+        return QStringLiteral("the entry \"%1\" is encrypted").arg(entry.name);
+    if (entry.isExecutable)
+        return QStringLiteral("the entry \"%1\" is a program").arg(entry.name);
+    return QString();
+}
+
 ZipResult zipList(const QString &zipFile)
 {
     QString error;
@@ -188,8 +245,58 @@ ZipResult zipList(const QString &zipFile)
     ZipResult r;
     if (!readEntries(za.get(), &r.entries, &error))
         return fail(error);
+    const QList<quint16> flags = centralDirectoryFlags(zipFile, r.entries.size());
+    if (flags.size() == r.entries.size())
+        for (qsizetype i = 0; i < flags.size(); ++i)
+            r.entries[i].deflateOption = (flags.at(i) >> 1) & 3;
     r.ok = true;
     return r;
+}
+
+QByteArray zipReadEntry(const QString &zipFile, const QString &name, qint64 maxBytes, QString *error)
+{
+    QString why;
+    auto failWith = [&](const QString &text) {
+        if (error)
+            *error = text;
+        return QByteArray();
+    };
+    ZipHandle za = openForReading(zipFile, &why);
+    if (!za)
+        return failWith(why);
+    const zip_int64_t index = zip_name_locate(za.get(), name.toUtf8().constData(), ZIP_FL_ENC_GUESS);
+    if (index < 0)
+        return failWith(QStringLiteral("The archive holds no entry \"%1\".").arg(name));
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za.get(), zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return failWith(QStringLiteral("The entry \"%1\" could not be read.").arg(name));
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+        return failWith(QStringLiteral("The entry \"%1\" is encrypted.").arg(name));
+    if (qint64(st.size) > maxBytes)
+        return failWith(QStringLiteral("The entry \"%1\" is too large.").arg(name));
+    zip_file_t *zf = zip_fopen_index(za.get(), zip_uint64_t(index), 0);
+    if (!zf)
+        return failWith(QStringLiteral("The entry \"%1\" could not be read.").arg(name));
+    QByteArray bytes(qsizetype(st.size) + 1, Qt::Uninitialized);
+    qint64 got = 0;
+    for (;;) {
+        const zip_int64_t n = zip_fread(zf, bytes.data() + got, zip_uint64_t(bytes.size() - got));
+        if (n < 0) {
+            zip_fclose(zf);
+            return failWith(QStringLiteral("The entry \"%1\" is damaged.").arg(name));
+        }
+        if (n == 0)
+            break;
+        got += n;
+        if (got > qint64(st.size)) {
+            zip_fclose(zf);
+            return failWith(QStringLiteral("The entry \"%1\" holds more data than it declares.").arg(name));
+        }
+    }
+    zip_fclose(zf);
+    bytes.truncate(got);
+    return bytes;
 }
 
 namespace {
@@ -553,8 +660,10 @@ ZipResult zipCompressFolder(const QString &folder, const QString &zipFile, int l
         return fail(QStringLiteral("The archive %1 could not be created: %2.").arg(QDir::toNativeSeparators(zipFile), why));
     }
     for (const QString &d : folders) {
-        if (zip_dir_add(za.get(), (d + QLatin1Char('/')).toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0)
+        const zip_int64_t idx = zip_dir_add(za.get(), (d + QLatin1Char('/')).toUtf8().constData(), ZIP_FL_ENC_UTF_8);
+        if (idx < 0)
             return fail(QStringLiteral("The folder %1 could not be added: %2.").arg(d, archiveErrorText(za.get())));
+        zip_file_set_external_attributes(za.get(), zip_uint64_t(idx), 0, ZIP_OPSYS_UNIX, zip_uint32_t(040755) << 16);
     }
     const int clamped = std::clamp(level, 0, 9);
     for (const QString &f : files) {
@@ -570,6 +679,7 @@ ZipResult zipCompressFolder(const QString &folder, const QString &zipFile, int l
         }
         zip_set_file_compression(za.get(), zip_uint64_t(idx), clamped == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
                                  zip_uint32_t(clamped));
+        zip_file_set_external_attributes(za.get(), zip_uint64_t(idx), 0, ZIP_OPSYS_UNIX, zip_uint32_t(0100644) << 16);
     }
 
     CompressState state{&progress, cancel, total, {}};

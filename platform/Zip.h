@@ -41,6 +41,9 @@ struct ZipEntry {
     bool isExecutable = false; // a regular file with an execute bit (Unix attributes)
     bool encrypted = false;
     quint32 unixMode = 0;      // 0 when the archive records none
+    int method = -1;           // compression method (0 stored, 8 deflated, ...); -1 unknown
+    int deflateOption = -1;    // list only: bits 1-2 of the general purpose flags
+                               // (deflate: 0 normal, 1 maximum, 2 fast, 3 super fast); -1 unknown
 };
 
 struct ZipResult {
@@ -62,7 +65,8 @@ using ZipProgress = std::function<void(qint64 done, qint64 total)>;
 
 // Compresses every file and folder under `folder` into `zipFile` with paths
 // relative to `folder`. level 0 stores, 1..9 deflates at that level. Symbolic
-// links are not followed and not stored. An existing zipFile is replaced only
+// links are not followed and not stored. Entries are stored as plain data
+// (files 0644, folders 0755), whatever the bits of the files on their drive. An existing zipFile is replaced only
 // when the new archive is complete.
 ZipResult zipCompressFolder(const QString &folder, const QString &zipFile, int level,
                             const ZipProgress &progress = {}, const std::atomic<bool> *cancel = nullptr);
@@ -76,9 +80,15 @@ ZipResult zipExtractAll(const QString &zipFile, const QString &folder,
 qint64 zipExtractionAllowance(const QString &zipFile, const QString &folder, const ZipLimits &limits,
                               QString *why = nullptr);
 ZipResult zipList(const QString &zipFile);
+// The bytes of one entry (its name as stored), at most maxBytes; empty with
+// *error set when it is missing, larger, encrypted or cannot be read.
+QByteArray zipReadEntry(const QString &zipFile, const QString &name, qint64 maxBytes, QString *error = nullptr);
 
 // Why an entry must not be extracted: "" when it is safe.
 QString unsafeZipEntryReason(const ZipEntry &entry);
+// The same for an archive that must hold plain data only (packages, backups):
+// also no encrypted entry and no program (an entry with an execute bit).
+QString unsafeDataEntryReason(const ZipEntry &entry);
 
 class ZipJob : public QObject {
     Q_OBJECT

@@ -15,6 +15,7 @@
 #include "platform/Images.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,9 @@
 #include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
+#include <limits>
 
 namespace lv {
 namespace {
@@ -223,6 +227,16 @@ Main::Main(std::optional<QStringList> countryLines)
     setCentralWidget(client_);
     WindowRegistry::setMdiArea(client_);
     setLockableMainWindow(this);
+    // After a restore the toolbar's lists and the country count are read again.
+    WindowRegistry::setCommand(QStringLiteral("ReloadDatabaseLists"), [self = QPointer<Main>(this)] {
+        if (!self)
+            return false;
+        self->FillCountriesContests();
+        const qsizetype countries = nonEmptyLines(readCountryLines()).size();
+        LV().LastCountryIndex =
+            static_cast<qint16>(std::min<qsizetype>(countries, std::numeric_limits<qint16>::max()) - 1);
+        return true;
+    });
 
     buildMenus();
     buildToolbar();

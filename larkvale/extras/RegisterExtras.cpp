@@ -1,5 +1,6 @@
 #include "larkvale/extras/RegisterExtras.h"
 
+#include "larkvale/extras/BackupForm.h"
 #include "larkvale/extras/Credits.h"
 #include "larkvale/extras/DataRecovery.h"
 #include "larkvale/extras/Export.h"
@@ -42,5 +43,7 @@ void registerExtras()
         showTranslationHelp(lockableMainWindow());
         return true;
     });
+    WindowRegistry::setCommand(QStringLiteral("Backup"), [] { return BackupForm::open(0) != nullptr; });
+    WindowRegistry::setCommand(QStringLiteral("Restore"), [] { return BackupForm::open(1) != nullptr; });
 }
 }

@@ -56,6 +56,8 @@ public:
     //   "vbAddASong"                                      entry editor (reads EditCountry, EditEntryNo, CountryAction)
     //   "RecoverCountry"                                  data recovery of CurrentCountry (true when restored)
     //   "RecoverAllCountries", "UpdateDataFiles"          maintenance menu
+    //   "ReloadDatabaseLists"                             the main window reads its country and
+    //                                                     contest lists again (after a restore)
     // "Tips", "Credits", "Export", "Backup" and "Restore" are run with the
     // main window locked (SharedServices.h); their windows unlock it when
     // they close. A command that returns false leaves it unlocked.

@@ -51,16 +51,6 @@ QByteArray listLine(const QString &description, const QString &url, int kb)
     return "\"" + description.toLatin1() + "\",\"" + url.toLatin1() + "\",\"Update\"," + QByteArray::number(kb) + "\r\n";
 }
 
-// Every file and folder of the program folder, relative and sorted.
-QStringList tree(const QString &root)
-{
-    QStringList out;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out.append(QDir(root).relativeFilePath(it.next()));
-    out.sort();
-    return out;
-}
 
 class Fetch : public ::testing::Test {
 protected:
@@ -158,7 +148,7 @@ TEST_F(Fetch, OffersRowsNotYetDownloadedAndNumbersThePackagesInDownloadOrder)
     EXPECT_TRUE(pf.read("larkmend2.lvu").contains("Cyprus"));
     EXPECT_EQ(pf.read("Downloaded Stuff/b.zip"), b);
     EXPECT_EQ(pf.read("Downloaded Stuff/c.zip"), c);
-    EXPECT_EQ(tree(pf.path()), QStringList({"Downloaded Stuff", "Downloaded Stuff/a.zip", "Downloaded Stuff/b.zip",
+    EXPECT_EQ(lvtest::fileTree(pf.path()), QStringList({"Downloaded Stuff", "Downloaded Stuff/a.zip", "Downloaded Stuff/b.zip",
                                             "Downloaded Stuff/c.zip", "larkmend1", "larkmend1.lvu",
                                             "larkmend1/Belgium.txt", "larkmend2", "larkmend2.lvu",
                                             "larkmend2/Cyprus.txt", "updates.lvd"}));
@@ -216,7 +206,7 @@ TEST_F(Fetch, FailedTransfersAreReportedAndTheAcceptedArchivesKept)
     EXPECT_TRUE(shown[2].text.startsWith("Error occurs when trying to download file " + url("/huge.zip")));
     EXPECT_EQ(w->Label3->text(), "Downloaded 1 updates");
     EXPECT_TRUE(pf.read("larkmend1.lvu").contains("Belgium"));
-    EXPECT_EQ(tree(pf.path()), QStringList({"Downloaded Stuff", "Downloaded Stuff/ok.zip", "larkmend1", "larkmend1.lvu",
+    EXPECT_EQ(lvtest::fileTree(pf.path()), QStringList({"Downloaded Stuff", "Downloaded Stuff/ok.zip", "larkmend1", "larkmend1.lvu",
                                             "larkmend1/Belgium.txt", "updates.lvd"}));
 }
 
@@ -284,9 +274,9 @@ TEST_F(Fetch, HostileOrBrokenArchivesAreRefusedAndASmallPackageIsTaken)
     EXPECT_EQ(w->Label3->text(), "Downloaded 1 updates");
     EXPECT_EQ(pf.read("larkmend1.lvu"), lines);
     EXPECT_EQ(pf.read("settings.ini"), "[General]\r\nWhatLang=English\r\n");
-    EXPECT_EQ(tree(pf.path()), QStringList({"Downloaded Stuff", "Downloaded Stuff/small.zip", "larkmend1.lvu",
+    EXPECT_EQ(lvtest::fileTree(pf.path()), QStringList({"Downloaded Stuff", "Downloaded Stuff/small.zip", "larkmend1.lvu",
                                             "settings.ini", "updates.lvd"}));
-    EXPECT_EQ(tree(outside.path()), QStringList());
+    EXPECT_EQ(lvtest::fileTree(outside.path()), QStringList());
 }
 
 TEST_F(Fetch, BackAfterTwoArchivesErasesThemAndOffersTheRowsAgain)
@@ -311,7 +301,7 @@ TEST_F(Fetch, BackAfterTwoArchivesErasesThemAndOffersTheRowsAgain)
     w->vbPrevious->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->AvailableDownloads->isVisible(); }));
     EXPECT_EQ(offered(), QStringList({url("/b.zip"), url("/c.zip")}));
-    EXPECT_EQ(tree(pf.path()), QStringList({"Downloaded Stuff", "larkmend1.lvu", "updates.lvd"}));
+    EXPECT_EQ(lvtest::fileTree(pf.path()), QStringList({"Downloaded Stuff", "larkmend1.lvu", "updates.lvd"}));
     EXPECT_EQ(pf.read("larkmend1.lvu"), "waiting before the run");
 }
 
@@ -441,7 +431,7 @@ TEST_F(Fetch, EraseGivesUpOnAFileThatStaysAndNamesIt)
                                  + QDir::toNativeSeparators(pf.file("larkmend1")));
     EXPECT_EQ(shown[1].icon, MsgIcon::Exclamation);
     // Everything else of the run is gone.
-    EXPECT_EQ(tree(pf.path()), QStringList({"Downloaded Stuff", "larkmend1", "larkmend1/Belgium.txt", "updates.lvd"}));
+    EXPECT_EQ(lvtest::fileTree(pf.path()), QStringList({"Downloaded Stuff", "larkmend1", "larkmend1/Belgium.txt", "updates.lvd"}));
 }
 
 TEST_F(Fetch, CreditsDisableTheWizardUntilTheyClose)
@@ -474,7 +464,7 @@ TEST_F(Fetch, NewPackagesAreNumberedAsTheInstallerCountsThem)
     toList();
     download();
     EXPECT_TRUE(pf.read("larkmend1.lvu").contains("Belgium"));
-    EXPECT_EQ(tree(pf.file("larkmend1")), QStringList({"Belgium.txt"}));
+    EXPECT_EQ(lvtest::fileTree(pf.file("larkmend1")), QStringList({"Belgium.txt"}));
     EXPECT_EQ(pf.read("LM2.lvu"), "legacy package");
     EXPECT_TRUE(pf.read("larkmend3.lvu").contains("Cyprus"));
     EXPECT_EQ(preparePendingPackages(pf.path()), 3); // the installer applies all three
@@ -507,6 +497,8 @@ TEST_F(Fetch, RefusedRowsAreNamedInOneMessage)
                "long (..." + QString::fromLatin1(longUrl).right(40) + "): the address is longer than 255 characters\r"
                "size (" + url("/s.zip") + "): its size is not a whole number above 0").toStdString());
     EXPECT_TRUE(w->vbNext->isEnabled());
+    // Kept in the build folder for a look.
+    w->grab().save(QFileInfo(QStringLiteral(LV_PROGRAM_FOLDER)).absolutePath() + "/larkfetch-list.png");
 }
 
 TEST_F(Fetch, AListPastItsLimitsIsRefusedWhole)

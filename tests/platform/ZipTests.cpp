@@ -1,4 +1,5 @@
 #include "platform/Zip.h"
+#include "tests/support/TempProgramFolder.h"
 #include "tests/support/ZipFixture.h"
 
 #include <QDir>
@@ -28,17 +29,6 @@ QByteArray get(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-// Every file and folder under `root`, relative, sorted; hidden ones included.
-QStringList tree(const QString &root)
-{
-    QStringList out;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out.append(QDir(root).relativeFilePath(it.next()));
-    out.sort();
-    return out;
-}
 
 ZipResult runJob(ZipJob *job, QList<QPair<qint64, qint64>> *progress = nullptr)
 {
@@ -108,7 +98,7 @@ TEST(Zip, FolderTreeRoundTripsWithRelativePathsAndDetails)
     EXPECT_EQ(get(dst.filePath("Spain/media/1.mp3")), "ID3 tag");
     EXPECT_EQ(get(dst.filePath("countries.lvd")), "Spain\r\nFrance\r\n");
     EXPECT_EQ(get(dst.filePath("keep.txt")), "untouched");
-    EXPECT_EQ(tree(dst.path()), QStringList({"Empty", "Spain", "Spain/media", "Spain/media/1.mp3", "Spain/songs.lv2",
+    EXPECT_EQ(lvtest::fileTree(dst.path()), QStringList({"Empty", "Spain", "Spain/media", "Spain/media/1.mp3", "Spain/songs.lv2",
                                              "countries.lvd", "keep.txt"}));
 }
 
@@ -144,7 +134,7 @@ TEST(Zip, HostileArchivesAreRefusedAndWriteNothing)
         ZipResult r = runJob(ZipJob::extract(zipFile, dest));
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_TRUE(r.error.contains("refused")) << c.what << ": " << r.error.toStdString();
-        EXPECT_EQ(tree(work.path()), QStringList({"dest", "dest/good.txt", "h.zip"})) << c.what;
+        EXPECT_EQ(lvtest::fileTree(work.path()), QStringList({"dest", "dest/good.txt", "h.zip"})) << c.what;
         EXPECT_EQ(get(dest + "/good.txt"), "original") << c.what;
     }
 }
@@ -160,7 +150,7 @@ TEST(Zip, DamagedArchiveLeavesTheFolderAsItWas)
     ZipResult r = runJob(ZipJob::extract(zipFile, dest));
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
-    EXPECT_EQ(tree(dest), QStringList({"a.txt"}));
+    EXPECT_EQ(lvtest::fileTree(dest), QStringList({"a.txt"}));
     EXPECT_EQ(get(dest + "/a.txt"), "original");
 
     put(work.filePath("junk.zip"), "this is not a zip archive at all");
@@ -197,7 +187,7 @@ TEST(Zip, CancelledCompressionLeavesNoArchive)
     ZipResult r = runJob(job);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.cancelled);
-    EXPECT_EQ(tree(out.path()), QStringList());
+    EXPECT_EQ(lvtest::fileTree(out.path()), QStringList());
 }
 
 TEST(Zip, BombsAreRefusedBeforeOrWhileWritingAndLeaveNothing)
@@ -228,7 +218,7 @@ TEST(Zip, BombsAreRefusedBeforeOrWhileWritingAndLeaveNothing)
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_TRUE(r.error.contains(QDir::toNativeSeparators(c.archive))) << c.what;
         EXPECT_TRUE(r.error.contains(c.reason)) << c.what << ": " << r.error.toStdString();
-        EXPECT_EQ(tree(dest), QStringList({"a.txt"})) << c.what;
+        EXPECT_EQ(lvtest::fileTree(dest), QStringList({"a.txt"})) << c.what;
         EXPECT_EQ(get(dest + "/a.txt"), "original") << c.what;
 
         // A destination that did not exist is not left behind either.
@@ -265,7 +255,7 @@ TEST(Zip, ExtractionMatchesFoldersAndFilesWithoutRegardToCase)
     EXPECT_EQ(get(dest + "/Spain/Songs.LV2"), "new songs");
     EXPECT_EQ(get(dest + "/Spain/1957.lvd"), "lyrics");
     EXPECT_EQ(get(dest + "/Many/f299.txt"), "299");
-    const QStringList all = tree(dest);
+    const QStringList all = lvtest::fileTree(dest);
     EXPECT_EQ(all.size(), 3 + 3 + 301);
     EXPECT_FALSE(all.contains("flags"));
     EXPECT_FALSE(all.contains("spain"));

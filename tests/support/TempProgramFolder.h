@@ -3,9 +3,13 @@
 // the test's lifetime and it is removed afterwards.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace lvtest {
+// Every file and folder below root (hidden ones included), relative and sorted.
+QStringList fileTree(const QString &root);
+
 class TempProgramFolder {
 public:
     TempProgramFolder();

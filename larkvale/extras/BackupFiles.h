@@ -1,0 +1,66 @@
+#pragma once
+// The files side of backup and restore, without windows: which files a
+// backup takes and how they are staged in tempBackup, the names a backup may
+// have, the listing of an archive and the shape an archive must have before
+// it is restored over the database.
+#include "platform/Zip.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace lv {
+
+// "Larkvale Backups" and "tempBackup" of the program folder.
+QString backupsFolderPath();
+QString backupStagingPath();
+
+// The name of a new backup as typed: one plain file name (not empty, no "/",
+// "\", ":" or control characters, not "." or ".."), without its ".zip".
+bool isValidBackupName(const QString &name);
+
+struct BackupChoice {
+    bool lyrics = false;
+    bool multimedia = false;
+    bool flags = false;
+};
+
+// The countries of the list that a backup takes: the lines of countries.lvd
+// that are plain country names (empty lines and anything that is not one
+// folder name are passed over).
+QStringList backupCountries();
+
+enum class StageError { None, NoCreateTemp, NoCreateDir, NoCopyFile };
+struct StageResult {
+    StageError error = StageError::None;
+    QString subject; // the country (NoCreateDir) or the file (NoCopyFile)
+};
+// Copies what the backup takes into tempBackup: for each country its entry
+// files, by choice its lyrics (files ending in "lvd" but backup.lvd) and its
+// other files, always countries.lvd, by choice the flags and logos. Only
+// plain files directly in each folder are taken. A tempBackup that exists
+// already is not touched (NoCreateTemp). After any other failure tempBackup
+// is removed again. onCopy is told each file copied.
+StageResult stageBackup(const BackupChoice &choice, const std::function<void(const QString &)> &onCopy = {});
+// Removes tempBackup with everything in it.
+void removeBackupStaging();
+
+// The listing of an archive, with the results of the listing routine:
+// 0 listed, 1 the file cannot be opened, 2 shorter than 22 bytes, 3 not a zip.
+int listBackupArchive(const QString &path, ZipResult *result);
+
+// Why the entries are not those of a backup ("" when they are): countries.lvd,
+// <country>/ and <country>/<file> for the lines of the archive's own
+// countries.lvd, FLAGS/, FLAGS/L/, FLAGS/S/, LOGOS/, LOGOS-S/ and plain files
+// in them, and nothing else; no link, encrypted or executable entry.
+QString backupShapeRefusal(const QList<ZipEntry> &entries, const QByteArray &countriesBytes);
+// Lists the archive and judges its shape; "" when it may be restored.
+QString backupArchiveRefusal(const QString &path);
+
+// " 1.234.567": a blank and the digits with a "." before every group of three.
+QString groupedByteCount(qint64 bytes);
+// "Stored", "Super Fast", "Fast", "Normal", "Maximum" or "".
+QString compressionMethodName(const ZipEntry &entry);
+
+} // namespace lv
