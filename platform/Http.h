@@ -69,7 +69,7 @@ private:
     void onFinished();
     void stop(HttpOutcome outcome, const QString &error);
     void complete();
-    bool commitFile();
+    bool commitFile(QString *why);
 
     QUrl url_;
     int timeoutMs_;

@@ -1,5 +1,6 @@
 #include "platform/Zip.h"
 
+#include "database/DeviceWrite.h"
 #include "database/PathResolver.h"
 
 #include <QDir>
@@ -248,10 +249,11 @@ ZipResult zipExtractAll(const QString &zipFile, const QString &folder, const Zip
             }
             if (n == 0)
                 break;
-            if (out.write(buffer.constData(), n) != n) {
+            QString why;
+            if (!writeWhole(out, buffer.constData(), n, &why)) {
                 zip_fclose(zf);
                 return fail(QStringLiteral("The file %1 could not be written: %2.")
-                                .arg(QDir::toNativeSeparators(stagedPath), out.errorString()));
+                                .arg(QDir::toNativeSeparators(stagedPath), why));
             }
             done += n;
             report(done, total);
@@ -261,7 +263,9 @@ ZipResult zipExtractAll(const QString &zipFile, const QString &folder, const Zip
             }
         }
         zip_fclose(zf);
-        out.close();
+        if (QString why; !flushAndClose(out, &why))
+            return fail(QStringLiteral("The file %1 could not be written: %2.")
+                            .arg(QDir::toNativeSeparators(stagedPath), why));
         staged.push_back({parts, false, stagedPath, e.modified});
     }
 

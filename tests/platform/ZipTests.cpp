@@ -64,7 +64,7 @@ TEST(Zip, FolderTreeRoundTripsWithRelativePathsAndDetails)
     QTemporaryDir src, dst, out;
     QByteArray big(300000, Qt::Uninitialized);
     for (int i = 0; i < big.size(); ++i)
-        big[i] = char((i * 7919) >> 3);
+        big[i] = char((qint64(i) * 7919) >> 3); // 64-bit: i * 7919 passes INT_MAX
     put(src.filePath("countries.lvd"), "Spain\r\nFrance\r\n");
     put(src.filePath("Spain/songs.lv2"), big);
     put(src.filePath("Spain/media/1.mp3"), "ID3 tag");
