@@ -552,7 +552,8 @@ bool PackageInstaller::applyMedia(const PackageRecord &p, const Context &ctx)
     if (final) {
         QList<SongRecord> records = RecordFile<SongRecord>::readAll(entriesPath);
         for (SongRecord &r : records) {
-            if (r.isEmpty() || r.year() != year)
+            // A damaged record is written back as it was read.
+            if (r.isEmpty() || r.year() != year || isDamagedRecord(r))
                 continue;
             matched = true;
             if (type == QLatin1String("Picture")) {
@@ -605,7 +606,7 @@ bool PackageInstaller::applyMedia(const PackageRecord &p, const Context &ctx)
     } else {
         QList<SemiSongRecord> records = RecordFile<SemiSongRecord>::readAll(entriesPath);
         for (SemiSongRecord &r : records) {
-            if (r.isEmpty() || r.year() != year)
+            if (r.isEmpty() || r.year() != year || isDamagedRecord(r))
                 continue;
             matched = true;
             QString current;

@@ -514,3 +514,19 @@ TEST_F(Installer, MediaFileOntoAFullDiskIsReportedWithTheSystemsText)
     EXPECT_FALSE(folder.exists(QStringLiteral("Malta/2005.avi.part")));
     EXPECT_EQ(songs(QStringLiteral("Malta"))[0].videoFile(), QString());
 }
+
+TEST_F(Installer, MediaFileLeavesADamagedRecordOfTheSameYearAsItWas)
+{
+    SongRecord damaged = lvtest::song(2005, QStringLiteral("Damaged"));
+    damaged.data()[4] = 0x02; // a control character in the title
+    lvtest::writeSongs(QStringLiteral("Malta"), {{1, damaged}, {2, maltaSong(0)}});
+    const QByteArray damagedBytes = folder.read(QStringLiteral("Malta/songs.lv2")).left(SongRecord::Size);
+    writePackage(1, formatMediaFile(media(QStringLiteral("Picture"), QStringLiteral("Malta"), 2005,
+                                          QStringLiteral("1.jpg"))));
+    writePackageFile(1, QStringLiteral("1.jpg"), "picture bytes");
+
+    install();
+
+    EXPECT_EQ(folder.read(QStringLiteral("Malta/songs.lv2")).left(SongRecord::Size), damagedBytes);
+    EXPECT_EQ(songs(QStringLiteral("Malta"))[1].pictureFile(1), QStringLiteral("2005a.jpg"));
+}
