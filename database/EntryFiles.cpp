@@ -17,14 +17,14 @@ QString countryFile(const QString &country, const QString &storedName)
     return ProgramFolder::file(country + QLatin1Char('\\') + storedName);
 }
 
-QList<NumberedRecord<SongRecord>> readSongEntries(const QString &country, bool *missing)
+QList<NumberedRecord<SongRecord>> readSongEntries(const QString &country, bool *missing, int *damaged)
 {
-    return SongFile::entries(songsPath(country), missing);
+    return SongFile::entries(songsPath(country), missing, damaged);
 }
 
-QList<NumberedRecord<SemiSongRecord>> readSemiSongEntries(const QString &country, bool *missing)
+QList<NumberedRecord<SemiSongRecord>> readSemiSongEntries(const QString &country, bool *missing, int *damaged)
 {
-    return SemiSongFile::entries(semiSongsPath(country), missing);
+    return SemiSongFile::entries(semiSongsPath(country), missing, damaged);
 }
 
 namespace {

@@ -29,9 +29,12 @@ inline QString backupPath(const QString &country) { return countryFile(country, 
 inline QString legacySongsPath(const QString &country) { return countryFile(country, LegacySongsFileName); }
 
 // Reads a country's final or semi-final entries (Year 0 skipped, numbered
-// from 1). A missing file gives no entries and sets *missing.
-QList<NumberedRecord<SongRecord>> readSongEntries(const QString &country, bool *missing = nullptr);
-QList<NumberedRecord<SemiSongRecord>> readSemiSongEntries(const QString &country, bool *missing = nullptr);
+// from 1). A missing file gives no entries and sets *missing; damaged records
+// are left out and counted in *damaged.
+QList<NumberedRecord<SongRecord>> readSongEntries(const QString &country, bool *missing = nullptr,
+                                                  int *damaged = nullptr);
+QList<NumberedRecord<SemiSongRecord>> readSemiSongEntries(const QString &country, bool *missing = nullptr,
+                                                          int *damaged = nullptr);
 
 // The records as a rewrite writes them: Year-0 records become gaps of zero
 // bytes (their number is kept), and the file ends after its last entry.

@@ -1,6 +1,7 @@
 #include "database/Lyrics.h"
 #include "database/CountryList.h"
 #include "database/Cp1252.h"
+#include "database/DeviceWrite.h"
 #include "database/EntryFiles.h"
 #include "database/RecordFile.h"
 
@@ -50,8 +51,10 @@ FileResult writeLyrics(const QString &path, const QString &text)
     }
     bytes += "\r\n";
     QSaveFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        return FileResult::failure(QStringLiteral("Could not save \"%1\": %2").arg(path, f.errorString()));
+    QString why;
+    if (path.isEmpty() || !f.open(QIODevice::WriteOnly) || !writeWhole(f, bytes, &why) || !f.commit())
+        return FileResult::failure(
+            QStringLiteral("Could not save \"%1\": %2").arg(path, why.isEmpty() ? f.errorString() : why));
     return FileResult::success();
 }
 } // namespace lv

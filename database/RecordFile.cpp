@@ -1,5 +1,7 @@
 #include "database/RecordFile.h"
 
+#include "database/DeviceWrite.h"
+
 #include <QFile>
 
 namespace lv {
@@ -8,6 +10,14 @@ static_assert(sizeof(SemiSongRecord) == SemiSongRecord::Size);
 static_assert(sizeof(LegacySongRecord) == LegacySongRecord::Size);
 
 namespace detail {
+bool holdsControlCharacters(const unsigned char *p, int size)
+{
+    for (int i = 0; i < size; ++i)
+        if (p[i] != 0 && p[i] < 0x20 && p[i] != '\t' && p[i] != '\r' && p[i] != '\n')
+            return true;
+    return false;
+}
+
 QByteArray readWholeFile(const QString &path, bool *missing)
 {
     QFile f(path);
@@ -48,8 +58,10 @@ FileResult writeBytesAt(const QString &path, qint64 offset, const char *data, qi
         return FileResult::failure(QStringLiteral("Could not open \"%1\" for writing: %2").arg(path, f.errorString()));
     if (f.size() < offset && !f.resize(offset))
         return FileResult::failure(QStringLiteral("Could not extend \"%1\": %2").arg(path, f.errorString()));
-    if (!f.seek(offset) || f.write(data, size) != size || !f.flush())
-        return FileResult::failure(QStringLiteral("Could not write \"%1\": %2").arg(path, f.errorString()));
+    QString why;
+    if (!f.seek(offset) || !writeWhole(f, data, size, &why) || !f.flush())
+        return FileResult::failure(
+            QStringLiteral("Could not write \"%1\": %2").arg(path, why.isEmpty() ? f.errorString() : why));
     return FileResult::success();
 }
 } // namespace detail

@@ -73,16 +73,23 @@ public:
         return out;
     }
     // The entries (records whose Year is not 0) with their record numbers.
-    static QList<NumberedRecord<R>> entries(const QString &path, bool *missing = nullptr)
+    // Damaged records (isDamagedRecord) are left out and counted in *damaged.
+    static QList<NumberedRecord<R>> entries(const QString &path, bool *missing = nullptr, int *damaged = nullptr)
     {
-        return entriesOf(readAll(path, missing));
+        return entriesOf(readAll(path, missing), damaged);
     }
-    static QList<NumberedRecord<R>> entriesOf(const QList<R> &records)
+    static QList<NumberedRecord<R>> entriesOf(const QList<R> &records, int *damaged = nullptr)
     {
         QList<NumberedRecord<R>> out;
-        for (qsizetype i = 0; i < records.size(); ++i)
-            if (!records[i].isEmpty())
+        int bad = 0;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            if (isDamagedRecord(records[i]))
+                ++bad;
+            else if (!records[i].isEmpty())
                 out.append({static_cast<int>(i + 1), records[i]});
+        }
+        if (damaged)
+            *damaged = bad;
         return out;
     }
     // Record n (from 1); beyond the end of the file, or a missing file, gives

@@ -170,10 +170,49 @@ public:
 constexpr int FirstContestYear = 1956;
 constexpr int FirstSemiFinalYear = 2004;
 constexpr int Year1956FirstEntry = 1955;
+constexpr int LastEntryYear = 2100;
 constexpr int PlaceNotPlaced = 99;
 inline bool hasSemiFinal(int year) { return year > 2003; }
 inline bool semiQualified(int place) { return place < 11; }
 // The year a stored Year stands for in displays (1955 shows as 1956).
 inline int shownYear(int storedYear) { return storedYear == Year1956FirstEntry ? 1956 : storedYear; }
+
+// Damaged records. No writer of the database stores a Year other than 0 (an
+// empty record) or 1955 to 2100, nor a control character other than tab, CR
+// and LF in a text field (zero bytes of a never-written field are not
+// damage). A record that does holds bytes that were never an entry (a file
+// overwritten with other data, a disk error): readers show only the valid
+// records of a file, tell the user that the file is damaged, and writers
+// keep a damaged record's bytes as they are.
+namespace detail {
+bool holdsControlCharacters(const unsigned char *p, int size);
+}
+inline bool isPossibleStoredYear(int year)
+{
+    return year == 0 || (year >= Year1956FirstEntry && year <= LastEntryYear);
+}
+inline bool isDamagedRecord(const SongRecord &r)
+{
+    if (!isPossibleStoredYear(r.year()))
+        return true;
+    if (r.isEmpty())
+        return false;
+    // Texts 2..162, picture slots 1 to 5 at 412..1662, descriptions 1 to 5 at
+    // 1702..1902, sound and video with their descriptions 1902..2482; the
+    // reserved slot 0 holds whatever a writer's buffer held and is not read.
+    const unsigned char *d = r.data();
+    return detail::holdsControlCharacters(d + 2, 160) || detail::holdsControlCharacters(d + 412, 1250) ||
+           detail::holdsControlCharacters(d + 1702, 780);
+}
+inline bool isDamagedRecord(const SemiSongRecord &r)
+{
+    if (!isPossibleStoredYear(r.year()))
+        return true;
+    return !r.isEmpty() && detail::holdsControlCharacters(r.data() + 2, 560);
+}
+inline bool isDamagedRecord(const LegacySongRecord &r)
+{
+    return !isPossibleStoredYear(r.year());
+}
 
 } // namespace lv

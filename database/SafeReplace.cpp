@@ -136,6 +136,15 @@ FileResult Replacement::run(const QByteArray &content)
         return FileResult::failure(QStringLiteral("Could not save \"%1\": the folder \"%2\" does not exist.")
                                        .arg(targetName_, folder_));
 
+    // The new file takes the permissions of the file it replaces; a file
+    // the user made read-only is not replaced at all.
+    struct stat old {};
+    const bool replacing = ::stat(target_.constData(), &old) == 0;
+    if (replacing && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target_.constData(), W_OK) != 0))
+        return FileResult::failure(
+            QStringLiteral("Could not save \"%1\": the file is read-only. Nothing was changed.")
+                .arg(QFile::decodeName(target_)));
+
     switch (fault(ReplaceStep::CreateTemp)) {
     case InjectedFault::Crash: return crashed();
     case InjectedFault::Fail: return failed(QStringLiteral("creating ") + name(temp_), ENOSPC);
@@ -146,6 +155,11 @@ FileResult Replacement::run(const QByteArray &content)
     const int fd = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return failed(QStringLiteral("creating ") + name(temp_), errno);
+    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return failed(QStringLiteral("creating ") + name(temp_), err);
+    }
 
     switch (fault(ReplaceStep::WriteTemp)) {
     case InjectedFault::Crash: ::close(fd); return crashed();

@@ -10,6 +10,9 @@
 // supported, the old backup is removed, the backup becomes a hard link (or a
 // copy) of the target and the temp file takes the target's name.
 // End state: target = new content, backup = previous content, no temp file.
+// The new target keeps the permissions of the file it replaced; a target
+// without write permission (read-only) is not replaced: the call fails with
+// a message and changes nothing.
 // A failed step removes the temp file, leaves the target and the backup as
 // they were, and is reported with a message. (Only without swapping, a
 // failure after the old backup was removed loses that older backup; the

@@ -25,7 +25,7 @@ void readAllWays(const QByteArray &bytes, const QString &path, qsizetype *sink)
         readFields(r, sink);
     const auto entries = lv::RecordFile<R>::entriesOf(records);
     for (const auto &e : entries)
-        if (e.number < 1 || e.number > records.size() || e.record.isEmpty())
+        if (e.number < 1 || e.number > records.size() || e.record.isEmpty() || lv::isDamagedRecord(e.record))
             std::abort();
     const QList<R> fromFile = lv::RecordFile<R>::readAll(path);
     if (fromFile.size() != records.size())

@@ -3,6 +3,7 @@
 #include "database/CountryList.h"
 #include "database/CountryName.h"
 #include "database/Cp1252.h"
+#include "database/DeviceWrite.h"
 #include "database/EntryFiles.h"
 #include "database/Hosts.h"
 #include "database/Lyrics.h"
@@ -66,10 +67,11 @@ FileResult copyOver(const QString &source, const QString &folder, const QString 
     const QString target = resolveIn(folder, name);
     const QString temp = target + QStringLiteral(".part");
     QFile::remove(temp);
-    if (!QFile::copy(source, temp)) {
+    QString why;
+    if (!copyWholeFile(source, temp, &why)) {
         QFile::remove(temp);
-        return FileResult::failure(QStringLiteral("The file %1 could not be copied to %2.")
-                                       .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target)));
+        return FileResult::failure(QStringLiteral("The file %1 could not be copied to %2: %3.")
+                                       .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target), why));
     }
     QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     std::error_code ec;
@@ -81,6 +83,35 @@ FileResult copyOver(const QString &source, const QString &folder, const QString 
             QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(target)));
     }
     return FileResult::success();
+}
+
+// True when the two files hold the same bytes (compared a block at a time,
+// so a large video is never read whole).
+bool sameContent(const QString &a, const QString &b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    constexpr qint64 Block = 1 << 20;
+    while (!fa.atEnd()) {
+        const QByteArray x = fa.read(Block);
+        if (x.isEmpty() || x != fb.read(Block))
+            return false;
+    }
+    return true;
+}
+
+// True when one of the entry's stored media names is a file with the same
+// content as the package's file: the file was installed before (a package
+// applied again after a stop) and is not added a second time.
+bool entryHoldsFile(const QString &country, const QStringList &storedNames, const QString &source)
+{
+    for (const QString &stored : storedNames) {
+        const QString path = resolveMediaName(country, TrimFixedField(stored), MediaNameTest::Drive);
+        if (!path.isEmpty() && isRegularFile(path) && sameContent(path, source))
+            return true;
+    }
+    return false;
 }
 
 // The stored text of a fixed field, blanks and all.
@@ -513,10 +544,16 @@ bool PackageInstaller::applyMedia(const PackageRecord &p, const Context &ctx)
     if (final) {
         QList<SongRecord> records = RecordFile<SongRecord>::readAll(entriesPath);
         for (SongRecord &r : records) {
-            if (r.isEmpty() || r.year() != year)
+            // A damaged record is written back as it was read.
+            if (r.isEmpty() || r.year() != year || isDamagedRecord(r))
                 continue;
             matched = true;
             if (type == QLatin1String("Picture")) {
+                QStringList pictures;
+                for (int j = 1; j <= 5; ++j)
+                    pictures << r.pictureFile(j);
+                if (entryHoldsFile(country, pictures, source))
+                    continue;
                 int slot = 0;
                 for (int j = 1; j <= 5 && slot == 0; ++j)
                     if (TrimFixedField(r.pictureFile(j)).isEmpty())
@@ -535,6 +572,8 @@ bool PackageInstaller::applyMedia(const PackageRecord &p, const Context &ctx)
             } else if (type == QLatin1String("Music") || type == QLatin1String("Video")) {
                 const bool sound = type == QLatin1String("Music");
                 const QString current = sound ? r.soundFile() : r.videoFile();
+                if (entryHoldsFile(country, {current}, source))
+                    continue;
                 if (!TrimFixedField(current).isEmpty() &&
                     !ask((sound ? QStringLiteral("Do you want to overwrite the Sound File of ")
                                 : QStringLiteral("Do you want to overwrite the Video File of ")) +
@@ -559,7 +598,7 @@ bool PackageInstaller::applyMedia(const PackageRecord &p, const Context &ctx)
     } else {
         QList<SemiSongRecord> records = RecordFile<SemiSongRecord>::readAll(entriesPath);
         for (SemiSongRecord &r : records) {
-            if (r.isEmpty() || r.year() != year)
+            if (r.isEmpty() || r.year() != year || isDamagedRecord(r))
                 continue;
             matched = true;
             QString current;
@@ -576,6 +615,8 @@ bool PackageInstaller::applyMedia(const PackageRecord &p, const Context &ctx)
             } else {
                 continue;
             }
+            if (entryHoldsFile(country, {current}, source))
+                continue;
             if (!current.isEmpty() && !ask(question + country + QLatin1Char(' ') + yearText + QLatin1Char('?')))
                 continue;
             const QString name = generatedSemiMediaName(year, p.fileName());

@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace lv {
 namespace {
@@ -160,7 +161,7 @@ MsgAnswer showMessage(QWidget *parent, const QString &text, MsgIcon icon, MsgBut
     r.text = text;
     r.icon = icon;
     r.buttons = buttons;
-    r.title = title.isEmpty() ? applicationTitle() : title;
+    r.title = oneLineTitle(title.isEmpty() ? applicationTitle() : title);
     r.defaultButton = defaultButton;
     return dialogs().message(parent, r);
 }
@@ -171,6 +172,17 @@ QString normaliseLineBreaks(const QString &text)
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t;
+}
+
+QString oneLineTitle(const QString &title)
+{
+    QString line = title.section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0);
+    for (QChar &c : line)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    if (line.size() > MaxTitleLength)
+        line = line.left(MaxTitleLength - 3) + QStringLiteral("...");
+    return line;
 }
 
 QString toQtFilter(const QString &filter)
@@ -190,7 +202,7 @@ QString toQtFilter(const QString &filter)
 MsgAnswer QtDialogHost::message(QWidget *parent, const MessageRequest &r)
 {
     QMessageBox box(parent);
-    box.setWindowTitle(r.title.isEmpty() ? applicationTitle() : r.title);
+    box.setWindowTitle(oneLineTitle(r.title.isEmpty() ? applicationTitle() : r.title));
     box.setText(normaliseLineBreaks(r.text));
     switch (r.icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
@@ -219,7 +231,7 @@ QString QtDialogHost::inputBox(QWidget *parent, const QString &prompt, const QSt
                                const QString &defaultText)
 {
     bool ok = false;
-    const QString t = QInputDialog::getText(parent, title.isEmpty() ? applicationTitle() : title,
+    const QString t = QInputDialog::getText(parent, oneLineTitle(title.isEmpty() ? applicationTitle() : title),
                                             normaliseLineBreaks(prompt), QLineEdit::Normal, defaultText, &ok);
     return ok ? t : QString();
 }

@@ -72,6 +72,11 @@ MsgAnswer showMessage(QWidget *parent, const QString &text, MsgIcon icon = MsgIc
 QString toQtFilter(const QString &filter);
 // Line breaks of CR alone (or CR LF) become '\n' for display.
 QString normaliseLineBreaks(const QString &text);
+// A window title fits on one line: the first line of the text, control
+// characters shown as blanks, cut to MaxTitleLength characters with "..."
+// (a title built from a long name from a file stays readable).
+constexpr int MaxTitleLength = 100;
+QString oneLineTitle(const QString &title);
 
 class QtDialogHost : public DialogHost {
 public:

@@ -1,5 +1,7 @@
 #include "platform/Http.h"
 
+#include "database/DeviceWrite.h"
+
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QLocale>
@@ -221,9 +223,8 @@ void HttpTransfer::onReadyRead()
         return;
     }
     if (file_) {
-        if (file_->write(chunk) != chunk.size()) {
-            stop(HttpOutcome::Failed,
-                 QStringLiteral("The file %1 could not be written: %2").arg(filePath_, file_->errorString()));
+        if (QString why; !writeWhole(*file_, chunk, &why)) {
+            stop(HttpOutcome::Failed, QStringLiteral("The file %1 could not be written: %2").arg(filePath_, why));
             return;
         }
     } else {
@@ -311,9 +312,9 @@ void HttpTransfer::onFinished()
         } else if (reply->error() != QNetworkReply::NoError) {
             result_.outcome = HttpOutcome::Failed;
             result_.error = reply->errorString();
-        } else if (file_ && !commitFile()) {
+        } else if (QString why; file_ && !commitFile(&why)) {
             result_.outcome = HttpOutcome::Failed;
-            result_.error = QStringLiteral("The file %1 could not be written").arg(filePath_);
+            result_.error = QStringLiteral("The file %1 could not be written: %2").arg(filePath_, why);
         } else {
             result_.outcome = HttpOutcome::Success;
         }
@@ -324,16 +325,17 @@ void HttpTransfer::onFinished()
     complete();
 }
 
-bool HttpTransfer::commitFile()
+bool HttpTransfer::commitFile(QString *why)
 {
-    file_->close();
-    if (file_->error() != QFileDevice::NoError)
+    if (!flushAndClose(*file_, why))
         return false;
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(file_->fileName()).toStdString(),
                             QFile::encodeName(filePath_).toStdString(), ec);
-    if (ec)
+    if (ec) {
+        *why = QString::fromLocal8Bit(ec.message().c_str());
         return false;
+    }
     file_->setAutoRemove(false);
     delete file_;
     file_ = nullptr;

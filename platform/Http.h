@@ -89,7 +89,7 @@ private:
     void onFinished();
     void stop(HttpOutcome outcome, const QString &error);
     void complete();
-    bool commitFile();
+    bool commitFile(QString *why);
     void checkPace();
 
     QUrl url_;

@@ -198,8 +198,12 @@ bool PictureViewer::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched != MainImage)
         return QMainWindow::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return QMainWindow::eventFilter(watched, event);
+    // Only mouse events are taken as such.
     const auto *mouse = static_cast<QMouseEvent *>(event);
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress:
         if (MainImage->cursor().shape() == Qt::OpenHandCursor) {
             pressPointer_ = MainImage->mapTo(PictureFrame, mouse->position().toPoint());

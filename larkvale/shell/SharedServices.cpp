@@ -16,6 +16,8 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSet>
+#include <QDateTime>
 #include <QToolBar>
 #include <QWindow>
 
@@ -224,6 +226,35 @@ bool countryHasEntriesFile(QWidget *owner, const QString &country)
         return true;
     showMessage(owner, LookupLanguageText(QStringLiteral("Messages"), QStringLiteral("NoData")), MsgIcon::Critical);
     return false;
+}
+
+void tellDamagedEntryFiles(QWidget *owner, const QStringList &countries)
+{
+    // A file is known by its path, size and time of change: the same damage
+    // is told once, a file damaged anew again.
+    static QSet<QString> told;
+    QStringList fresh;
+    for (const QString &country : countries) {
+        const QFileInfo fi(songsPath(country));
+        const QString key = fi.absoluteFilePath() + QLatin1Char('|') + QString::number(fi.size()) +
+                            QLatin1Char('|') + QString::number(fi.lastModified().toMSecsSinceEpoch());
+        if (!fi.fileName().isEmpty() && !told.contains(key) && !fresh.contains(country)) {
+            told.insert(key);
+            fresh.append(country);
+        }
+    }
+    if (fresh.isEmpty())
+        return;
+    const QString text =
+        fresh.size() == 1
+            ? QStringLiteral("The entries file of %1 (%2) is damaged: some of its records hold values that no entry "
+                             "can have. Only its valid entries are shown; the file is left as it is.")
+                  .arg(fresh.first(), fresh.first() + QLatin1Char('\\') + SongsFileName)
+            : QStringLiteral("The entries files (%1) of these countries are damaged: %2. Some of their records hold "
+                             "values that no entry can have. Only their valid entries are shown; the files are left "
+                             "as they are.")
+                  .arg(SongsFileName, fresh.join(QStringLiteral(", ")));
+    showMessage(owner, text, MsgIcon::Exclamation, MsgButtons::Ok, DamagedFileTitle);
 }
 
 bool StartSiblingProgramOrTell(QWidget *owner, const QString &name, const QStringList &arguments)

@@ -93,6 +93,14 @@ IniFile LoadLanguageFile();
 // told ([Messages]NoData; or, for a name that cannot be a folder name, why)
 // and false is returned.
 bool countryHasEntriesFile(QWidget *owner, const QString &country);
+// Tells the user, in one message, which of these countries' entries files
+// (songs.lv2) hold damaged records: only their valid entries are shown and
+// the files are left as they are. Each damaged file is told once while it
+// stays as it is; countries already told are passed over, and nothing is
+// shown when none is left.
+void tellDamagedEntryFiles(QWidget *owner, const QStringList &countries);
+// The title of that message.
+inline const QString DamagedFileTitle = QStringLiteral("Damaged File");
 
 // Starts the sibling program `name` of the program folder with the arguments.
 // When it cannot start (missing or not executable), the user is told and

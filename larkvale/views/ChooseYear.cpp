@@ -36,8 +36,11 @@ ChooseYear::ChooseYear(SeeCountry *card, const QString &country)
     connect(List1, &QListWidget::itemActivated, this, &ChooseYear::chooseItem);
 
     if (isPlainCountryName(country)) {
-        for (const auto &n : SongFile::entries(songsPath(country)))
+        int damaged = 0;
+        for (const auto &n : SongFile::entries(songsPath(country), nullptr, &damaged))
             List1->addItem(QString::number(n.record.year()));
+        if (damaged > 0)
+            tellDamagedEntryFiles(card, {country});
     }
     if (List1->count() > 0)
         List1->setCurrentRow(0);

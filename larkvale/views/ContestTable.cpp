@@ -244,6 +244,12 @@ std::vector<ScannedCountry> scanSongFiles(int year, const QStringList &countries
         for (qsizetype n = 0; n < count; ++n) {
             const char *p = bytes.constData() + n * Size;
             const qint16 y = static_cast<qint16>(static_cast<quint8>(p[0]) | (static_cast<quint8>(p[1]) << 8));
+            if (!isPossibleStoredYear(y) || (y != 0 && isDamagedRecord(SongFile::fromRaw(p, Size)))) {
+                // Neither placed nor taken as the second song of a 1956 pair.
+                sc.damaged = true;
+                afterFirst1956 = false;
+                continue;
+            }
             // 1956 keeps every first song and the record right after it (the
             // second song); other years keep the records of the year.
             const bool keep = pairs ? (y == Year1956FirstEntry || afterFirst1956) : (y != 0 && y == year);

@@ -46,6 +46,7 @@ struct ScannedRecord {
 struct ScannedCountry {
     QString country;
     std::vector<ScannedRecord> records;
+    bool damaged = false; // the file holds damaged records, which were left out
 };
 
 struct ContestRow {
@@ -95,7 +96,8 @@ ContestTable buildContestTable(int year, const std::vector<ScannedCountry> &coun
 ContestTable buildSemiFinalTable(const std::vector<PlacedEntry> &entries);
 
 // Reads each listed country's songs.lv2 once (a country without one is passed
-// over) and keeps the records that matter for the year. `step` is called once
+// over) and keeps the valid records that matter for the year; a file with
+// damaged records is marked. `step` is called once
 // per country and once per entry the table will try to place.
 std::vector<ScannedCountry> scanSongFiles(int year, const QStringList &countries,
                                           const std::function<void()> &step = {});

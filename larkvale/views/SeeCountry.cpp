@@ -150,8 +150,12 @@ SeeCountry::SeeCountry(QWidget *parent) : QWidget(parent)
     LanguageText();
 
     // One read of the file serves the statistics and the first entry shown.
+    // Damaged records are neither shown nor counted.
+    int damaged = 0;
     const QList<NumberedSong> entries =
-        isPlainCountryName(country_) ? SongFile::entries(songsPath(country_)) : QList<NumberedSong>();
+        isPlainCountryName(country_) ? SongFile::entries(songsPath(country_), nullptr, &damaged) : QList<NumberedSong>();
+    if (damaged > 0)
+        tellDamagedEntryFiles(this, {country_});
     stats_ = computeCountryStatistics(country_, entries, QDate::currentDate().year());
     showStatistics();
 
@@ -469,6 +473,8 @@ void SeeCountry::ReadLarkData(int recordNo)
 {
     const QString path = isPlainCountryName(country_) ? songsPath(country_) : QString();
     SongRecord record = path.isEmpty() ? SongRecord() : SongFile::read(path, recordNo);
+    if (isDamagedRecord(record))
+        record = SongRecord();
     if (record.isEmpty()) {
         // The file changed behind the card, or the number names no entry: find
         // the entry nearest to it from a fresh read of the file.

@@ -249,11 +249,17 @@ void ShowYear::loadLogo()
 
 void ShowYear::buildTable(const LanguageTexts &texts)
 {
+    std::vector<ScannedCountry> scanned;
     {
         ProgressBox progress(text(texts, "Common", "Wait2"), 36);
-        table_ = buildContestTable(year().toInt(), scanSongFiles(year().toInt(), readCountryLines(),
-                                                                 [&progress] { progress.step(); }));
+        scanned = scanSongFiles(year().toInt(), readCountryLines(), [&progress] { progress.step(); });
+        table_ = buildContestTable(year().toInt(), scanned);
     }
+    QStringList damaged;
+    for (const ScannedCountry &c : scanned)
+        if (c.damaged)
+            damaged.append(c.country);
+    tellDamagedEntryFiles(this, damaged);
     const int count = static_cast<int>(table_.rows.size());
     createRows(count, texts);
     for (int r = 0; r < count; ++r) {
@@ -306,11 +312,11 @@ void ShowYear::onWhatSongClicked(int row)
         return;
     int entryNo = 0;
     if (entry.recordNo >= 1 && entry.recordNo <= records.size() &&
-        records[entry.recordNo - 1].year() == entry.storedYear) {
+        records[entry.recordNo - 1].year() == entry.storedYear && !isDamagedRecord(records[entry.recordNo - 1])) {
         entryNo = entry.recordNo;
     } else {
         for (qsizetype i = 0; i < records.size() && entryNo == 0; ++i)
-            if (records[i].year() != 0 && records[i].year() == entry.storedYear)
+            if (records[i].year() != 0 && records[i].year() == entry.storedYear && !isDamagedRecord(records[i]))
                 entryNo = static_cast<int>(i + 1);
     }
     if (entryNo == 0)

@@ -28,7 +28,7 @@ TEST(BadFiles, ReadersSurviveEveryKindOfBadFile)
     struct Case {
         const char *what;
         QByteArray bytes;
-        int songEntries; // records with a Year, a short last one included
+        int damaged;     // records with an impossible Year, a short last one included
         int hosts;       // contests read (-1: whatever it holds)
         int lines;       // lines of a text file (-1: whatever it holds)
     };
@@ -44,7 +44,10 @@ TEST(BadFiles, ReadersSurviveEveryKindOfBadFile)
         TempProgramFolder folder;
         for (const char *name : {"Spain/songs.lv2", "Spain/semisongs.lv2", "Spain/1999.lvd", "countries.lvd", "hosts.lvd"})
             folder.write(QString::fromLatin1(name), c.bytes);
-        EXPECT_EQ(readSongEntries(QStringLiteral("Spain")).size(), c.songEntries) << c.what;
+        // None of these bytes is an entry: damaged records are counted, never shown.
+        int damaged = -1;
+        EXPECT_EQ(readSongEntries(QStringLiteral("Spain"), nullptr, &damaged).size(), 0) << c.what;
+        EXPECT_EQ(damaged, c.damaged) << c.what;
         EXPECT_LE(readSemiSongEntries(QStringLiteral("Spain")).size(), (c.bytes.size() + 564) / 565) << c.what;
         const QList<HostRecord> hosts = readHosts();
         if (c.hosts >= 0)

@@ -4,6 +4,7 @@
 #include "tests/support/TempProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace lv;
@@ -138,4 +139,26 @@ TEST(Rewrite, RefusesBadCountryNamesAndMissingFolders)
     const FileResult none = rewriteSongs(Spain, {lvtest::song(1990, QStringLiteral("X"))});
     EXPECT_FALSE(none.ok);
     EXPECT_FALSE(folder.exists(QStringLiteral("Spain")));
+}
+
+TEST(Rewrite, KeepsThePermissionsAndLeavesAReadOnlyFileAlone)
+{
+    TempProgramFolder folder;
+    lvtest::writeCountryWithGap(Spain);
+    const QString songs = folder.file(QStringLiteral("Spain/songs.lv2"));
+    const auto privateFile = QFile::ReadOwner | QFile::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(songs, privateFile));
+    ASSERT_TRUE(rewriteSongs(Spain, {lvtest::song(1990, QStringLiteral("New"))}));
+    EXPECT_EQ(QFile::permissions(songs) & 0x7077, privateFile) << "a private file stays private";
+
+    const QByteArray before = folder.read(QStringLiteral("Spain/songs.lv2"));
+    const QByteArray backup = folder.read(QStringLiteral("Spain/backup.lvd"));
+    ASSERT_TRUE(QFile::setPermissions(songs, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const FileResult r = rewriteSongs(Spain, {lvtest::song(1990, QStringLiteral("Newer"))});
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("read-only"))) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains(QStringLiteral("songs.lv2"))) << r.message.toStdString();
+    EXPECT_EQ(folder.read(QStringLiteral("Spain/songs.lv2")), before);
+    EXPECT_EQ(folder.read(QStringLiteral("Spain/backup.lvd")), backup);
+    EXPECT_FALSE(folder.exists(QStringLiteral("Spain/temp.lvd")));
 }

@@ -242,7 +242,7 @@ TEST_F(Fetch, HostileOrBrokenArchivesAreRefusedAndASmallPackageIsTaken)
         {"nopackage", zipBytes({{"larkmend1/a.txt", "x"}}), "It holds no update package larkmend1.lvu"},
         {"corrupt", corrupt, "is damaged"},
         {"bomb", zipBytes({{"larkmend1.lvu", lvu}, {"larkmend1/big.txt", QByteArray(8 << 20, ' ')}}),
-         "more than 100 times its size"},
+         "would unpack to more than"},
         {"notzip", QByteArray(30000, 'z'), "It is not a valid zip archive"},
     };
     QByteArray list;

@@ -7,6 +7,7 @@
 #include "platform/DialogHost.h"
 #include "tests/larkmend/InstallerFixture.h"
 #include "tests/support/FixtureDb.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -477,4 +478,78 @@ TEST_F(Installer, LyricsLargerThan256KBAreRefusedButTheEntryIsInstalled)
                                               "The lyrics \"Cyprus.txt\" are larger than 256 KB.\r\r"
                                               "The entry was installed, but its lyrics file was not installed."));
     EXPECT_FALSE(folder.exists(pendingPackageFileName(2)));
+}
+
+TEST_F(Installer, PackageAppliedAgainAfterAStopInstallsEachMediaFileOnce)
+{
+    lvtest::writeSongs(QStringLiteral("Malta"), {{1, maltaSong(0)}});
+    const QByteArray picture = "picture bytes", sound = "sound bytes";
+    writePackage(1, formatMediaFile(media(QStringLiteral("Picture"), QStringLiteral("Malta"), 2005,
+                                          QStringLiteral("1.jpg"))) +
+                        formatMediaFile(media(QStringLiteral("Music"), QStringLiteral("Malta"), 2005,
+                                              QStringLiteral("2.mp3"))) +
+                        formatFinalEntry(entry(QStringLiteral("Malta"), 2006, QStringLiteral("I Do"))));
+    writePackageFile(1, QStringLiteral("1.jpg"), picture);
+    writePackageFile(1, QStringLiteral("2.mp3"), sound);
+    {
+        // The disk fills up at the third record's rewrite: the run stops.
+        int rewrites = 0;
+        ScopedReplaceFaults diskFull([&rewrites](ReplaceStep s, const QString &) {
+            return s == ReplaceStep::WriteTemp && ++rewrites == 3 ? InjectedFault::Fail : InjectedFault::None;
+        });
+        PackageInstaller stopped;
+        EXPECT_FALSE(stopped.installAll(stopped.preparePackages()));
+    }
+    ASSERT_TRUE(folder.exists(pendingPackageFileName(1)));
+    const size_t shownBefore = dialogs->messages().size();
+
+    install();
+
+    const QList<SongRecord> records = songs(QStringLiteral("Malta"));
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0].pictureFile(1), QStringLiteral("2005a.jpg"));
+    EXPECT_EQ(records[0].pictureFile(2), QString()) << "the picture is not added a second time";
+    EXPECT_EQ(records[0].soundFile(), QStringLiteral("2005.mp3"));
+    EXPECT_FALSE(folder.exists(QStringLiteral("Malta/2005b.jpg")));
+    EXPECT_EQ(folder.read(QStringLiteral("Malta/2005a.jpg")), picture);
+    EXPECT_EQ(records[1].title(), QStringLiteral("I Do"));
+    for (size_t i = shownBefore; i < dialogs->messages().size(); ++i)
+        EXPECT_NE(dialogs->messages()[i].title, QStringLiteral("Overwrite?"))
+            << "no question about a file that is already there: " << dialogs->messages()[i].text.toStdString();
+}
+
+TEST_F(Installer, MediaFileOntoAFullDiskIsReportedWithTheSystemsText)
+{
+    lvtest::SmallDisk small(folder.file(QStringLiteral("Malta")), 64);
+    if (!small.available())
+        GTEST_SKIP() << "no right to mount a small file system here";
+    lvtest::writeSongs(QStringLiteral("Malta"), {{1, maltaSong(0)}});
+    writePackage(1, formatMediaFile(media(QStringLiteral("Video"), QStringLiteral("Malta"), 2005,
+                                          QStringLiteral("big.avi"))));
+    writePackageFile(1, QStringLiteral("big.avi"), QByteArray(300 * 1024, 'v'));
+
+    install();
+
+    const auto failed = messagesTitled(QStringLiteral("Update Failed"));
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_TRUE(failed[0].text.contains(QStringLiteral("No space left on device"))) << failed[0].text.toStdString();
+    EXPECT_FALSE(folder.exists(QStringLiteral("Malta/2005.avi")));
+    EXPECT_FALSE(folder.exists(QStringLiteral("Malta/2005.avi.part")));
+    EXPECT_EQ(songs(QStringLiteral("Malta"))[0].videoFile(), QString());
+}
+
+TEST_F(Installer, MediaFileLeavesADamagedRecordOfTheSameYearAsItWas)
+{
+    SongRecord damaged = lvtest::song(2005, QStringLiteral("Damaged"));
+    damaged.data()[4] = 0x02; // a control character in the title
+    lvtest::writeSongs(QStringLiteral("Malta"), {{1, damaged}, {2, maltaSong(0)}});
+    const QByteArray damagedBytes = folder.read(QStringLiteral("Malta/songs.lv2")).left(SongRecord::Size);
+    writePackage(1, formatMediaFile(media(QStringLiteral("Picture"), QStringLiteral("Malta"), 2005,
+                                          QStringLiteral("1.jpg"))));
+    writePackageFile(1, QStringLiteral("1.jpg"), "picture bytes");
+
+    install();
+
+    EXPECT_EQ(folder.read(QStringLiteral("Malta/songs.lv2")).left(SongRecord::Size), damagedBytes);
+    EXPECT_EQ(songs(QStringLiteral("Malta"))[1].pictureFile(1), QStringLiteral("2005a.jpg"));
 }

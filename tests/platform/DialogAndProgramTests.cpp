@@ -192,3 +192,16 @@ TEST(Programs, DesktopEntryExecLinesBecomeAProgramAndItsArguments)
     for (const auto &[line, expected] : cases)
         EXPECT_EQ(desktopExecCommand(QString::fromLatin1(line), file), expected) << line;
 }
+
+TEST(DialogHost, MessageTitleIsOneLineCutToAReadableLength)
+{
+    ScopedScriptedDialogs d;
+    const QString longName = QString(4000, QLatin1Char('N'));
+    showMessage(nullptr, "Text", MsgIcon::Critical, MsgButtons::Ok, longName + QStringLiteral(" Update"));
+    showMessage(nullptr, "Text", MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("First line\r\nSecond\tline"));
+    showMessage(nullptr, "Text", MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("No\tTab"));
+    ASSERT_EQ(d->messages().size(), 3u);
+    EXPECT_EQ(d->messages()[0].title, QString(MaxTitleLength - 3, QLatin1Char('N')) + QStringLiteral("..."));
+    EXPECT_EQ(d->messages()[1].title, QStringLiteral("First line"));
+    EXPECT_EQ(d->messages()[2].title, QStringLiteral("No Tab"));
+}

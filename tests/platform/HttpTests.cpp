@@ -1,5 +1,6 @@
 #include "platform/Http.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -237,4 +238,23 @@ TEST(Http, LocalAndPrivateHostsAreKnown)
         EXPECT_TRUE(isLocalOrPrivateHost(host)) << host;
     for (const char *host : {"larkvale.org", "8.8.8.8", "172.32.0.1", "192.169.0.1", "2001:db8::1", "11.0.0.1"})
         EXPECT_FALSE(isLocalOrPrivateHost(host)) << host;
+}
+
+TEST(Http, DownloadOntoAFullDiskIsReportedWithTheSystemsText)
+{
+    QTemporaryDir work;
+    const QString disk = work.filePath(QStringLiteral("disk"));
+    lvtest::SmallDisk small(disk, 64);
+    if (!small.available())
+        GTEST_SKIP() << "no right to mount a small file system here";
+    LocalHttpServer server;
+    server.serve(QStringLiteral("/big.zip"), pattern(400 * 1024));
+    const QString target = disk + QStringLiteral("/big.zip");
+
+    HttpResult r = finish(HttpTransfer::download(server.url(QStringLiteral("/big.zip")), target));
+
+    EXPECT_EQ(r.outcome, HttpOutcome::Failed);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("No space left on device"))) << r.error.toStdString();
+    EXPECT_FALSE(r.error.contains(QStringLiteral("Unknown error"))) << r.error.toStdString();
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList()) << "nothing half-written is left";
 }

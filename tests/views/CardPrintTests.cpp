@@ -51,7 +51,7 @@ void writeEntries(const QString &country, int count)
 {
     QMap<int, lv::SongRecord> songs;
     for (int i = 1; i <= count; ++i)
-        songs.insert(i, song(1900 + i, QStringLiteral("Song %1").arg(i), QStringLiteral("Artist"), i, i % 30 + 1));
+        songs.insert(i, song(1956 + i, QStringLiteral("Song %1").arg(i), QStringLiteral("Artist"), i, i % 30 + 1));
     writeSongs(country, songs);
 }
 }

@@ -189,17 +189,17 @@ TEST_F(SearchWindow, ListsAtMost200HitsAndOpensAFinalHitAtItsRecord)
         names << name;
         QMap<int, SongRecord> records;
         for (int n = 1; n <= 67; ++n)
-            records[n] = lvtest::song(1900 + n, QStringLiteral("Song %1").arg(n));
+            records[n] = lvtest::song(1956 + n, QStringLiteral("Song %1").arg(n));
         lvtest::writeSongs(name, records);
     }
     lvtest::writeCountries(names); // 201 entries
     search("song");
     EXPECT_EQ(form->List1->topLevelItemCount(), 200);
     EXPECT_EQ(form->StatusBar1->currentMessage(), "Total Results :200");
-    EXPECT_EQ(rows().first(), "Land0/1901/Song 1");
-    EXPECT_EQ(rows().last(), "Land2/1966/Song 66");
+    EXPECT_EQ(rows().first(), "Land0/1957/Song 1");
+    EXPECT_EQ(rows().last(), "Land2/2022/Song 66");
 
-    openRow(68); // Land1, 1902
+    openRow(68); // Land1, 1958
     ASSERT_EQ(opened, QStringList{"card Land1 0 2"});
     // Enter in the text box no longer searches
     form->Text2->setText("nothing");

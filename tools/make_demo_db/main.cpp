@@ -5,9 +5,9 @@
 //
 //   make_demo_db <source folder> <program folder>
 //
-// Countries and contests already listed in the program folder are kept; the
-// demo countries' entry files are written anew. Flags and logos are drawn
-// only where the program folder has none yet.
+// The demo database goes only into a program folder that holds no database
+// yet: when countries.lvd exists, nothing is written, so the user's entries,
+// flags and logos are never replaced by the demo's.
 #include "database/CountryList.h"
 #include "database/CountryName.h"
 #include "database/Cp1252.h"
@@ -237,6 +237,10 @@ int main(int argc, char **argv)
         return 1;
     }
     lv::ProgramFolder::set(QFileInfo(args[2]).absoluteFilePath());
+    if (QFileInfo::exists(lv::ProgramFolder::file(lv::CountriesFileName))) {
+        QTextStream(stdout) << "The program folder already holds a database; it is left as it is." << Qt::endl;
+        return 0;
+    }
     Demo demo;
     if (!readSources(args[1], demo) || !writeDatabase(demo) || !drawPictures(demo))
         return 1;
