@@ -163,6 +163,11 @@ bool Credits::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+void Credits::reject()
+{
+    close();
+}
+
 void Credits::closeEvent(QCloseEvent *event)
 {
     unlockMainWindow();

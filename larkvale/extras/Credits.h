@@ -40,6 +40,9 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Esc closes the window as the close box does (and so unlocks the main
+    // window), rather than only hiding it.
+    void reject() override;
 };
 
 // Info > Formats: the two message boxes about media formats and programs.

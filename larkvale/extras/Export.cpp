@@ -383,4 +383,10 @@ void Export::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
+void Export::done(int result)
+{
+    unlockMainWindow();
+    QDialog::done(result);
+}
+
 } // namespace lv

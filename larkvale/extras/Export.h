@@ -53,6 +53,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Esc ends the dialog without a close event: it unlocks the main window too.
+    void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

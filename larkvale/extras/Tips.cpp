@@ -151,6 +151,11 @@ void Tips::DisplayCurrentTip()
         lblTipText->setText(tips_.value(current_ - 1));
 }
 
+void Tips::reject()
+{
+    close();
+}
+
 void Tips::closeEvent(QCloseEvent *event)
 {
     unlockMainWindow();

@@ -40,6 +40,9 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Esc closes the window as the close box does (and so unlocks the main
+    // window), rather than only hiding it.
+    void reject() override;
 
 private:
     void DisplayCurrentTip();

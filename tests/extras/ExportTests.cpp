@@ -265,6 +265,13 @@ TEST_F(ExportWindowTest, OpensWithItsDefaults)
     EXPECT_EQ(Export::loaded(), nullptr);
     EXPECT_FALSE(mainWindowLocked());
 
+    // So does Esc.
+    Export *again = open(true);
+    QTest::keyClick(again, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Export::loaded(), nullptr);
+    EXPECT_FALSE(mainWindowLocked());
+
     Export *html = open(false);
     EXPECT_EQ(html->windowTitle(), QStringLiteral("Export to HTML"));
     EXPECT_EQ(html->Text2->text(), folder.file(QStringLiteral("ExportMe.htm")));

@@ -72,6 +72,12 @@ TEST_F(InfoWindows, TipsShowARandomTipOfTwentyAndUnlockTheMainWindowWhenClosed)
     EXPECT_EQ(Tips::loaded()->currentTip(), 11);
     Tips::loaded()->close();
     EXPECT_FALSE(mainWindowLocked());
+    // Esc closes it as well, and unlocks the main window.
+    lockMainWindow();
+    WindowRegistry::runCommand("Tips");
+    QTest::keyClick(Tips::loaded(), Qt::Key_Escape);
+    EXPECT_FALSE(mainWindowLocked());
+    EXPECT_TRUE(Tips::loaded() == nullptr || !Tips::loaded()->isVisible());
 }
 
 TEST_F(InfoWindows, CreditsNameTheVersionAndOpenTheListOfChanges)
@@ -98,6 +104,11 @@ TEST_F(InfoWindows, CreditsNameTheVersionAndOpenTheListOfChanges)
 
     EXPECT_TRUE(mainWindowLocked());
     credits->Command1->click();
+    EXPECT_FALSE(mainWindowLocked());
+    // Esc closes it as well, and unlocks the main window.
+    lockMainWindow();
+    ASSERT_TRUE(WindowRegistry::runCommand("Credits"));
+    QTest::keyClick(Credits::loaded(), Qt::Key_Escape);
     EXPECT_FALSE(mainWindowLocked());
 }
 
