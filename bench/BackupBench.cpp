@@ -6,6 +6,7 @@
 // - Restore: the backup archive judged and extracted over the program folder
 //   by the zip layer, and `unzip -o` of the same archive.
 #include "bench/BenchDatabase.h"
+#include "bench/ExternalProgram.h"
 #include "database/ProgramFolder.h"
 #include "larkvale/extras/BackupFiles.h"
 #include "platform/Zip.h"
@@ -20,24 +21,9 @@
 #include <stdexcept>
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point t0)
-{
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-double run(const QString &program, const QStringList &args, const QString &folder)
-{
-    QProcess p;
-    p.setWorkingDirectory(folder);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    const auto t0 = Clock::now();
-    p.start(program, args);
-    if (!p.waitForFinished(600000) || p.exitCode() != 0)
-        throw std::runtime_error(("program failed: " + program).toStdString());
-    return since(t0);
-}
+using lvbench::Clock;
+using lvbench::since;
+using lvbench::runProgram;
 
 // The large database with a 2 MB media file (incompressible but for its
 // header) in every country folder.
@@ -82,7 +68,7 @@ void Backup(benchmark::State &state)
         ours += s;
         QStringList args = {"-q", "-9", "-r", out.filePath("theirs.zip"), "countries.lvd"};
         args += countries;
-        theirs += run(QStringLiteral("zip"), args, root);
+        theirs += runProgram(QStringLiteral("zip"), args, root);
         state.SetIterationTime(s);
     }
     state.counters["ours_ms"] = ours * 1e3 / double(state.iterations());
@@ -112,7 +98,7 @@ void Restore(benchmark::State &state)
         if (!r.ok)
             throw std::runtime_error(r.error.toStdString());
         ours += s;
-        theirs += run(QStringLiteral("unzip"), {"-q", "-o", archive, "-d", b.path()}, work.path());
+        theirs += runProgram(QStringLiteral("unzip"), {"-q", "-o", archive, "-d", b.path()}, work.path());
         state.SetIterationTime(s);
     }
     state.counters["ours_ms"] = ours * 1e3 / double(state.iterations());

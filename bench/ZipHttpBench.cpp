@@ -10,6 +10,7 @@
 // - HttpDownload: a 50 MB archive from the local server, by the HTTP layer
 //   into a file and by `curl -o`.
 #include "platform/Http.h"
+#include "bench/ExternalProgram.h"
 #include "platform/Zip.h"
 #include "tests/support/LocalHttpServer.h"
 
@@ -25,12 +26,9 @@
 #include <stdexcept>
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point t0)
-{
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+using lvbench::Clock;
+using lvbench::since;
+using lvbench::runProgram;
 
 QByteArray mediaLikeBytes(qsizetype size, quint64 seed)
 {
@@ -70,18 +68,6 @@ const QString &mediaFolder()
     return path;
 }
 
-double runProgram(const QString &program, const QStringList &args, const QString &workingFolder = QString())
-{
-    QProcess p;
-    p.setWorkingDirectory(workingFolder);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    const auto t0 = Clock::now();
-    p.start(program, args);
-    if (!p.waitForFinished(600000) || p.exitCode() != 0)
-        throw std::runtime_error(("program failed: " + program).toStdString());
-    return since(t0);
-}
 
 // Runs a zip job through its worker thread and waits for its end event.
 lv::ZipResult waitFor(lv::ZipJob *job)
