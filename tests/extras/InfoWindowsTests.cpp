@@ -42,7 +42,7 @@ TEST_F(InfoWindows, TipsShowARandomTipOfTwentyAndUnlockTheMainWindowWhenClosed)
     EXPECT_EQ(all[17], "Downloaded Packages are saved at ''Larkvale\\Downloaded Stuff'' folder for later use");
 
     // 0 gives the first tip, just under 1 the last; the same tip may come twice.
-    std::vector<double> draws{0.0, 0.999, 0.999, 0.5};
+    std::vector<double> draws{0.0, 0.999, 0.999, 0.5, 0.0};
     size_t next = 0;
     Tips::setRandomSource([&] { return draws[next++]; });
     lockMainWindow();
