@@ -83,14 +83,26 @@ namespace {
 TEST_F(PlayerPlaybackTest, TheVideoAreaIsBlackBeforeTheFirstFile)
 {
     MultimediaPlayer *player = MultimediaPlayer::instance();
+    // Tests of other programs share the X server: the player stands in a
+    // corner of its own, and a window of theirs passing over it is waited out.
+    player->move(player->screen()->geometry().bottomRight() - QPoint(player->width(), player->height()));
     player->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(player));
     QTest::qWait(200);
-    // What the X server shows, native video windows included.
-    const QImage shot = player->screen()->grabWindow(player->winId()).toImage();
-    ASSERT_FALSE(shot.isNull());
     const QRect video = player->MediaPlayer->geometry();
-    for (const QPoint p : {video.center(), video.topLeft() + QPoint(5, 5), QPoint(video.center().x(), 20)})
+    const QList<QPoint> points{video.center(), video.topLeft() + QPoint(5, 5), QPoint(video.center().x(), 20)};
+    QImage shot;
+    const auto allBlack = [&] {
+        // What the X server shows, native video windows included.
+        shot = player->screen()->grabWindow(player->winId()).toImage();
+        for (const QPoint p : points)
+            if (shot.isNull() || shot.pixelColor(p) != QColor(Qt::black))
+                return false;
+        return true;
+    };
+    QTest::qWaitFor(allBlack, 5000);
+    ASSERT_FALSE(shot.isNull());
+    for (const QPoint p : points)
         EXPECT_EQ(shot.pixelColor(p), QColor(Qt::black)) << p.x() << "," << p.y();
     EXPECT_FALSE(player->TransportBar->playPauseButton->isEnabled());
 }
