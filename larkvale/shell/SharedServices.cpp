@@ -248,11 +248,12 @@ void tellDamagedEntryFiles(QWidget *owner, const QStringList &countries)
     const QString text =
         fresh.size() == 1
             ? QStringLiteral("The entries file of %1 (%2) is damaged: some of its records hold values that no entry "
-                             "can have. Only its valid entries are shown; the file is left as it is.")
+                             "can have. Only its valid entries are shown; the file is left as it is. Data recovery (menu "
+                             "Maintenance) can put its previous version back.")
                   .arg(fresh.first(), fresh.first() + QLatin1Char('\\') + SongsFileName)
             : QStringLiteral("The entries files (%1) of these countries are damaged: %2. Some of their records hold "
                              "values that no entry can have. Only their valid entries are shown; the files are left "
-                             "as they are.")
+                             "as they are. Data recovery (menu Maintenance) can put their previous versions back.")
                   .arg(SongsFileName, fresh.join(QStringLiteral(", ")));
     showMessage(owner, text, MsgIcon::Exclamation, MsgButtons::Ok, DamagedFileTitle);
 }

@@ -70,6 +70,7 @@ TEST_F(CardTest, DamagedRecordsAreToldOnceAndOnlyValidEntriesShown)
     ASSERT_EQ(told.size(), 1u);
     EXPECT_TRUE(told[0].text.contains(QStringLiteral("Spain\\songs.lv2"))) << told[0].text.toStdString();
     EXPECT_TRUE(told[0].text.contains(QStringLiteral("damaged")));
+    EXPECT_TRUE(told[0].text.contains(QStringLiteral("Data recovery"))) << "the user learns how to get the file back";
     EXPECT_EQ(told[0].icon, MsgIcon::Exclamation);
 
     // A second card and the year chooser of the same file: nothing more told.
