@@ -142,10 +142,13 @@ QByteArray IniFile::withValue(const QString &section, const QString &key, const 
     const QByteArray v = toCp1252(oneLine(value));
     QByteArray out = bytes_;
 
+    // A file whose last line has no line feed (it may end in a lone CR) gets
+    // the rest of its line break before anything is added after it.
+    const QByteArray missingBreak =
+        out.isEmpty() || out.endsWith('\n') ? QByteArray() : out.endsWith('\r') ? QByteArray("\n") : QByteArray("\r\n");
     const qsizetype s = findSection(lines, section);
     if (s < 0) {
-        if (!out.isEmpty() && !out.endsWith('\n'))
-            out += "\r\n";
+        out += missingBreak;
         out += '[' + toCp1252(trimBlanks(section)) + "]\r\n" + toCp1252(k) + '=' + v + "\r\n";
         return out;
     }
@@ -165,8 +168,8 @@ QByteArray IniFile::withValue(const QString &section, const QString &key, const 
     }
     const Line &after = lines[last];
     QByteArray insert = toCp1252(k) + '=' + v + "\r\n";
-    if (after.end == after.contentEnd) // the file ends without a line break
-        insert.prepend("\r\n");
+    if (after.end == bytes_.size()) // the section's last line is the file's
+        insert.prepend(missingBreak);
     out.insert(after.end, insert);
     return out;
 }

@@ -89,6 +89,16 @@ TEST(Ini, WriteAddsKeysAndSectionsAndKeepsOtherBytes)
 
     EXPECT_TRUE(WriteIniString("General", "WhatLang", "English", "fresh.ini"));
     EXPECT_EQ(pf.read("fresh.ini"), QByteArray("[General]\r\nWhatLang=English\r\n"));
+
+    // A last line that ends in a CR without its LF is completed, so the new
+    // key does not join it.
+    for (const char *section : {"Internal", "Other"}) {
+        pf.write("cr.ini", "[Internal]\r\nExecPlayer=1\r");
+        EXPECT_TRUE(WriteIniString(section, "ExecViewer", "1", "cr.ini"));
+        EXPECT_EQ(ReadIniString(section, "ExecViewer", "cr.ini"), "1") << section;
+        EXPECT_EQ(ReadIniString("Internal", "ExecPlayer", "cr.ini"), "1") << section;
+        EXPECT_TRUE(pf.read("cr.ini").startsWith("[Internal]\r\nExecPlayer=1\r\n")) << section;
+    }
 }
 
 TEST(Ini, FailedWriteReportsAndCreatesNothing)
