@@ -24,12 +24,6 @@
 namespace lv {
 namespace {
 
-QPointer<GeneralStatistics> &openWindow()
-{
-    static QPointer<GeneralStatistics> w;
-    return w;
-}
-
 constexpr int ValueRole = Qt::UserRole;
 constexpr int OrderRole = Qt::UserRole + 1;
 
@@ -128,12 +122,12 @@ GeneralStatistics::GeneralStatistics(QWidget *parent)
 
 GeneralStatistics *GeneralStatistics::current()
 {
-    return openWindow();
+    return singleWindowSlot<GeneralStatistics>();
 }
 
 GeneralStatistics *GeneralStatistics::showWindow()
 {
-    return showSingleWindow(openWindow());
+    return showSingleWindow(singleWindowSlot<GeneralStatistics>());
 }
 
 QList<QTreeWidget *> GeneralStatistics::lists() const

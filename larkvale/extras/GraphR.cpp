@@ -26,12 +26,6 @@
 namespace lv {
 namespace {
 
-QPointer<GraphR> &openWindow()
-{
-    static QPointer<GraphR> w;
-    return w;
-}
-
 QPointer<GraphMax> &openCopy()
 {
     static QPointer<GraphMax> w;
@@ -90,12 +84,12 @@ GraphR::GraphR(QWidget *parent)
 
 GraphR *GraphR::current()
 {
-    return openWindow();
+    return singleWindowSlot<GraphR>();
 }
 
 GraphR *GraphR::showWindow()
 {
-    return showSingleWindow(openWindow());
+    return showSingleWindow(singleWindowSlot<GraphR>());
 }
 
 GraphMax *GraphR::fullScreenCopy() const
