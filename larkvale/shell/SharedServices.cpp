@@ -114,8 +114,9 @@ void ProgressBox::step()
     bar->setValue(std::min(bar->value() + 1, bar->maximum()));
     // Repaint only when the bar visibly moves: the work runs without the
     // event loop, and a repaint per step would slow long runs down.
+    // At most about 20 repaints a second, and the full bar is always shown.
     const int percent = bar->maximum() > 0 ? bar->value() * 100 / bar->maximum() : 100;
-    if (percent != shownPercent_) {
+    if (percent != shownPercent_ && (percent == 100 || pacer_.due())) {
         shownPercent_ = percent;
         bar->repaint();
     }
@@ -126,7 +127,8 @@ void ProgressBox::setText(const QString &text)
     if (!form_)
         return;
     form_->vbWait->setText(text);
-    form_->vbWait->repaint();
+    if (textPacer_.due())
+        form_->vbWait->repaint();
 }
 
 ProgressForm *ProgressBox::current()

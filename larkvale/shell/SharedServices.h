@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "platform/Ini.h"
+#include "platform/Pacer.h"
 
 class QMainWindow;
 
@@ -47,6 +48,8 @@ public:
 private:
     QPointer<ProgressForm> form_;
     int shownPercent_ = 0;
+    Pacer pacer_;
+    Pacer textPacer_;
 };
 
 // The main window's lock: commands that open certain dialogs lock the main
