@@ -1,9 +1,13 @@
 #include "platform/MediaPlayerControl.h"
 
 #include <QAudio>
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPalette>
 #include <QTimer>
@@ -24,23 +28,53 @@ MediaPlayerFactory &factoryRef()
 }
 } // namespace
 
+namespace {
+QLoggingCategory::CategoryFilter previousLogFilter = nullptr;
+
+// The multimedia backend and the engine under it write their own debug and
+// info lines (pipelines, codecs, devices): useful to their developers, noise
+// on a user's terminal. They stay on when the user asks for them through
+// QT_LOGGING_RULES or a logging configuration file.
+void quietMultimediaLogs(QLoggingCategory *category)
+{
+    if (previousLogFilter)
+        previousLogFilter(category);
+    if (qstrncmp(category->categoryName(), "qt.multimedia", 13) == 0) {
+        category->setEnabled(QtDebugMsg, false);
+        category->setEnabled(QtInfoMsg, false);
+    }
+}
+} // namespace
+
 void chooseMediaBackend()
 {
     static bool chosen = false;
     if (chosen)
         return;
     chosen = true;
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES") && qEnvironmentVariableIsEmpty("QT_LOGGING_CONF"))
+        previousLogFilter = QLoggingCategory::installFilter(quietMultimediaLogs);
     if (!qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         return;
     // Qt takes the backend named here when it makes its first player; a name
     // whose plug-in is missing would leave it with no backend at all.
     for (const QString &folder : QCoreApplication::libraryPaths()) {
         const QDir plugins(folder + QStringLiteral("/multimedia"));
-        if (!plugins.entryList({QStringLiteral("*ffmpegmediaplugin*")}, QDir::Files).isEmpty()) {
-            qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+        if (!plugins.entryList({QStringLiteral("*gstreamermediaplugin*")}, QDir::Files).isEmpty()) {
+            qputenv("QT_MEDIA_BACKEND", "gstreamer");
             return;
         }
     }
+}
+
+QString noSoundOutputReason()
+{
+    return QStringLiteral("There is no sound output: no sound device or sound server was found.");
+}
+
+QUrl localFileUrl(const QString &file)
+{
+    return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
 }
 
 MediaPlayerControl *createMediaPlayerControl(QWidget *parent)
@@ -60,6 +94,10 @@ struct QtMediaPlayerControl::Impl {
     QAudioOutput audio;
     QPointer<QVideoWidget> video;
     bool opening = false; // inside setUrl's open and start of a file
+    // Whether the open file has a sound output to play to; without one a
+    // file with no picture is reported once, when its streams are known.
+    bool soundOutput = true;
+    bool noSoundReported = false;
 };
 
 QtMediaPlayerControl::QtMediaPlayerControl(QWidget *parent)
@@ -86,6 +124,9 @@ QtMediaPlayerControl::QtMediaPlayerControl(QWidget *parent)
                     emit ended();
                 else if (status == QMediaPlayer::LoadedMedia)
                     emit mediaChanged();
+                if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia ||
+                    status == QMediaPlayer::EndOfMedia)
+                    reportMissingSoundOutput();
             },
             Qt::QueuedConnection);
     connect(&d->player, &QMediaPlayer::metaDataChanged, this, &MediaPlayerControl::mediaChanged,
@@ -95,13 +136,14 @@ QtMediaPlayerControl::QtMediaPlayerControl(QWidget *parent)
     // file when it was raised while that file was being opened (the FFmpeg
     // backend opens the file at once and reports a failure only by the
     // error), or when, a moment later, that file is still the one set and the
-    // player holds it for invalid (the GStreamer backend finds out later).
+    // player holds it for invalid (the GStreamer backend finds out later and
+    // marks the file invalid just after the error).
     connect(&d->player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &text) {
         if (url_.isEmpty())
             return;
         const QString file = url_;
         const bool whileOpening = d->opening;
-        QTimer::singleShot(300, this, [this, file, text, whileOpening] {
+        QTimer::singleShot(50, this, [this, file, text, whileOpening] {
             if (url_ == file && (whileOpening || d->player.mediaStatus() == QMediaPlayer::InvalidMedia))
                 emit failed(text);
         });
@@ -121,11 +163,30 @@ void QtMediaPlayerControl::setUrl(const QString &file)
     }
     url_ = file;
     d->player.stop();
+    // With no sound output the player gets no audio output at all: a backend
+    // may fail (or crash) opening a sound device that is not there, while the
+    // picture of a video plays on.
+    d->soundOutput = !QMediaDevices::defaultAudioOutput().isNull();
+    d->noSoundReported = false;
+    d->player.setAudioOutput(d->soundOutput ? &d->audio : nullptr);
     d->opening = true;
-    d->player.setSource(QUrl::fromLocalFile(file));
+    d->player.setSource(localFileUrl(file));
     d->player.play();
     d->opening = false;
     QMetaObject::invokeMethod(this, &MediaPlayerControl::mediaChanged, Qt::QueuedConnection);
+}
+
+void QtMediaPlayerControl::reportMissingSoundOutput()
+{
+    if (d->soundOutput || d->noSoundReported || url_.isEmpty() || d->player.hasVideo())
+        return;
+    d->noSoundReported = true;
+    d->player.stop();
+    const QString file = url_;
+    QMetaObject::invokeMethod(this, [this, file] {
+        if (url_ == file)
+            emit failed(noSoundOutputReason());
+    }, Qt::QueuedConnection);
 }
 
 void QtMediaPlayerControl::close()

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -68,10 +69,21 @@ signals:
     void volumeChanged();
 };
 
-// Chooses Qt Multimedia's FFmpeg backend, which plays the formats that entries
-// come in, unless the environment names a backend (QT_MEDIA_BACKEND) or the
-// backend is not installed. Runs before the first player is made.
+// Chooses Qt Multimedia's GStreamer backend, which plays the formats that
+// entries come in (with the libav, bad and ugly plug-in sets installed), unless
+// the environment names a backend (QT_MEDIA_BACKEND) or the backend is not
+// installed. Also keeps the backend's debug and info lines off standard error
+// unless QT_LOGGING_RULES or QT_LOGGING_CONF asks for logging. Runs before the
+// first player is made.
 void chooseMediaBackend();
+
+// The reason given when a sound cannot be played because the computer has no
+// sound output (no sound device, no sound server).
+QString noSoundOutputReason();
+
+// The local-file URL of a file name: every letter, blank, '#', '%' and '?'
+// stays part of the name.
+QUrl localFileUrl(const QString &file);
 
 // Makes the control for a player window (the widget becomes the video's parent).
 using MediaPlayerFactory = std::function<MediaPlayerControl *(QWidget *parent)>;
@@ -103,6 +115,10 @@ public:
     void setMuted(bool muted) override;
 
 private:
+    // A file with no picture cannot be heard without a sound output: it is
+    // stopped and reported as failed with noSoundOutputReason().
+    void reportMissingSoundOutput();
+
     struct Impl;
     std::unique_ptr<Impl> d;
     QString url_;

@@ -13,7 +13,8 @@ PACKAGES=(
   libzip-dev zip unzip curl
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool pulseaudio
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
+  gstreamer1.0-plugins-ugly gstreamer1.0-libav
   fonts-dejavu-core python3 ffmpeg
   "$@"
 )

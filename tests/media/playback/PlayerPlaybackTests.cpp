@@ -1,7 +1,7 @@
 // The player with the real control: a list of two short WAV files plays to
 // the end against the sound server, the second starting by itself, and the
 // transport bar follows the playing file.
-#include "MediaFixture.h"
+#include "tests/media/MediaFixture.h"
 
 #include "larkvale/media/MultimediaPlayer.h"
 #include "larkvale/media/PlayerHandOver.h"
