@@ -24,6 +24,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace lv {
@@ -173,6 +174,8 @@ MultimediaPlayer::MultimediaPlayer() : QWidget(nullptr, Qt::Window | Qt::Customi
     StixoiString->document()->setDefaultTextOption(centred);
     StixoiString->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LV().PlayerLoaded = true;
+    // The transport keys act wherever the focus is inside the window.
+    qApp->installEventFilter(this);
 }
 
 MultimediaPlayer::~MultimediaPlayer()
@@ -408,8 +411,35 @@ void MultimediaPlayer::onOpenExternal()
     control_->close();
 }
 
+bool MultimediaPlayer::transportKey(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (modifiers != Qt::NoModifier || (key != Qt::Key_Space && key != Qt::Key_Left && key != Qt::Key_Right))
+        return false;
+    // The release of a key taken here is taken too: a button with the focus
+    // that saw no press does not click (Space never hides the player).
+    if (event->type() == QEvent::KeyRelease)
+        return true;
+    if (key == Qt::Key_Space) {
+        if (control_->state() == PlayState::Playing)
+            control_->pause();
+        else
+            control_->play();
+    } else {
+        const qint64 step = key == Qt::Key_Left ? -SeekStep : SeekStep;
+        control_->setPosition(std::max<qint64>(0, control_->position() + step));
+    }
+    return true;
+}
+
 bool MultimediaPlayer::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == this && transportKey(static_cast<QKeyEvent *>(event)))
+            return true;
+    }
     if (watched == MultiList && event->type() == QEvent::KeyRelease &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
         onDeleteSelected();

@@ -13,6 +13,7 @@
 #include <array>
 #include <deque>
 
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QAction;
@@ -66,6 +67,8 @@ public:
     QAction *vbOpenExternal;
 
     static constexpr const char *DesignCaption = "Larkvale Multimedia Player";
+    // Left and Right move the playing file back and on by this many milliseconds.
+    static constexpr qint64 SeekStep = 5000;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -87,6 +90,8 @@ private:
     void onDeleteSelected();
     void onOpenExternal();
     void selectRow(int row);
+    // Space plays and pauses, Left and Right seek: true when the key was one of them.
+    bool transportKey(QKeyEvent *event);
     // The playing file's title and lyrics label, from its row or, while the
     // row waits to be appended, from its hand-over.
     bool playingItem(PlayerItem &item) const;

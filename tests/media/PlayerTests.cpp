@@ -561,4 +561,57 @@ TEST_F(PlayerTest, ClosingThePlayerUnloadsIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return player() == nullptr; }, 2000));
 }
 
+// Space plays and pauses and Left and Right seek 5 s, pressed on the shown
+// window wherever the focus is inside it; Space never hides the player.
+TEST_F(PlayerTest, SpaceAndArrowKeysDriveThePlaybackWhereverTheFocusIs)
+{
+    LV().AppendToPlaylist = true;
+    PlayerItem withLyrics = sound("a.wav");
+    folder.write("1985.lvd", "La det swinge\r\n");
+    withLyrics.lyrics = folder.file("1985.lvd");
+    PlayerHandOver(withLyrics);
+    PlayerHandOver(sound("b.wav"));
+    waitForAppend();
+    MultimediaPlayer *p = player();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p->StixoiString->isHidden(); }, 2000));
+    p->show();
+    p->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p));
+    control()->advance(60000);
+    MediaTransportBar *bar = p->TransportBar;
+    QWidget *const focusTargets[] = {p->MultiList,          p->Command1,          p->MoveFile[1],
+                                     bar->playPauseButton,  bar->positionSlider,  bar->volumeSlider,
+                                     bar->muteButton,       p->StixoiString};
+    qint64 expected = 60000;
+    const int volume = control()->volume();
+    for (QWidget *target : focusTargets) {
+        SCOPED_TRACE(target->objectName().toStdString());
+        target->setEnabled(true);
+        target->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(p->focusWidget(), target);
+        control()->calls.clear();
+        // Keys go to the window as the keyboard sends them, and from there
+        // to the focused part.
+        QTest::keyClick(p->windowHandle(), Qt::Key_Space);
+        EXPECT_EQ(control()->state(), PlayState::Paused);
+        QTest::keyClick(p->windowHandle(), Qt::Key_Space);
+        EXPECT_EQ(control()->state(), PlayState::Playing);
+        QTest::keyClick(p->windowHandle(), Qt::Key_Right);
+        QTest::keyClick(p->windowHandle(), Qt::Key_Right);
+        QTest::keyClick(p->windowHandle(), Qt::Key_Left);
+        const qint64 before = expected;
+        expected += 5000;
+        EXPECT_EQ(control()->position(), expected);
+        EXPECT_EQ(control()->calls.join(QLatin1Char(',')),
+                  QStringLiteral("pause,play,seek %1,seek %2,seek %3").arg(before + 5000).arg(before + 10000).arg(expected));
+        EXPECT_TRUE(p->isVisible());
+        EXPECT_EQ(p->MultiList->count(), 2);
+        EXPECT_EQ(control()->volume(), volume);
+    }
+    // Left at the start stays at the start.
+    control()->setPosition(2000);
+    QTest::keyClick(p->windowHandle(), Qt::Key_Left);
+    EXPECT_EQ(control()->position(), 0);
+}
+
 } // namespace
