@@ -1,30 +1,73 @@
 #include "platform/Images.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QImageIOHandler>
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QSaveFile>
+#include <QScreen>
 
 namespace lv {
 
-QImage loadPicture(const QString &file)
+namespace {
+// The box a picture too large for the reader is read into: the screen's size.
+QSize screenBox()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        return screen->size();
+    return {1920, 1080};
+}
+
+// True when the picture, read at full size, would take more memory than the
+// image reader allows for one picture.
+bool aboveReaderLimit(const QSize &size)
+{
+    const int limitMb = QImageReader::allocationLimit();
+    if (limitMb <= 0 || !size.isValid())
+        return false;
+    return qint64(size.width()) * size.height() * 4 > qint64(limitMb) * 1024 * 1024;
+}
+} // namespace
+
+QImage loadPicture(const QString &file, QString *problem)
 {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (problem)
+            *problem = f.errorString();
         return QImage();
+    }
     // Reading from the device with no format hint makes Qt look at the
     // content, whatever the file's extension says.
     QImageReader reader(&f);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
-    return reader.read();
+    // A picture larger than the reader's limit is read scaled down to the
+    // screen, by readers that decode at a smaller size (JPEG): the full
+    // picture is never held in memory.
+    const QSize full = reader.size();
+    if (aboveReaderLimit(full)) {
+        if (!reader.supportsOption(QImageIOHandler::ScaledSize)) {
+            if (problem)
+                *problem = QStringLiteral("The picture is too large to be read (%1 x %2 pixels).")
+                               .arg(full.width())
+                               .arg(full.height());
+            return QImage();
+        }
+        reader.setScaledSize(full.scaled(screenBox(), Qt::KeepAspectRatio));
+    }
+    QImage image = reader.read();
+    if (image.isNull() && problem)
+        *problem = f.size() == 0 ? QStringLiteral("The file is empty.") : reader.errorString();
+    return image;
 }
 
-QPixmap loadPixmap(const QString &file)
+QPixmap loadPixmap(const QString &file, QString *problem)
 {
-    const QImage image = loadPicture(file);
+    const QImage image = loadPicture(file, problem);
     return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 

@@ -13,10 +13,13 @@ class QLabel;
 namespace lv {
 
 // The picture of a file, or a null image when the file is missing or holds no
-// picture that can be read.
-QImage loadPicture(const QString &file);
+// picture that can be read; then `problem` (when given) says why. A picture
+// larger than the image reader's memory limit is read scaled down to fit the
+// screen where its format can be decoded at a smaller size, and is refused
+// as too large where it cannot.
+QImage loadPicture(const QString &file, QString *problem = nullptr);
 // The same as a pixmap (needs a GUI application).
-QPixmap loadPixmap(const QString &file);
+QPixmap loadPixmap(const QString &file, QString *problem = nullptr);
 
 // The picture scaled to exactly the given size in pixels (no aspect kept), as
 // a picture box shows a bitmap stretched into it. A null picture stays null.

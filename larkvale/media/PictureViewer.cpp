@@ -2,6 +2,7 @@
 
 #include "larkvale/shell/LV.h"
 #include "larkvale/shell/SharedServices.h"
+#include "platform/DialogHost.h"
 #include "platform/Images.h"
 #include "platform/Ini.h"
 #include "platform/Twips.h"
@@ -9,6 +10,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -22,6 +25,34 @@ QPointer<PictureViewer> &theViewer()
     static QPointer<PictureViewer> p;
     return p;
 }
+
+// The picture, stretched to the label's size. Only the part that can be seen
+// inside the frame around it is scaled, while painting: a zoomed picture is
+// never held as a scaled copy of the whole (at 800 % a camera picture would
+// need gigabytes, and the frame would stay black).
+class ZoomedPicture : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const QPixmap picture = pixmap();
+        if (picture.isNull() || width() <= 0 || height() <= 0)
+            return;
+        QRect visible = event->rect() & rect();
+        if (const QWidget *frame = parentWidget())
+            visible &= QRect(mapFrom(frame, QPoint(0, 0)), frame->size());
+        if (visible.isEmpty())
+            return;
+        const qreal sx = qreal(picture.width()) / width();
+        const qreal sy = qreal(picture.height()) / height();
+        const QRectF source(visible.x() * sx, visible.y() * sy, visible.width() * sx, visible.height() * sy);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, sx > 1.0 || sy > 1.0);
+        painter.drawPixmap(QRectF(visible), picture, source);
+    }
+};
 } // namespace
 
 PictureViewer *PictureViewer::loaded()
@@ -68,7 +99,7 @@ PictureViewer::PictureViewer()
     PictureFrame->installEventFilter(this);
     setCentralWidget(PictureFrame);
 
-    MainImage = new QLabel(PictureFrame);
+    MainImage = new ZoomedPicture(PictureFrame);
     MainImage->setObjectName(QStringLiteral("MainImage"));
     MainImage->installEventFilter(this);
 }
@@ -77,9 +108,14 @@ PictureViewer::~PictureViewer() = default;
 
 bool ShowPictureInViewer(const QString &fileName)
 {
-    const QPixmap picture = loadPixmap(fileName);
-    if (picture.isNull())
+    QString problem;
+    const QPixmap picture = loadPixmap(fileName, &problem);
+    if (picture.isNull()) {
+        showMessage(QApplication::activeWindow(),
+                    QStringLiteral("This picture cannot be shown:\n") + fileName + QStringLiteral("\n\n") + problem,
+                    MsgIcon::Critical);
         return false;
+    }
     PictureViewer *viewer = theViewer();
     if (!viewer) {
         viewer = new PictureViewer();

@@ -58,9 +58,9 @@ private:
 
 // Shows the picture file in the viewer, opening the viewer when it is closed:
 // caption "Larkvale Image Viewer - [<FILE IN UPPER CASE>]", the path in upper
-// case in the status bar, ViewerZoomPercent 100. False (and the viewer left
-// as it was) when the file holds no picture that can be read; the caller
-// reports that.
+// case in the status bar, ViewerZoomPercent 100. When the file holds no
+// picture that can be read, a message names the file and says why, the viewer
+// is left as it was, and the result is false.
 bool ShowPictureInViewer(const QString &fileName);
 
 } // namespace lv

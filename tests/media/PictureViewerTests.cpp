@@ -6,10 +6,14 @@
 #include "larkvale/media/PictureViewer.h"
 
 #include <QDir>
+#include <QFile>
+#include <QPainter>
 #include <QFileInfo>
 #include <QImage>
 #include <QStatusBar>
 #include <QToolBar>
+
+#include <iostream>
 
 using namespace lv;
 
@@ -145,11 +149,83 @@ TEST_F(ViewerTest, ExitEscAndARightReleaseOnThePictureCloseTheViewer)
     EXPECT_NE(viewer(), nullptr);
 }
 
-TEST_F(ViewerTest, AFileWithoutAPictureIsNotShown)
+TEST_F(ViewerTest, AFileWithoutAPictureIsNotShownAndTheUserIsToldWhichAndWhy)
 {
-    folder.write("bad.png", "not a picture");
-    EXPECT_FALSE(ShowPictureInViewer(folder.file("bad.png")));
-    EXPECT_EQ(viewer(), nullptr);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *why;
+    } cases[] = {{"bad.png", "not a picture", "Unsupported image format"}, {"empty.jpg", "", "The file is empty."}};
+    for (const auto &c : cases) {
+        folder.write(c.name, c.bytes);
+        dialogs->shown.clear();
+        EXPECT_FALSE(ShowPictureInViewer(folder.file(c.name)));
+        EXPECT_EQ(viewer(), nullptr);
+        ASSERT_EQ(dialogs->shown.size(), 1u) << c.name;
+        EXPECT_EQ(dialogs->lastMessage().text, QStringLiteral("This picture cannot be shown:\n") +
+                                                   folder.file(c.name) + QStringLiteral("\n\n") +
+                                                   QString::fromLatin1(c.why));
+        EXPECT_EQ(dialogs->lastMessage().icon, MsgIcon::Critical);
+    }
+}
+
+// The resident memory of this test program, in megabytes.
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+// A camera picture of 4000 x 3000 pixels zoomed step by step to 800 % and
+// back: every step shows the picture (never a black frame), and at 800 % the
+// program holds well under 300 MB.
+TEST_F(ViewerTest, ACameraPictureZoomedTo800PercentShowsThePictureInLittleMemory)
+{
+    const QString file = folder.file(QStringLiteral("camera.jpg"));
+    {
+        QImage camera(4000, 3000, QImage::Format_RGB32);
+        QPainter painter(&camera);
+        QLinearGradient gradient(0, 0, 4000, 3000);
+        gradient.setColorAt(0, QColor(230, 180, 40));
+        gradient.setColorAt(1, QColor(40, 120, 230));
+        painter.fillRect(camera.rect(), gradient);
+        painter.end();
+        ASSERT_TRUE(camera.save(file, "JPG", 85));
+    }
+    ASSERT_TRUE(ShowPictureInViewer(file));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer()));
+    const auto showsPicture = [&](int percent) {
+        QCoreApplication::processEvents();
+        const QImage shown = viewer()->PictureFrame->grab().toImage();
+        const QRect frame = shown.rect();
+        for (const QPoint p : {frame.center(), frame.center() + QPoint(frame.width() / 4, frame.height() / 4),
+                               frame.center() - QPoint(frame.width() / 4, frame.height() / 4)}) {
+            const QColor c = shown.pixelColor(p);
+            EXPECT_GT(c.red() + c.green() + c.blue(), 150) << percent << " % at " << p.x() << "," << p.y();
+        }
+    };
+    showsPicture(100);
+    for (int percent : {200, 400, 800}) {
+        click(viewer()->zoomInButton);
+        ASSERT_EQ(LV().ViewerZoomPercent, percent);
+        EXPECT_EQ(viewer()->MainImage->size(), QSize(40 * percent, 30 * percent));
+        showsPicture(percent);
+    }
+    const double resident = residentMb();
+    std::cout << "[ measured ] resident memory at 800 %: " << resident << " MB" << std::endl;
+    RecordProperty("resident_mb_at_800_percent", int(resident));
+    EXPECT_GT(resident, 0);
+    EXPECT_LT(resident, 300.0);
+    for (int percent : {400, 200, 100, 50, 25}) {
+        click(viewer()->zoomOutButton);
+        ASSERT_EQ(LV().ViewerZoomPercent, percent);
+        showsPicture(percent);
+    }
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 #include "tests/support/TempProgramFolder.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QScreen>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -86,5 +89,57 @@ TEST(Images, SavedAsWindowsBitmap)
     EXPECT_EQ(back.size(), QSize(5, 4));
     EXPECT_EQ(back.pixelColor(4, 3), QColor(200, 10, 60));
     EXPECT_FALSE(saveAsBmp(img, folder.file("no/such/folder/x.bmp")));
+}
+
+// A picture larger than the image reader's memory limit: a JPEG is read
+// scaled down to fit the screen (here one of 35 megapixels at the reader's own
+// limit); a format that cannot be decoded smaller is refused, saying why.
+TEST(Images, APictureAboveTheReadersLimitIsReadScaledDownOrRefusedWithTheReason)
+{
+    lvtest::TempProgramFolder folder;
+    {
+        QImage camera(7000, 5000, QImage::Format_RGB888);
+        camera.fill(QColor(200, 40, 40));
+        ASSERT_TRUE(camera.save(folder.file("camera.jpg"), "JPG", 60));
+    }
+    QString problem;
+    const QImage read = loadPicture(folder.file("camera.jpg"), &problem);
+    ASSERT_FALSE(read.isNull()) << problem.toStdString();
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    EXPECT_TRUE(read.width() <= screen.width() && read.height() <= screen.height())
+        << read.width() << " x " << read.height();
+    EXPECT_TRUE(read.width() == screen.width() || read.height() == screen.height());
+    EXPECT_NEAR(double(read.width()) / read.height(), 1.4, 0.01);
+    const QColor centre = read.pixelColor(read.width() / 2, read.height() / 2);
+    EXPECT_NEAR(centre.red(), 200, 8);
+    EXPECT_NEAR(centre.green(), 40, 8);
+
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(16);
+    QImage wide(3000, 2000, QImage::Format_RGB32);
+    wide.fill(Qt::darkGreen);
+    ASSERT_TRUE(wide.save(folder.file("wide.bmp"), "BMP"));
+    ASSERT_TRUE(wide.save(folder.file("wide.png"), "PNG"));
+    problem.clear();
+    EXPECT_TRUE(loadPicture(folder.file("wide.bmp"), &problem).isNull());
+    EXPECT_EQ(problem, QStringLiteral("The picture is too large to be read (3000 x 2000 pixels)."));
+    const QImage png = loadPicture(folder.file("wide.png"));
+    EXPECT_TRUE(png.width() <= screen.width() && png.height() <= screen.height()) << png.width();
+    QImageReader::setAllocationLimit(limit);
+    EXPECT_EQ(loadPicture(folder.file("wide.bmp")).size(), QSize(3000, 2000));
+
+    // Files that hold no picture say why.
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString problem;
+    } unreadable[] = {{"empty.jpg", QByteArray(), QStringLiteral("The file is empty.")},
+                      {"text.jpg", QByteArray("not a picture at all"), QStringLiteral("Unsupported image format")}};
+    for (const auto &u : unreadable) {
+        folder.write(u.name, u.bytes);
+        problem.clear();
+        EXPECT_TRUE(loadPicture(folder.file(u.name), &problem).isNull()) << u.name;
+        EXPECT_EQ(problem, u.problem) << u.name;
+    }
 }
 }
