@@ -32,8 +32,12 @@ namespace {
 QLoggingCategory::CategoryFilter previousLogFilter = nullptr;
 
 // The multimedia backend and the engine under it write their own debug and
-// info lines (pipelines, codecs, devices): useful to their developers, noise
-// on a user's terminal. They stay on when the user asks for them through
+// info lines (pipelines, codecs, devices, hardware decoders): useful to their
+// developers, noise on a user's terminal. The backend's categories lose their
+// debug and info lines, and plain debug lines go too: the programs write none
+// of their own, and a backend that writes without a category (the FFmpeg one
+// reports its hardware probing so) would reach the terminal otherwise.
+// Warnings stay. Everything stays on when the user asks for logging through
 // QT_LOGGING_RULES or a logging configuration file.
 void quietMultimediaLogs(QLoggingCategory *category)
 {
@@ -42,6 +46,8 @@ void quietMultimediaLogs(QLoggingCategory *category)
     if (qstrncmp(category->categoryName(), "qt.multimedia", 13) == 0) {
         category->setEnabled(QtDebugMsg, false);
         category->setEnabled(QtInfoMsg, false);
+    } else if (qstrcmp(category->categoryName(), "default") == 0) {
+        category->setEnabled(QtDebugMsg, false);
     }
 }
 } // namespace

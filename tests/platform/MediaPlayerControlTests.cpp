@@ -4,6 +4,7 @@
 #include "tests/support/WavFile.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -86,4 +87,30 @@ TEST_F(RealMediaPlayerControl, ReportsAFileThatIsNoSound)
     control.setUrl(good);
     EXPECT_TRUE(ended.wait(15000));
     EXPECT_TRUE(failed.isEmpty()) << failed.first().first().toString().toStdString();
+}
+
+// Once the backend is chosen, the debug and info lines of the multimedia
+// backend (and plain debug lines, which a backend may write without a
+// category) no longer reach the terminal; warnings still do.
+TEST(MediaPlayerControl, TheBackendsDebugLinesStayOffTheTerminal)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_LOGGING_RULES") || !qEnvironmentVariableIsEmpty("QT_LOGGING_CONF"))
+        GTEST_SKIP() << "logging was asked for in the environment";
+    static QStringList printed;
+    printed.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &context, const QString &text) {
+            printed << QString::fromLatin1(context.category) + QStringLiteral(": ") + text;
+        });
+    chooseMediaBackend();
+    const QLoggingCategory player("qt.multimedia.player");
+    const QLoggingCategory plugin("qt.multimedia.ffmpeg.mediadataholder");
+    const QLoggingCategory other("lv.other");
+    qCDebug(player) << "pipeline ready";
+    qCInfo(plugin) << "codec found";
+    qDebug() << "Checking HW context:";
+    qCWarning(player) << "Failed to connect";
+    qCDebug(other) << "a line of another part";
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(printed, QStringList({"qt.multimedia.player: Failed to connect", "lv.other: a line of another part"}));
 }
