@@ -5,6 +5,7 @@
 #include <QAudioOutput>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMediaDevices>
@@ -104,7 +105,19 @@ struct QtMediaPlayerControl::Impl {
     // file with no picture is reported once, when its streams are known.
     bool soundOutput = true;
     bool noSoundReported = false;
+    // The open file, where the player reads it through a device.
+    std::unique_ptr<QFile> source;
 };
+
+namespace {
+// Qt's FFmpeg backend hands FFmpeg the percent-encoded form of a local-file
+// URL as the path, so a name with letters beyond ASCII is not found; that
+// backend gets such files as an open device instead.
+bool backendMissesEncodedNames()
+{
+    return qgetenv("QT_MEDIA_BACKEND") == "ffmpeg";
+}
+} // namespace
 
 QtMediaPlayerControl::QtMediaPlayerControl(QWidget *parent)
     : MediaPlayerControl(parent), d((chooseMediaBackend(), std::make_unique<Impl>()))
@@ -176,7 +189,18 @@ void QtMediaPlayerControl::setUrl(const QString &file)
     d->noSoundReported = false;
     d->player.setAudioOutput(d->soundOutput ? &d->audio : nullptr);
     d->opening = true;
-    d->player.setSource(localFileUrl(file));
+    const QUrl url = localFileUrl(file);
+    d->source.reset();
+    if (backendMissesEncodedNames() &&
+        url.toEncoded(QUrl::PreferLocalFile) != QFile::encodeName(QFileInfo(file).absoluteFilePath())) {
+        d->source = std::make_unique<QFile>(file);
+        if (d->source->open(QIODevice::ReadOnly))
+            d->player.setSourceDevice(d->source.get(), url);
+        else
+            d->player.setSource(url);
+    } else {
+        d->player.setSource(url);
+    }
     d->player.play();
     d->opening = false;
     QMetaObject::invokeMethod(this, &MediaPlayerControl::mediaChanged, Qt::QueuedConnection);
@@ -200,6 +224,7 @@ void QtMediaPlayerControl::close()
     url_.clear();
     d->player.stop();
     d->player.setSource(QUrl());
+    d->source.reset();
     emit stateChanged();
 }
 

@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QSignalSpy>
@@ -221,6 +222,27 @@ TEST_F(PlayerFormatsBase, AFileWithoutMediaIsReportedWithinASecondAndThePlayerGo
         EXPECT_TRUE(ended.wait(10000)) << "the next file did not play";
         EXPECT_EQ(dialogs->shown.size(), 1u);
     }
+}
+
+// With Qt's FFmpeg backend chosen by the user, names beyond ASCII and with
+// the characters of URLs play as well: the table's two rows run again in a
+// child program that names that backend.
+TEST_F(PlayerFormatsBase, NamesBeyondAsciiPlayWithTheFfmpegBackendToo)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_MEDIA_BACKEND"), QStringLiteral("ffmpeg"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=Common/PlayerFormats.*/accented_name:Common/PlayerFormats.*/"
+                                "url_characters")});
+    ASSERT_TRUE(child.waitForFinished(120000)) << "the child did not finish";
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    std::cout << output.toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "the child crashed";
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 2 tests."))) << "the child's tests did not pass";
 }
 
 } // namespace
