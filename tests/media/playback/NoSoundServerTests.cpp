@@ -60,27 +60,40 @@ TEST_F(NoSoundServer, ASoundSaysThereIsNoSoundOutputAndAVideoShowsItsPictures)
     ASSERT_TRUE(config.open(QIODevice::WriteOnly));
     config.write("autospawn = no\n");
     config.close();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));
-    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + dir.filePath(QStringLiteral("no-server")));
-    env.insert(QStringLiteral("PULSE_CLIENTCONFIG"), config.fileName());
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    const ::testing::TestInfo *self = ::testing::UnitTest::GetInstance()->current_test_info();
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=%1.%2")
-                     .arg(QString::fromLatin1(self->test_suite_name()), QString::fromLatin1(self->name()))});
-    ASSERT_TRUE(child.waitForFinished(120000)) << "the child did not finish";
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    std::cout << output.toStdString();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "the child crashed";
-    EXPECT_EQ(child.exitCode(), 0);
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << "the child's test did not pass";
+    // Once with the backend the player chooses, once with Qt's FFmpeg backend
+    // (which a user may name), whose audio thread must not be started either.
+    for (const QString backend : {QString(), QStringLiteral("ffmpeg")}) {
+        SCOPED_TRACE(backend.isEmpty() ? "the player's own backend" : "the FFmpeg backend");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));
+        env.insert(QStringLiteral("PULSE_SERVER"),
+                   QStringLiteral("unix:") + dir.filePath(QStringLiteral("no-server")));
+        env.insert(QStringLiteral("PULSE_CLIENTCONFIG"), config.fileName());
+        if (backend.isEmpty())
+            env.remove(QStringLiteral("QT_MEDIA_BACKEND"));
+        else
+            env.insert(QStringLiteral("QT_MEDIA_BACKEND"), backend);
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        const ::testing::TestInfo *self = ::testing::UnitTest::GetInstance()->current_test_info();
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=%1.%2")
+                         .arg(QString::fromLatin1(self->test_suite_name()), QString::fromLatin1(self->name()))});
+        ASSERT_TRUE(child.waitForFinished(120000)) << "the child did not finish";
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        std::cout << output.toStdString();
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "the child crashed";
+        EXPECT_EQ(child.exitCode(), 0);
+        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << "the child's test did not pass";
+    }
 }
 
 void NoSoundServer::playWithoutSoundOutput()
 {
+    // The backend is chosen before the first question to the media devices,
+    // as the player does.
+    chooseMediaBackend();
     ASSERT_TRUE(QMediaDevices::defaultAudioOutput().isNull())
         << "this computer has a sound output of its own: "
         << QMediaDevices::defaultAudioOutput().description().toStdString();
