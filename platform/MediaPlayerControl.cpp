@@ -97,6 +97,9 @@ void setMediaPlayerFactory(MediaPlayerFactory factory)
 }
 
 struct QtMediaPlayerControl::Impl {
+    // The open file, where the player reads it through a device; declared
+    // first, so that it outlives the player that reads it.
+    std::unique_ptr<QFile> source;
     QMediaPlayer player;
     QAudioOutput audio;
     QPointer<QVideoWidget> video;
@@ -105,8 +108,7 @@ struct QtMediaPlayerControl::Impl {
     // file with no picture is reported once, when its streams are known.
     bool soundOutput = true;
     bool noSoundReported = false;
-    // The open file, where the player reads it through a device.
-    std::unique_ptr<QFile> source;
+    bool failureReported = false;
 };
 
 namespace {
@@ -156,15 +158,20 @@ QtMediaPlayerControl::QtMediaPlayerControl(QWidget *parent)
     // backend opens the file at once and reports a failure only by the
     // error), or when, a moment later, that file is still the one set and the
     // player holds it for invalid (the GStreamer backend finds out later and
-    // marks the file invalid just after the error).
+    // marks the file invalid right after the error).
     connect(&d->player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &text) {
         if (url_.isEmpty())
             return;
         const QString file = url_;
         const bool whileOpening = d->opening;
-        QTimer::singleShot(50, this, [this, file, text, whileOpening] {
-            if (url_ == file && (whileOpening || d->player.mediaStatus() == QMediaPlayer::InvalidMedia))
+        QTimer::singleShot(0, this, [this, file, text, whileOpening] {
+            // A backend may raise several errors for one file: the user hears
+            // of the file once.
+            if (url_ == file && !d->failureReported &&
+                (whileOpening || d->player.mediaStatus() == QMediaPlayer::InvalidMedia)) {
+                d->failureReported = true;
                 emit failed(text);
+            }
         });
     });
 }
@@ -187,10 +194,24 @@ void QtMediaPlayerControl::setUrl(const QString &file)
     // picture of a video plays on.
     d->soundOutput = !QMediaDevices::defaultAudioOutput().isNull();
     d->noSoundReported = false;
+    d->failureReported = false;
     d->player.setAudioOutput(d->soundOutput ? &d->audio : nullptr);
+    // An empty file holds nothing to play: it is reported at once, without
+    // the time a backend takes to find that out.
+    if (QFileInfo(file).size() == 0) {
+        d->failureReported = true;
+        const std::unique_ptr<QFile> previous = std::move(d->source);
+        d->player.setSource(QUrl());
+        QMetaObject::invokeMethod(this, [this, file] {
+            if (url_ == file)
+                emit failed(QStringLiteral("The file is empty."));
+        }, Qt::QueuedConnection);
+        return;
+    }
     d->opening = true;
     const QUrl url = localFileUrl(file);
-    d->source.reset();
+    // The device of the file before stays open until the player has let go of it.
+    const std::unique_ptr<QFile> previous = std::move(d->source);
     if (backendMissesEncodedNames() &&
         url.toEncoded(QUrl::PreferLocalFile) != QFile::encodeName(QFileInfo(file).absoluteFilePath())) {
         d->source = std::make_unique<QFile>(file);
@@ -208,9 +229,10 @@ void QtMediaPlayerControl::setUrl(const QString &file)
 
 void QtMediaPlayerControl::reportMissingSoundOutput()
 {
-    if (d->soundOutput || d->noSoundReported || url_.isEmpty() || d->player.hasVideo())
+    if (d->soundOutput || d->noSoundReported || d->failureReported || url_.isEmpty() || d->player.hasVideo())
         return;
     d->noSoundReported = true;
+    d->failureReported = true;
     d->player.stop();
     const QString file = url_;
     QMetaObject::invokeMethod(this, [this, file] {

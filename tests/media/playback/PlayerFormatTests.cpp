@@ -189,14 +189,15 @@ INSTANTIATE_TEST_SUITE_P(
 // file, and then plays the next file handed over.
 TEST_F(PlayerFormatsBase, AFileWithoutMediaIsReportedWithinASecondAndThePlayerGoesOn)
 {
-    QByteArray noise(64 * 1024, '\0');
+    QByteArray noise(8 * 1024, '\0');
     QRandomGenerator random(27);
     for (char &c : noise)
         c = char(random.bounded(256));
     const struct {
         const char *name;
         QByteArray bytes;
-    } cases[] = {{"empty.mp3", QByteArray()}, {"noise.mp4", noise}};
+        const char *reason;
+    } cases[] = {{"empty.mp3", QByteArray(), "The file is empty."}, {"noise.mp4", noise, nullptr}};
     const QString good = folder.file(QStringLiteral("Norway/tone.wav"));
     ASSERT_TRUE(lvtest::writeToneWav(good, 600));
     MultimediaPlayer *player = loadPlayer();
@@ -215,6 +216,9 @@ TEST_F(PlayerFormatsBase, AFileWithoutMediaIsReportedWithinASecondAndThePlayerGo
         const MessageRequest message = dialogs->lastMessage();
         EXPECT_TRUE(message.text.startsWith(QStringLiteral("This file cannot be played:\n") + file))
             << message.text.toStdString();
+        if (c.reason)
+            EXPECT_TRUE(message.text.endsWith(QStringLiteral("\n\n") + QString::fromLatin1(c.reason)))
+                << message.text.toStdString();
         EXPECT_EQ(message.icon, MsgIcon::Critical);
 
         QSignalSpy ended(player->control(), &MediaPlayerControl::ended);
