@@ -3,6 +3,7 @@
 #include "database/CountryList.h"
 #include "database/CountryName.h"
 #include "database/Cp1252.h"
+#include "database/Hosts.h"
 #include "database/PathResolver.h"
 #include "database/ProgramFolder.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <unistd.h>
 
@@ -130,11 +132,15 @@ StageResult stageBackup(const BackupChoice &choice, const std::function<void(con
             told(source);
         }
     }
-    const QString countries = countriesPath();
-    if (QFileInfo(countries).isFile()) {
-        if (!copyInto(countries, staging, QStringLiteral("countries.lvd")))
-            return failed(StageError::NoCopyFile, countries);
-        told(countries);
+    // The country list, and the contests: without hosts.lvd a restored
+    // database would lose every contest's details and its place in the
+    // contest chooser.
+    for (const auto &[path, name] : {std::pair{countriesPath(), CountriesFileName}, std::pair{hostsPath(), HostsFileName}}) {
+        if (!QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
+            continue;
+        if (!copyInto(path, staging, name))
+            return failed(StageError::NoCopyFile, path);
+        told(path);
     }
     if (choice.flags) {
         for (const QString &sub : {QStringLiteral("FLAGS/L"), QStringLiteral("FLAGS/S"), QStringLiteral("LOGOS"),
@@ -168,14 +174,37 @@ int listBackupArchive(const QString &path, ZipResult *result)
     return result->ok ? 0 : 3;
 }
 
+QString countryListRefusal(const QByteArray &countriesBytes, QStringList *countries)
+{
+    const QList<QByteArray> lines = splitLines(countriesBytes);
+    if (lines.size() > MaxBackupCountryLines)
+        return QStringLiteral("its country list holds %1 lines, more than the %2 the program can show")
+            .arg(lines.size())
+            .arg(MaxBackupCountryLines);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString name = fromCp1252(lines.at(i));
+        if (name.isEmpty())
+            continue;
+        if (QFile::encodeName(name).size() > MaxBackupCountryNameBytes)
+            return QStringLiteral("line %1 of its country list is longer than a country's folder name may be")
+                .arg(i + 1);
+        if (!isPlainCountryName(name) || isProgramName(name))
+            return QStringLiteral("line %1 of its country list is not a country: %2")
+                .arg(i + 1)
+                .arg(refusedCountryNameMessage(name));
+        if (countries)
+            countries->append(name);
+    }
+    return QString();
+}
+
 QString backupShapeRefusal(const QList<ZipEntry> &entries, const QByteArray &countriesBytes)
 {
     QStringList countries;
-    for (const QByteArray &line : splitLines(countriesBytes)) {
-        const QString name = fromCp1252(line);
-        if (!name.isEmpty())
-            countries.append(name);
-    }
+    const QString listRefusal = countryListRefusal(countriesBytes, &countries);
+    if (!listRefusal.isEmpty())
+        return listRefusal;
+    const QSet<QString> countrySet(countries.cbegin(), countries.cend());
     bool hasList = false;
     static const QStringList mediaFolders = {QStringLiteral("FLAGS"), QStringLiteral("FLAGS/L"),
                                              QStringLiteral("FLAGS/S"), QStringLiteral("LOGOS"),
@@ -189,16 +218,20 @@ QString backupShapeRefusal(const QList<ZipEntry> &entries, const QByteArray &cou
         const QStringList parts = e.name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
         const QString folder = e.isFolder ? parts.join(QLatin1Char('/')) : parts.mid(0, parts.size() - 1).join(QLatin1Char('/'));
         const QString file = e.isFolder ? QString() : parts.last();
-        if (!e.isFolder && folder.isEmpty() && file == QLatin1String("countries.lvd")) {
+        if (!e.isFolder && folder.isEmpty() && file == CountriesFileName) {
             hasList = true;
             continue;
         }
+        // Backups made before the contests were kept hold no hosts.lvd; both
+        // kinds are restored.
+        if (!e.isFolder && folder.isEmpty() && file == HostsFileName)
+            continue;
         if (!file.isEmpty() && !isPlainFileName(file))
             return QStringLiteral("the entry \"%1\" is not part of a backup").arg(e.name);
         if (mediaFolders.contains(folder, Qt::CaseInsensitive))
             continue;
         const bool isCountry = parts.size() <= 2 && !folder.isEmpty() && !folder.contains(QLatin1Char('/'))
-            && countries.contains(folder) && isPlainCountryName(folder) && !isProgramName(folder);
+            && countrySet.contains(folder);
         if (!isCountry)
             return QStringLiteral("the entry \"%1\" is not part of a backup").arg(e.name);
     }
@@ -213,7 +246,7 @@ QString backupArchiveRefusal(const QString &path)
     if (listBackupArchive(path, &listing) != 0)
         return QStringLiteral("it is not a zip archive");
     QString error;
-    const QByteArray countries = zipReadEntry(path, QStringLiteral("countries.lvd"), 1 << 20, &error);
+    const QByteArray countries = zipReadEntry(path, CountriesFileName, MaxBackupCountryListBytes, &error);
     if (!error.isEmpty())
         return error;
     return backupShapeRefusal(listing.entries, countries);
