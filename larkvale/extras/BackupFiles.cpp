@@ -13,6 +13,11 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lv {
@@ -38,28 +43,61 @@ bool isProgramName(const QString &name)
     return package.match(name).hasMatch();
 }
 
-// Plain files directly in a folder, in the order the folder lists them.
+// Plain files directly in a folder (no links, no hidden files), by name. The
+// folder is read once, without asking the drive about each file where the
+// listing already says what it is: a backup lists thousands of files.
 QStringList plainFiles(const QString &folder)
 {
     QStringList out;
-    const QFileInfoList list = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo &fi : list)
-        if (!fi.isSymLink())
-            out.append(fi.fileName());
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return out;
+    while (const dirent *e = ::readdir(dir)) {
+        if (e->d_name[0] == '.')
+            continue;
+        bool regular = e->d_type == DT_REG;
+        if (e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            regular = ::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+        }
+        if (regular)
+            out.append(QFile::decodeName(e->d_name));
+    }
+    ::closedir(dir);
+    out.sort();
     return out;
 }
 
-// Puts a file into the staging folder: a second name for the same file where
-// the drive allows it (nothing is read or written twice), else a copy. The
-// staging folder is only read and then removed, which leaves the files of
-// the database as they are.
-bool copyInto(const QString &source, const QString &folder, const QString &name)
+// Removes name in the folder parentFd with everything in it, without
+// following links (a link is removed, not what it points to).
+bool removeTree(int parentFd, const QByteArray &name)
 {
-    const QString target = folder + QLatin1Char('/') + name;
-    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
-        return true;
-    return QFile::copy(source, target);
+    const int fd = ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return ::unlinkat(parentFd, name.constData(), 0) == 0 || errno == ENOENT;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    QList<std::pair<QByteArray, bool>> entries;
+    while (const dirent *e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        bool isDir = e->d_type == DT_DIR;
+        if (e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            isDir = ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        }
+        entries.append({QByteArray(e->d_name), isDir});
+    }
+    bool ok = true;
+    for (const auto &[entry, isDir] : entries)
+        ok = (isDir ? removeTree(fd, entry) : ::unlinkat(fd, entry.constData(), 0) == 0 || errno == ENOENT) && ok;
+    ::closedir(dir);
+    return ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0 && ok;
 }
+
 } // namespace
 
 QString backupsFolderPath()
@@ -88,15 +126,14 @@ QStringList backupCountries()
 
 void removeBackupStaging()
 {
-    const QString staging = backupStagingPath();
-    if (QFileInfo(staging).isSymLink())
-        QFile::remove(staging);
-    else
-        QDir(staging).removeRecursively();
+    const QFileInfo staging(backupStagingPath());
+    removeTree(AT_FDCWD, QFile::encodeName(staging.absoluteFilePath()));
 }
 
-StageResult stageBackup(const BackupChoice &choice, const std::function<void(const QString &)> &onCopy)
+StageResult stageBackup(const BackupChoice &choice, BackupPlan *plan,
+                        const std::function<void(const QString &)> &onCopy)
 {
+    *plan = BackupPlan{};
     const QString staging = backupStagingPath();
     const QString root = ProgramFolder::path();
     if (QFileInfo::exists(staging) || QFileInfo(staging).isSymLink() || !QDir().mkdir(staging))
@@ -105,15 +142,19 @@ StageResult stageBackup(const BackupChoice &choice, const std::function<void(con
         removeBackupStaging();
         return StageResult{e, subject};
     };
-    auto told = [&](const QString &path) {
+    // A file is taken where it lies, under its name in the archive; one that
+    // cannot be read is reported now, before any archive is written.
+    auto take = [&](const QString &source, const QString &name) {
+        if (::access(QFile::encodeName(source).constData(), R_OK) != 0)
+            return false;
+        plan->files.append({name, source});
         if (onCopy)
-            onCopy(path);
+            onCopy(source);
+        return true;
     };
 
     for (const QString &country : backupCountries()) {
-        const QString target = staging + QLatin1Char('/') + country;
-        if (!QDir().mkdir(target))
-            return failed(StageError::NoCreateDir, country);
+        plan->folders.append(country);
         const QString folder = resolveIn(root, country);
         if (!QFileInfo(folder).isDir() || QFileInfo(folder).isSymLink())
             continue; // a country without its folder gives an empty folder
@@ -121,15 +162,14 @@ StageResult stageBackup(const BackupChoice &choice, const std::function<void(con
             const bool entries = name.compare(QLatin1String("songs.lv2"), Qt::CaseInsensitive) == 0
                 || name.compare(QLatin1String("semisongs.lv2"), Qt::CaseInsensitive) == 0;
             const bool lyrics = name.endsWith(QLatin1String("lvd"), Qt::CaseInsensitive);
-            const bool take = entries
+            const bool wanted = entries
                 || (lyrics ? choice.lyrics && name.compare(QLatin1String("backup.lvd"), Qt::CaseInsensitive) != 0
                            : choice.multimedia);
-            if (!take)
+            if (!wanted)
                 continue;
             const QString source = folder + QLatin1Char('/') + name;
-            if (!copyInto(source, target, name))
+            if (!take(source, country + QLatin1Char('/') + name))
                 return failed(StageError::NoCopyFile, source);
-            told(source);
         }
     }
     // The country list, and the contests: without hosts.lvd a restored
@@ -138,24 +178,21 @@ StageResult stageBackup(const BackupChoice &choice, const std::function<void(con
     for (const auto &[path, name] : {std::pair{countriesPath(), CountriesFileName}, std::pair{hostsPath(), HostsFileName}}) {
         if (!QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
             continue;
-        if (!copyInto(path, staging, name))
+        if (!take(path, name))
             return failed(StageError::NoCopyFile, path);
-        told(path);
     }
     if (choice.flags) {
+        plan->folders.append(QStringLiteral("FLAGS"));
         for (const QString &sub : {QStringLiteral("FLAGS/L"), QStringLiteral("FLAGS/S"), QStringLiteral("LOGOS"),
                                    QStringLiteral("LOGOS-S")}) {
-            const QString target = staging + QLatin1Char('/') + sub;
-            if (!QDir().mkpath(target))
-                return failed(StageError::NoCreateDir, sub);
+            plan->folders.append(sub);
             const QString folder = resolveIn(root, sub);
             if (!QFileInfo(folder).isDir())
                 continue;
             for (const QString &name : plainFiles(folder)) {
                 const QString source = folder + QLatin1Char('/') + name;
-                if (!copyInto(source, target, name))
+                if (!take(source, sub + QLatin1Char('/') + name))
                     return failed(StageError::NoCopyFile, source);
-                told(source);
             }
         }
     }

@@ -36,14 +36,24 @@ struct StageResult {
     StageError error = StageError::None;
     QString subject; // the country (NoCreateDir) or the file (NoCopyFile)
 };
-// Copies what the backup takes into tempBackup: for each country its entry
-// files, by choice its lyrics (files ending in "lvd" but backup.lvd) and its
-// other files, always countries.lvd, by choice the flags and logos. Only
-// plain files directly in each folder are taken. hosts.lvd goes in beside
-// countries.lvd; settings.ini never does. A tempBackup that exists
-// already is not touched (NoCreateTemp). After any other failure tempBackup
-// is removed again. onCopy is told each file copied.
-StageResult stageBackup(const BackupChoice &choice, const std::function<void(const QString &)> &onCopy = {});
+// What a backup writes: the folders of the archive and each file with its
+// name in the archive and its place in the database.
+struct BackupPlan {
+    QStringList folders;
+    QList<ZipSourceFile> files;
+};
+// Makes tempBackup, the folder that marks a running backup (one that exists
+// already is not touched: NoCreateTemp), and lists what the backup takes:
+// for each country its folder and entry files, by choice its lyrics (files
+// ending in "lvd" but backup.lvd) and its other files, always countries.lvd
+// and hosts.lvd (settings.ini never), by choice the flags and logos. Only
+// plain files directly in each folder are taken. The files are read where
+// they lie when the archive is written: a copy or a second name of each, on
+// thousands of small files, cost more than the zipping itself. A file that
+// cannot be read gives NoCopyFile, and tempBackup is removed again. onCopy
+// is told each file taken.
+StageResult stageBackup(const BackupChoice &choice, BackupPlan *plan,
+                        const std::function<void(const QString &)> &onCopy = {});
 // Removes tempBackup with everything in it.
 void removeBackupStaging();
 

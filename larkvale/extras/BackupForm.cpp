@@ -336,8 +336,8 @@ void BackupForm::backup()
     choice.multimedia = BackupSettings[2]->isChecked();
     choice.flags = BackupSettings[3]->isChecked();
     // Written under a name of its own beside the archive, which takes the
-    // archive's name only when it is complete. The copying and the zipping
-    // run on a worker; the window shows the file being copied a few times a
+    // archive's name only when it is complete. The listing and the zipping
+    // run on a worker; the window shows the file being taken a few times a
     // second.
     partialPath_ = folder + QStringLiteral("/.") + name + QStringLiteral(".zip.part");
     job_ = BackupJob::backup(choice, partialPath_, this);

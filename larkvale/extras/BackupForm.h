@@ -1,6 +1,6 @@
 #pragma once
-// The backup and restore window: its Backup tab stages the database (and by
-// choice lyrics, media, flags and logos) in tempBackup and zips it into
+// The backup and restore window: its Backup tab takes the database (and by
+// choice lyrics, media, flags and logos) and zips it into
 // "Larkvale Backups\<name>.zip"; its Restore tab lists a chosen archive and,
 // once its entries have the shape of a backup, extracts it over the program
 // folder. Opened with the main window locked; closing it unlocks it.

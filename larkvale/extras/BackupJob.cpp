@@ -41,14 +41,15 @@ BackupJob *BackupJob::backup(const BackupChoice &choice, const QString &zipFile,
     job->start([job, choice, zipFile] {
         BackupOutcome out;
         Pacer pacer;
-        out.staged = stageBackup(choice, [job, &pacer](const QString &path) {
+        BackupPlan plan;
+        out.staged = stageBackup(choice, &plan, [job, &pacer](const QString &path) {
             if (pacer.due())
                 job->post([job, path] { emit job->copying(path); });
         });
         if (out.staged.error != StageError::None)
             return out;
         job->post([job] { emit job->zipping(); });
-        out.zip = zipCompressFolder(backupStagingPath(), zipFile, 9);
+        out.zip = zipCompressFiles(plan.folders, plan.files, zipFile, 9);
         removeBackupStaging();
         return out;
     });

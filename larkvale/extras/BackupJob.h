@@ -1,6 +1,6 @@
 #pragma once
-// A backup or a restore as one job on a worker thread: the backup stages the
-// files in tempBackup and zips them, the restore extracts its private copy of
+// A backup or a restore as one job on a worker thread: the backup lists the
+// files it takes (tempBackup marking the running backup) and zips them, the restore extracts its private copy of
 // the archive and moves the files into place. What the user sees of the work
 // (the file being copied) is reported on the thread that started the job at
 // most about 20 times a second, and the end once.
@@ -18,16 +18,16 @@ class QThread;
 namespace lv {
 
 struct BackupOutcome {
-    StageResult staged;   // backup: the staging's failure, if any
-    ZipResult zip;        // the zip work's result (not run after a failed staging)
+    StageResult staged;   // backup: the listing's failure, if any
+    ZipResult zip;        // the zip work's result (not run after a failed listing)
     bool ok() const { return staged.error == StageError::None && zip.ok; }
 };
 
 class BackupJob : public QObject {
     Q_OBJECT
 public:
-    // Stages the chosen files, zips tempBackup into zipFile at level 9 and
-    // removes tempBackup.
+    // Lists the chosen files, zips them into zipFile at level 9 and removes
+    // tempBackup.
     static BackupJob *backup(const BackupChoice &choice, const QString &zipFile, QObject *parent = nullptr);
     // Applies a prepared restore.
     static BackupJob *restore(const RestoreSource &source, QObject *parent = nullptr);
@@ -39,9 +39,9 @@ public:
     const BackupOutcome &outcome() const { return outcome_; }
 
 signals:
-    // The file being copied into tempBackup (paced).
+    // The file being taken into the backup (paced).
     void copying(const QString &path);
-    // The staging is done and the archive is being written.
+    // The files are listed and the archive is being written.
     void zipping();
     void finished();
 
