@@ -1,9 +1,10 @@
 #pragma once
 // A backup or a restore as one job on a worker thread: the backup lists the
-// files it takes (tempBackup marking the running backup) and zips them, the restore extracts its private copy of
-// the archive and moves the files into place. What the user sees of the work
-// (the file being copied) is reported on the thread that started the job at
-// most about 20 times a second, and the end once.
+// files it takes (tempBackup marking the running backup) and zips them, the
+// restore extracts its private copy of the archive and moves the files into
+// place. What the user sees of the work (the file being taken) is reported on
+// the thread that started the job at most about 20 times a second, and the
+// end once.
 #include "larkvale/extras/BackupFiles.h"
 #include "larkvale/extras/BackupRestore.h"
 #include "platform/Zip.h"

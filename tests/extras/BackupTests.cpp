@@ -1,5 +1,6 @@
 #include "larkvale/extras/BackupFiles.h"
 #include "larkvale/extras/BackupForm.h"
+#include "larkvale/extras/BackupJob.h"
 #include "larkvale/extras/RegisterExtras.h"
 #include "larkvale/views/Years.h"
 #include "tests/support/FixtureDb.h"
@@ -7,6 +8,7 @@
 #include "tests/support/ZipFixture.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
@@ -544,4 +546,37 @@ TEST_F(Backup, ContestsComeBackWithARestoreAndOlderBackupsWithoutThemStillRestor
     EXPECT_EQ(dialogs->lastMessage().text, "The data were restored.");
     EXPECT_EQ(folder.read("Spain/songs.lv2"), "older entries");
     EXPECT_EQ(folder.read("hosts.lvd"), hosts);
+}
+
+TEST_F(Backup, ThousandsOfFilesAreTakenOffTheWindowsThreadWithAFewUpdatesASecond)
+{
+    writeDatabase();
+    lvtest::writeCountries({"Malta", "Spain"});
+    for (int year = 0; year < 3000; ++year)
+        folder.write(QString("Malta/%1.lvd").arg(1000 + year), "lyrics");
+    BackupForm *form = openOn(0);
+    form->BackupSettings[1]->setChecked(true);
+    form->Text1->setText("Many");
+    QElapsedTimer clock;
+    clock.start();
+    form->cmdOK->click();
+    const qint64 clickMs = clock.elapsed();
+    ASSERT_TRUE(form->jobRunning()) << "the click returns while the work goes on";
+    BackupJob *job = form->findChild<BackupJob *>();
+    ASSERT_NE(job, nullptr);
+    int updates = 0;
+    QStringList shown;
+    QObject::connect(job, &BackupJob::copying, form, [&](const QString &path) {
+        ++updates;
+        shown.append(path);
+    });
+    QSignalSpy ended(form, &BackupForm::jobEnded);
+    ASSERT_TRUE(ended.wait(60000));
+    const qint64 totalMs = clock.elapsed();
+    EXPECT_LT(clickMs, 1000);
+    EXPECT_LE(updates, 2 + totalMs / 50) << "at most about 20 updates a second, not one per file";
+    for (const QString &path : shown)
+        EXPECT_TRUE(path.startsWith(folder.path())) << path.toStdString();
+    // Malta's folder and lyrics, Spain's folder and four files, the two lists.
+    EXPECT_EQ(zipList(backupFile("Many")).entries.size(), 1 + 3000 + 1 + 4 + 2);
 }
