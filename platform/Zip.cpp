@@ -619,37 +619,13 @@ int compressCancel(zip_t *, void *ud)
 }
 } // namespace
 
-ZipResult zipCompressFolder(const QString &folder, const QString &zipFile, int level, const ZipProgress &progress,
-                            const std::atomic<bool> *cancel)
+namespace {
+// Writes the folders and the files (each read from its path) into a new
+// archive under their names, in the order given.
+ZipResult compressEntries(const QStringList &folders, const QList<ZipSourceFile> &files, qint64 total,
+                          const QString &zipFile, int level, const ZipProgress &progress,
+                          const std::atomic<bool> *cancel)
 {
-    const QFileInfo root(folder);
-    if (!root.isDir())
-        return fail(QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(folder)));
-    const QDir base(root.absoluteFilePath());
-    const QString zipAbsolute = QFileInfo(zipFile).absoluteFilePath();
-
-    QStringList folders, files;
-    QDirIterator it(base.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    qint64 total = 0;
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo fi = it.fileInfo();
-        if (fi.isSymLink())
-            continue;
-        if (fi.absoluteFilePath() == zipAbsolute)
-            continue;
-        const QString rel = base.relativeFilePath(fi.absoluteFilePath());
-        if (fi.isDir()) {
-            folders.append(rel);
-        } else if (fi.isFile()) {
-            files.append(rel);
-            total += fi.size();
-        }
-    }
-    folders.sort();
-    files.sort();
-
     int code = 0;
     ZipHandle za(zip_open(QFile::encodeName(zipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
     if (!za) {
@@ -666,8 +642,9 @@ ZipResult zipCompressFolder(const QString &folder, const QString &zipFile, int l
         zip_file_set_external_attributes(za.get(), zip_uint64_t(idx), 0, ZIP_OPSYS_UNIX, zip_uint32_t(040755) << 16);
     }
     const int clamped = std::clamp(level, 0, 9);
-    for (const QString &f : files) {
-        const QString path = base.filePath(f);
+    for (const ZipSourceFile &source : files) {
+        const QString &f = source.name;
+        const QString &path = source.path;
         zip_source_t *src = zip_source_file(za.get(), QFile::encodeName(path).constData(), 0, -1);
         if (!src)
             return fail(QStringLiteral("The file %1 could not be read: %2.")
@@ -699,8 +676,64 @@ ZipResult zipCompressFolder(const QString &folder, const QString &zipFile, int l
         progress(total, total);
     ZipResult r;
     r.ok = true;
-    r.written = files;
+    for (const ZipSourceFile &source : files)
+        r.written.append(source.name);
     return r;
+}
+} // namespace
+
+ZipResult zipCompressFolder(const QString &folder, const QString &zipFile, int level, const ZipProgress &progress,
+                            const std::atomic<bool> *cancel)
+{
+    const QFileInfo root(folder);
+    if (!root.isDir())
+        return fail(QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(folder)));
+    const QDir base(root.absoluteFilePath());
+    const QString zipAbsolute = QFileInfo(zipFile).absoluteFilePath();
+
+    QStringList folders, files;
+    QDirIterator it(base.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    qint64 total = 0;
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo fi = it.fileInfo();
+        if (fi.isSymLink())
+            continue;
+        if (fi.absoluteFilePath() == zipAbsolute)
+            continue;
+        const QString rel = base.relativeFilePath(fi.absoluteFilePath());
+        if (fi.isDir()) {
+            folders.append(rel);
+        } else if (fi.isFile()) {
+            files.append(rel);
+            total += fi.size();
+        }
+    }
+    folders.sort();
+    files.sort();
+    QList<ZipSourceFile> sources;
+    sources.reserve(files.size());
+    for (const QString &f : files)
+        sources.append({f, base.filePath(f)});
+    return compressEntries(folders, sources, total, zipFile, level, progress, cancel);
+}
+
+ZipResult zipCompressFiles(const QStringList &folders, const QList<ZipSourceFile> &files, const QString &zipFile,
+                           int level, const ZipProgress &progress, const std::atomic<bool> *cancel)
+{
+    QStringList sortedFolders = folders;
+    sortedFolders.sort();
+    QList<ZipSourceFile> sorted = files;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const ZipSourceFile &a, const ZipSourceFile &b) { return a.name < b.name; });
+    qint64 total = 0;
+    for (const ZipSourceFile &f : sorted) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(f.path).constData(), &st) == 0)
+            total += st.st_size;
+    }
+    return compressEntries(sortedFolders, sorted, total, zipFile, level, progress, cancel);
 }
 
 ZipJob::ZipJob(QObject *parent) : QObject(parent) {}

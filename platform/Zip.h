@@ -70,6 +70,17 @@ using ZipProgress = std::function<void(qint64 done, qint64 total)>;
 // when the new archive is complete.
 ZipResult zipCompressFolder(const QString &folder, const QString &zipFile, int level,
                             const ZipProgress &progress = {}, const std::atomic<bool> *cancel = nullptr);
+// A file to compress: its name in the archive ('/' separated) and where it
+// is read from.
+struct ZipSourceFile {
+    QString name;
+    QString path;
+};
+// Compresses the files, each read from its path, under their names, with the
+// folders (names without the ending '/') as folder entries; both in name
+// order. The same entries and replacement rule as zipCompressFolder.
+ZipResult zipCompressFiles(const QStringList &folders, const QList<ZipSourceFile> &files, const QString &zipFile,
+                           int level, const ZipProgress &progress = {}, const std::atomic<bool> *cancel = nullptr);
 // Extracts every entry into `folder` (created when missing), overwriting
 // existing files. Folders of the destination are matched without regard to case.
 ZipResult zipExtractAll(const QString &zipFile, const QString &folder,

@@ -5,6 +5,7 @@
 #include "database/ProgramFolder.h"
 #include "larkvale/shell/LV.h"
 #include "larkvale/app/Main.h"
+#include "larkvale/extras/BackupRestore.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
 #include "larkvale/shell/WindowRegistry.h"
@@ -82,9 +83,12 @@ bool Intro::load()
         }
     }
 
-    // Left-overs of an earlier run.
+    // Left-overs of an earlier run. A restore that was stopped midway is
+    // finished when all its files were staged, else its staging is removed:
+    // every file of the database is then the backup's or the old one.
     for (const char *name : {"image1.wmf", "image2.wmf"})
         QFile::remove(ProgramFolder::file(QLatin1String(name)));
+    recoverInterruptedRestore();
 
     SetDefaultSettings();
     lv.RunningFromCd = DetectRunningFromCd();

@@ -3,6 +3,7 @@
 #include "database/CountryList.h"
 #include "database/CountryName.h"
 #include "database/Cp1252.h"
+#include "database/Hosts.h"
 #include "database/PathResolver.h"
 #include "database/ProgramFolder.h"
 
@@ -10,7 +11,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lv {
@@ -36,28 +43,61 @@ bool isProgramName(const QString &name)
     return package.match(name).hasMatch();
 }
 
-// Plain files directly in a folder, in the order the folder lists them.
+// Plain files directly in a folder (no links, no hidden files), by name. The
+// folder is read once, without asking the drive about each file where the
+// listing already says what it is: a backup lists thousands of files.
 QStringList plainFiles(const QString &folder)
 {
     QStringList out;
-    const QFileInfoList list = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo &fi : list)
-        if (!fi.isSymLink())
-            out.append(fi.fileName());
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return out;
+    while (const dirent *e = ::readdir(dir)) {
+        if (e->d_name[0] == '.')
+            continue;
+        bool regular = e->d_type == DT_REG;
+        if (e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            regular = ::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+        }
+        if (regular)
+            out.append(QFile::decodeName(e->d_name));
+    }
+    ::closedir(dir);
+    out.sort();
     return out;
 }
 
-// Puts a file into the staging folder: a second name for the same file where
-// the drive allows it (nothing is read or written twice), else a copy. The
-// staging folder is only read and then removed, which leaves the files of
-// the database as they are.
-bool copyInto(const QString &source, const QString &folder, const QString &name)
+// Removes name in the folder parentFd with everything in it, without
+// following links (a link is removed, not what it points to).
+bool removeTree(int parentFd, const QByteArray &name)
 {
-    const QString target = folder + QLatin1Char('/') + name;
-    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
-        return true;
-    return QFile::copy(source, target);
+    const int fd = ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return ::unlinkat(parentFd, name.constData(), 0) == 0 || errno == ENOENT;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    QList<std::pair<QByteArray, bool>> entries;
+    while (const dirent *e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        bool isDir = e->d_type == DT_DIR;
+        if (e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            isDir = ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        }
+        entries.append({QByteArray(e->d_name), isDir});
+    }
+    bool ok = true;
+    for (const auto &[entry, isDir] : entries)
+        ok = (isDir ? removeTree(fd, entry) : ::unlinkat(fd, entry.constData(), 0) == 0 || errno == ENOENT) && ok;
+    ::closedir(dir);
+    return ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0 && ok;
 }
+
 } // namespace
 
 QString backupsFolderPath()
@@ -86,15 +126,14 @@ QStringList backupCountries()
 
 void removeBackupStaging()
 {
-    const QString staging = backupStagingPath();
-    if (QFileInfo(staging).isSymLink())
-        QFile::remove(staging);
-    else
-        QDir(staging).removeRecursively();
+    const QFileInfo staging(backupStagingPath());
+    removeTree(AT_FDCWD, QFile::encodeName(staging.absoluteFilePath()));
 }
 
-StageResult stageBackup(const BackupChoice &choice, const std::function<void(const QString &)> &onCopy)
+StageResult stageBackup(const BackupChoice &choice, BackupPlan *plan,
+                        const std::function<void(const QString &)> &onCopy)
 {
+    *plan = BackupPlan{};
     const QString staging = backupStagingPath();
     const QString root = ProgramFolder::path();
     if (QFileInfo::exists(staging) || QFileInfo(staging).isSymLink() || !QDir().mkdir(staging))
@@ -103,15 +142,19 @@ StageResult stageBackup(const BackupChoice &choice, const std::function<void(con
         removeBackupStaging();
         return StageResult{e, subject};
     };
-    auto told = [&](const QString &path) {
+    // A file is taken where it lies, under its name in the archive; one that
+    // cannot be read is reported now, before any archive is written.
+    auto take = [&](const QString &source, const QString &name) {
+        if (::access(QFile::encodeName(source).constData(), R_OK) != 0)
+            return false;
+        plan->files.append({name, source});
         if (onCopy)
-            onCopy(path);
+            onCopy(source);
+        return true;
     };
 
     for (const QString &country : backupCountries()) {
-        const QString target = staging + QLatin1Char('/') + country;
-        if (!QDir().mkdir(target))
-            return failed(StageError::NoCreateDir, country);
+        plan->folders.append(country);
         const QString folder = resolveIn(root, country);
         if (!QFileInfo(folder).isDir() || QFileInfo(folder).isSymLink())
             continue; // a country without its folder gives an empty folder
@@ -119,37 +162,37 @@ StageResult stageBackup(const BackupChoice &choice, const std::function<void(con
             const bool entries = name.compare(QLatin1String("songs.lv2"), Qt::CaseInsensitive) == 0
                 || name.compare(QLatin1String("semisongs.lv2"), Qt::CaseInsensitive) == 0;
             const bool lyrics = name.endsWith(QLatin1String("lvd"), Qt::CaseInsensitive);
-            const bool take = entries
+            const bool wanted = entries
                 || (lyrics ? choice.lyrics && name.compare(QLatin1String("backup.lvd"), Qt::CaseInsensitive) != 0
                            : choice.multimedia);
-            if (!take)
+            if (!wanted)
                 continue;
             const QString source = folder + QLatin1Char('/') + name;
-            if (!copyInto(source, target, name))
+            if (!take(source, country + QLatin1Char('/') + name))
                 return failed(StageError::NoCopyFile, source);
-            told(source);
         }
     }
-    const QString countries = countriesPath();
-    if (QFileInfo(countries).isFile()) {
-        if (!copyInto(countries, staging, QStringLiteral("countries.lvd")))
-            return failed(StageError::NoCopyFile, countries);
-        told(countries);
+    // The country list, and the contests: without hosts.lvd a restored
+    // database would lose every contest's details and its place in the
+    // contest chooser.
+    for (const auto &[path, name] : {std::pair{countriesPath(), CountriesFileName}, std::pair{hostsPath(), HostsFileName}}) {
+        if (!QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
+            continue;
+        if (!take(path, name))
+            return failed(StageError::NoCopyFile, path);
     }
     if (choice.flags) {
+        plan->folders.append(QStringLiteral("FLAGS"));
         for (const QString &sub : {QStringLiteral("FLAGS/L"), QStringLiteral("FLAGS/S"), QStringLiteral("LOGOS"),
                                    QStringLiteral("LOGOS-S")}) {
-            const QString target = staging + QLatin1Char('/') + sub;
-            if (!QDir().mkpath(target))
-                return failed(StageError::NoCreateDir, sub);
+            plan->folders.append(sub);
             const QString folder = resolveIn(root, sub);
             if (!QFileInfo(folder).isDir())
                 continue;
             for (const QString &name : plainFiles(folder)) {
                 const QString source = folder + QLatin1Char('/') + name;
-                if (!copyInto(source, target, name))
+                if (!take(source, sub + QLatin1Char('/') + name))
                     return failed(StageError::NoCopyFile, source);
-                told(source);
             }
         }
     }
@@ -168,14 +211,37 @@ int listBackupArchive(const QString &path, ZipResult *result)
     return result->ok ? 0 : 3;
 }
 
+QString countryListRefusal(const QByteArray &countriesBytes, QStringList *countries)
+{
+    const QList<QByteArray> lines = splitLines(countriesBytes);
+    if (lines.size() > MaxBackupCountryLines)
+        return QStringLiteral("its country list holds %1 lines, more than the %2 the program can show")
+            .arg(lines.size())
+            .arg(MaxBackupCountryLines);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString name = fromCp1252(lines.at(i));
+        if (name.isEmpty())
+            continue;
+        if (QFile::encodeName(name).size() > MaxBackupCountryNameBytes)
+            return QStringLiteral("line %1 of its country list is longer than a country's folder name may be")
+                .arg(i + 1);
+        if (!isPlainCountryName(name) || isProgramName(name))
+            return QStringLiteral("line %1 of its country list is not a country: %2")
+                .arg(i + 1)
+                .arg(refusedCountryNameMessage(name));
+        if (countries)
+            countries->append(name);
+    }
+    return QString();
+}
+
 QString backupShapeRefusal(const QList<ZipEntry> &entries, const QByteArray &countriesBytes)
 {
     QStringList countries;
-    for (const QByteArray &line : splitLines(countriesBytes)) {
-        const QString name = fromCp1252(line);
-        if (!name.isEmpty())
-            countries.append(name);
-    }
+    const QString listRefusal = countryListRefusal(countriesBytes, &countries);
+    if (!listRefusal.isEmpty())
+        return listRefusal;
+    const QSet<QString> countrySet(countries.cbegin(), countries.cend());
     bool hasList = false;
     static const QStringList mediaFolders = {QStringLiteral("FLAGS"), QStringLiteral("FLAGS/L"),
                                              QStringLiteral("FLAGS/S"), QStringLiteral("LOGOS"),
@@ -189,16 +255,20 @@ QString backupShapeRefusal(const QList<ZipEntry> &entries, const QByteArray &cou
         const QStringList parts = e.name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
         const QString folder = e.isFolder ? parts.join(QLatin1Char('/')) : parts.mid(0, parts.size() - 1).join(QLatin1Char('/'));
         const QString file = e.isFolder ? QString() : parts.last();
-        if (!e.isFolder && folder.isEmpty() && file == QLatin1String("countries.lvd")) {
+        if (!e.isFolder && folder.isEmpty() && file == CountriesFileName) {
             hasList = true;
             continue;
         }
+        // Backups made before the contests were kept hold no hosts.lvd; both
+        // kinds are restored.
+        if (!e.isFolder && folder.isEmpty() && file == HostsFileName)
+            continue;
         if (!file.isEmpty() && !isPlainFileName(file))
             return QStringLiteral("the entry \"%1\" is not part of a backup").arg(e.name);
         if (mediaFolders.contains(folder, Qt::CaseInsensitive))
             continue;
         const bool isCountry = parts.size() <= 2 && !folder.isEmpty() && !folder.contains(QLatin1Char('/'))
-            && countries.contains(folder) && isPlainCountryName(folder) && !isProgramName(folder);
+            && countrySet.contains(folder);
         if (!isCountry)
             return QStringLiteral("the entry \"%1\" is not part of a backup").arg(e.name);
     }
@@ -213,7 +283,7 @@ QString backupArchiveRefusal(const QString &path)
     if (listBackupArchive(path, &listing) != 0)
         return QStringLiteral("it is not a zip archive");
     QString error;
-    const QByteArray countries = zipReadEntry(path, QStringLiteral("countries.lvd"), 1 << 20, &error);
+    const QByteArray countries = zipReadEntry(path, CountriesFileName, MaxBackupCountryListBytes, &error);
     if (!error.isEmpty())
         return error;
     return backupShapeRefusal(listing.entries, countries);

@@ -36,13 +36,24 @@ struct StageResult {
     StageError error = StageError::None;
     QString subject; // the country (NoCreateDir) or the file (NoCopyFile)
 };
-// Copies what the backup takes into tempBackup: for each country its entry
-// files, by choice its lyrics (files ending in "lvd" but backup.lvd) and its
-// other files, always countries.lvd, by choice the flags and logos. Only
-// plain files directly in each folder are taken. A tempBackup that exists
-// already is not touched (NoCreateTemp). After any other failure tempBackup
-// is removed again. onCopy is told each file copied.
-StageResult stageBackup(const BackupChoice &choice, const std::function<void(const QString &)> &onCopy = {});
+// What a backup writes: the folders of the archive and each file with its
+// name in the archive and its place in the database.
+struct BackupPlan {
+    QStringList folders;
+    QList<ZipSourceFile> files;
+};
+// Makes tempBackup, the folder that marks a running backup (one that exists
+// already is not touched: NoCreateTemp), and lists what the backup takes:
+// for each country its folder and entry files, by choice its lyrics (files
+// ending in "lvd" but backup.lvd) and its other files, always countries.lvd
+// and hosts.lvd (settings.ini never), by choice the flags and logos. Only
+// plain files directly in each folder are taken. The files are read where
+// they lie when the archive is written: a copy or a second name of each, on
+// thousands of small files, cost more than the zipping itself. A file that
+// cannot be read gives NoCopyFile, and tempBackup is removed again. onCopy
+// is told each file taken.
+StageResult stageBackup(const BackupChoice &choice, BackupPlan *plan,
+                        const std::function<void(const QString &)> &onCopy = {});
 // Removes tempBackup with everything in it.
 void removeBackupStaging();
 
@@ -50,8 +61,21 @@ void removeBackupStaging();
 // 0 listed, 1 the file cannot be opened, 2 shorter than 22 bytes, 3 not a zip.
 int listBackupArchive(const QString &path, ZipResult *result);
 
-// Why the entries are not those of a backup ("" when they are): countries.lvd,
-// <country>/ and <country>/<file> for the lines of the archive's own
+// What a restore accepts of a country list: no more lines than the choosers
+// can scroll through and the program counts (16 bits), and each name short
+// enough to be a folder's name.
+inline constexpr qsizetype MaxBackupCountryLines = 32767;
+inline constexpr qsizetype MaxBackupCountryNameBytes = 255;
+inline constexpr qint64 MaxBackupCountryListBytes = MaxBackupCountryLines * (MaxBackupCountryNameBytes + 2);
+
+// Why a country list may not be restored ("" when it may): too many lines,
+// a line too long, or a line that is not a country name (empty lines pass).
+// countries receives the names in file order.
+QString countryListRefusal(const QByteArray &countriesBytes, QStringList *countries = nullptr);
+
+// Why the entries are not those of a backup ("" when they are): countries.lvd
+// (see countryListRefusal), hosts.lvd (backups made before it was kept have
+// none), <country>/ and <country>/<file> for the lines of the archive's own
 // countries.lvd, FLAGS/, FLAGS/L/, FLAGS/S/, LOGOS/, LOGOS-S/ and plain files
 // in them, and nothing else; no link, encrypted or executable entry.
 QString backupShapeRefusal(const QList<ZipEntry> &entries, const QByteArray &countriesBytes);

@@ -2,6 +2,7 @@
 
 #include "database/ProgramFolder.h"
 #include "larkvale/extras/BackupFiles.h"
+#include "larkvale/extras/BackupJob.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
 #include "larkvale/shell/WindowRegistry.h"
@@ -223,6 +224,8 @@ BackupForm::~BackupForm()
         job_->disconnect(this);
         job_->wait();
     }
+    if (restorePrepared_)
+        discardRestore();
     if (cursorBusy_)
         QApplication::restoreOverrideCursor();
     unlockMainWindow();
@@ -327,14 +330,31 @@ void BackupForm::backup()
 
     setBusy(true);
     Frame1->show();
+    Label7->setText(text(QStringLiteral("BackupForm"), QStringLiteral("Backup")).toUpper() + QStringLiteral("..."));
     BackupChoice choice;
     choice.lyrics = BackupSettings[1]->isChecked();
     choice.multimedia = BackupSettings[2]->isChecked();
     choice.flags = BackupSettings[3]->isChecked();
-    const StageResult staged = stageBackup(choice, [this](const QString &path) {
-        Label7->setText(QDir::toNativeSeparators(path));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Written under a name of its own beside the archive, which takes the
+    // archive's name only when it is complete. The listing and the zipping
+    // run on a worker; the window shows the file being taken a few times a
+    // second.
+    partialPath_ = folder + QStringLiteral("/.") + name + QStringLiteral(".zip.part");
+    job_ = BackupJob::backup(choice, partialPath_, this);
+    connect(job_, &BackupJob::copying, this,
+            [this](const QString &path) { Label7->setText(QDir::toNativeSeparators(path)); });
+    connect(job_, &BackupJob::zipping, this, [this] {
+        Label7->setText(text(QStringLiteral("BackupForm"), QStringLiteral("Backup")).toUpper() + QStringLiteral("..."));
     });
+    connect(job_, &BackupJob::finished, this, &BackupForm::onBackupFinished);
+}
+
+void BackupForm::onBackupFinished()
+{
+    const BackupOutcome outcome = job_->outcome();
+    job_->deleteLater();
+    job_ = nullptr;
+    const StageResult &staged = outcome.staged;
     if (staged.error != StageError::None) {
         setBusy(false);
         QString message;
@@ -349,23 +369,11 @@ void BackupForm::backup()
         showMessage(this, message, MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Error"));
         Frame1->hide();
         Text1->setFocus();
+        emit jobEnded(false);
         return;
     }
-    // Written under a name of its own beside the archive, which takes the
-    // archive's name only when it is complete.
-    partialPath_ = folder + QStringLiteral("/.") + name + QStringLiteral(".zip.part");
-    Label7->setText(text(QStringLiteral("BackupForm"), QStringLiteral("Backup")).toUpper() + QStringLiteral("..."));
-    job_ = ZipJob::compress(backupStagingPath(), partialPath_, 9, this);
-    connect(job_, &ZipJob::finished, this, &BackupForm::onBackupFinished);
-}
-
-void BackupForm::onBackupFinished(const ZipResult &result)
-{
-    job_->deleteLater();
-    job_ = nullptr;
-    removeBackupStaging();
-    bool ok = result.ok;
-    QString error = result.error;
+    bool ok = outcome.zip.ok;
+    QString error = outcome.zip.error;
     if (ok) {
         std::error_code ec;
         std::filesystem::rename(QFile::encodeName(partialPath_).toStdString(),
@@ -443,7 +451,11 @@ void BackupForm::listArchive(const QString &path)
         e.isFolder ? ++folders : ++files;
         total += e.size;
     }
+    // The rows come in archive order; a click on a column header sorts them.
+    ListView1->setSortingEnabled(false);
     ListView1->addTopLevelItems(rows);
+    ListView1->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    ListView1->setSortingEnabled(true);
     ListView1->header()->resizeSections(QHeaderView::ResizeToContents);
     Label3->setText(QStringLiteral("Total number of files: %1").arg(files));
     Label4->setText(QStringLiteral("Total number of folders: %1").arg(folders));
@@ -453,10 +465,14 @@ void BackupForm::listArchive(const QString &path)
 
     const QString refusal = backupArchiveRefusal(path);
     if (!refusal.isEmpty())
-        showMessage(this, text(QStringLiteral("Messages"), QStringLiteral("InvalidBackup")) + CR + CR
-                              + QStringLiteral("The archive %1 was refused: %2.")
-                                    .arg(QDir::toNativeSeparators(path), refusal),
-                    MsgIcon::Critical, MsgButtons::Ok);
+        showRefusal(path, refusal);
+}
+
+void BackupForm::showRefusal(const QString &path, const QString &refusal)
+{
+    showMessage(this, text(QStringLiteral("Messages"), QStringLiteral("InvalidBackup")) + CR + CR
+                          + QStringLiteral("The archive %1 was refused: %2.").arg(QDir::toNativeSeparators(path), refusal),
+                MsgIcon::Critical, MsgButtons::Ok);
 }
 
 void BackupForm::restore()
@@ -467,31 +483,41 @@ void BackupForm::restore()
                     MsgButtons::Ok, QStringLiteral("Error"));
         return;
     }
-    // Judged again: the file may have changed since it was listed, or its
-    // name was typed by hand.
-    const QString refusal = backupArchiveRefusal(path);
+    // The archive is copied into the restore's private folder and only that
+    // copy is judged and extracted: the file may have changed since it was
+    // listed, its name may have been typed by hand, and it may change while
+    // the question below is open.
+    RestoreSource source;
+    const QString refusal = prepareRestore(path, &source);
     if (!refusal.isEmpty()) {
-        showMessage(this, text(QStringLiteral("Messages"), QStringLiteral("InvalidBackup")) + CR + CR
-                              + QStringLiteral("The archive %1 was refused: %2.")
-                                    .arg(QDir::toNativeSeparators(path), refusal),
-                    MsgIcon::Critical, MsgButtons::Ok);
+        showRefusal(path, refusal);
         return;
     }
-    if (showMessage(this, text(QStringLiteral("Messages"), QStringLiteral("OverwriteBackup")), MsgIcon::Exclamation,
-                    MsgButtons::YesNo, QStringLiteral("Overwrite files?"))
-        != MsgAnswer::Yes)
+    restorePrepared_ = true;
+    const MsgAnswer answer = showMessage(this, text(QStringLiteral("Messages"), QStringLiteral("OverwriteBackup")),
+                                         MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("Overwrite files?"));
+    if (answer != MsgAnswer::Yes || !restoreSourceUnchanged(source)) {
+        discardRestore();
+        restorePrepared_ = false;
+        if (answer == MsgAnswer::Yes)
+            showMessage(this,
+                        QStringLiteral("The backup file %1 changed after it was checked. Nothing was restored: "
+                                       "choose the file again to restore it.")
+                            .arg(QDir::toNativeSeparators(path)),
+                        MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Error"));
         return;
+    }
+    restorePrepared_ = false; // from here the job owns the private folder
     Label7->setText(text(QStringLiteral("BackupForm"), QStringLiteral("Restore")).toUpper() + QStringLiteral("..."));
     Frame1->show();
     setBusy(true);
-    // The archive goes into a staging folder of the program folder within the
-    // zip layer's limits and is moved into place only once complete.
-    job_ = ZipJob::extract(path, ProgramFolder::path(), this);
-    connect(job_, &ZipJob::finished, this, &BackupForm::onRestoreFinished);
+    job_ = BackupJob::restore(source, this);
+    connect(job_, &BackupJob::finished, this, &BackupForm::onRestoreFinished);
 }
 
-void BackupForm::onRestoreFinished(const ZipResult &result)
+void BackupForm::onRestoreFinished()
 {
+    const ZipResult result = job_->outcome().zip;
     job_->deleteLater();
     job_ = nullptr;
     setBusy(false);

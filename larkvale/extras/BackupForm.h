@@ -1,10 +1,10 @@
 #pragma once
-// The backup and restore window: its Backup tab stages the database (and by
-// choice lyrics, media, flags and logos) in tempBackup and zips it into
+// The backup and restore window: its Backup tab takes the database (and by
+// choice lyrics, media, flags and logos) and zips it into
 // "Larkvale Backups\<name>.zip"; its Restore tab lists a chosen archive and,
 // once its entries have the shape of a backup, extracts it over the program
 // folder. Opened with the main window locked; closing it unlocks it.
-#include "platform/Zip.h"
+#include "larkvale/extras/BackupJob.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -19,6 +19,7 @@ class QTabWidget;
 class QTreeWidget;
 
 namespace lv {
+
 
 class BackupForm : public QDialog {
     Q_OBJECT
@@ -60,14 +61,16 @@ private:
     void restore();
     void listArchive(const QString &path);
     void setBusy(bool busy);
-    void onBackupFinished(const ZipResult &result);
-    void onRestoreFinished(const ZipResult &result);
+    void onBackupFinished();
+    void onRestoreFinished();
+    void showRefusal(const QString &path, const QString &refusal);
     QString text(const QString &section, const QString &key) const;
 
-    QPointer<ZipJob> job_;
+    QPointer<BackupJob> job_;
     QString archivePath_;   // the archive a backup makes
     QString partialPath_;   // where it is written until it is complete
     bool cursorBusy_ = false;
+    bool restorePrepared_ = false; // the restore's private copy exists
 };
 
 } // namespace lv

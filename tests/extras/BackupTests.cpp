@@ -1,11 +1,14 @@
 #include "larkvale/extras/BackupFiles.h"
 #include "larkvale/extras/BackupForm.h"
+#include "larkvale/extras/BackupJob.h"
 #include "larkvale/extras/RegisterExtras.h"
+#include "larkvale/views/Years.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/ZipFixture.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,7 +113,9 @@ TEST_F(Backup, ArchiveHoldsEntriesLyricsAndEmptyCountriesButNeverTheUndoFile)
 
     const QString archive = backupFile("Before 2005");
     EXPECT_EQ(entryNames(archive), QStringList({"Malta/", "Spain/", "Spain/1961.lvd", "Spain/semibackup.lvd",
-                                                "Spain/semisongs.lv2", "Spain/songs.lv2", "countries.lvd"}));
+                                                "Spain/semisongs.lv2", "Spain/songs.lv2", "countries.lvd",
+                                                "hosts.lvd"}));
+    EXPECT_EQ(zipReadEntry(archive, "hosts.lvd", 1 << 20), folder.read("hosts.lvd"));
     EXPECT_EQ(zipReadEntry(archive, "Spain/songs.lv2", 1 << 20), folder.read("Spain/songs.lv2"));
     EXPECT_FALSE(folder.exists("tempBackup"));
     EXPECT_EQ(lvtest::fileTree(folder.file("Larkvale Backups")), QStringList({"Before 2005.zip"}));
@@ -133,7 +138,7 @@ TEST_F(Backup, ArchiveHoldsEntriesLyricsAndEmptyCountriesButNeverTheUndoFile)
     EXPECT_EQ(entryNames(archive).join(' ').toStdString(),
               QStringList({"FLAGS/", "FLAGS/L/", "FLAGS/L/Spain.gif", "FLAGS/S/", "FLAGS/S/Spain.gif", "LOGOS-S/",
                            "LOGOS/", "LOGOS/1961.jpg", "Malta/", "Spain/", "Spain/1961a.jpg", "Spain/semisongs.lv2",
-                           "Spain/songs.lv2", "countries.lvd"}).join(' ').toStdString());
+                           "Spain/songs.lv2", "countries.lvd", "hosts.lvd"}).join(' ').toStdString());
 }
 
 TEST_F(Backup, LeftOverStagingOrABadNameWritesNothingAndAFailedJobKeepsTheOldArchive)
@@ -252,15 +257,22 @@ TEST_F(Backup, ListingShowsTheEntriesMethodsAndTotals)
         EXPECT_FALSE(form->ListView1->isVisible()) << b.file;
     }
 
-    ASSERT_TRUE(lvtest::writeZip(folder.file("small.zip"),
-                                 {{"countries.lvd", "Spain\r\n"}, {"Spain/", {}}, {"Spain/songs.lv2", QByteArray(1220, 's')}}));
+    ASSERT_TRUE(lvtest::writeZip(folder.file("small.zip"), {{"countries.lvd", "Spain\r\nMalta\r\n"},
+                                                            {"Spain/", {}},
+                                                            {"Spain/songs.lv2", QByteArray(1220, 's')},
+                                                            {"Malta/", {}}}));
     const size_t shown = dialogs->messages().size();
     dialogs->files.push_back(folder.file("small.zip"));
     form->Command1->click();
     EXPECT_EQ(dialogs->messages().size(), shown) << "a valid backup is listed without a message";
     EXPECT_EQ(form->Text2->text(), folder.file("small.zip"));
     ASSERT_TRUE(form->ListView1->isVisible());
-    ASSERT_EQ(form->ListView1->topLevelItemCount(), 3);
+    ASSERT_EQ(form->ListView1->topLevelItemCount(), 4);
+    QStringList shownOrder;
+    for (int i = 0; i < form->ListView1->topLevelItemCount(); ++i)
+        shownOrder.append(form->ListView1->topLevelItem(i)->text(0));
+    EXPECT_EQ(shownOrder, QStringList({"countries.lvd", "Spain/", "Spain/songs.lv2", "Malta/"}))
+        << "the entries in archive order";
     QStringList row;
     for (int c = 0; c < 6; ++c)
         row.append(form->ListView1->headerItem()->text(c));
@@ -275,9 +287,9 @@ TEST_F(Backup, ListingShowsTheEntriesMethodsAndTotals)
     EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4}  \\d\\d:\\d\\d$").match(songs->text(1)).hasMatch())
         << songs->text(1).toStdString();
     EXPECT_EQ(form->Label3->text(), "Total number of files: 2");
-    EXPECT_EQ(form->Label4->text(), "Total number of folders: 1");
-    EXPECT_EQ(form->Label5->text(), "Total number of items: 3");
-    EXPECT_EQ(form->Label6->text(), "Total uncompressed size:  1.227 bytes");
+    EXPECT_EQ(form->Label4->text(), "Total number of folders: 2");
+    EXPECT_EQ(form->Label5->text(), "Total number of items: 4");
+    EXPECT_EQ(form->Label6->text(), "Total uncompressed size:  1.234 bytes");
 }
 
 TEST_F(Backup, CraftedArchivesAreRefusedWholeAndChangeNothing)
@@ -285,6 +297,9 @@ TEST_F(Backup, CraftedArchivesAreRefusedWholeAndChangeNothing)
     writeDatabase();
     QTemporaryDir outside, archives;
     const QByteArray list = "Spain\r\nMalta\r\n";
+    QByteArray manyNames;
+    for (int i = 0; i < 100000; ++i)
+        manyNames += "Country " + QByteArray::number(i) + "\r\n";
     const struct {
         const char *what;
         QList<ZipFixtureEntry> entries;
@@ -299,7 +314,10 @@ TEST_F(Backup, CraftedArchivesAreRefusedWholeAndChangeNothing)
         {"language", {{"countries.lvd", list}, {"LANG/English.ini", "x"}}, "is not part of a backup"},
         {"package", {{"countries.lvd", list}, {"larkmend1.lvu", "x"}}, "is not part of a backup"},
         {"unlisted", {{"countries.lvd", list}, {"Cyprus/songs.lv2", "x"}}, "\"Cyprus/songs.lv2\" is not part"},
-        {"listed program", {{"countries.lvd", "Larkvale\r\n"}, {"Larkvale/x", "x"}}, "is not part of a backup"},
+        {"listed program", {{"countries.lvd", "Larkvale\r\n"}, {"Larkvale/x", "x"}}, "line 1 of its country list is not a country"},
+        {"listed path", {{"countries.lvd", "Spain\r\n\r\n../outside\r\n"}}, "line 3 of its country list is not a country"},
+        {"long name", {{"countries.lvd", "Spain\r\n" + QByteArray(256, 'a') + "\r\n"}}, "line 2 of its country list is longer"},
+        {"100,000 names", {{"countries.lvd", manyNames}, {"Country 7/songs.lv2", "x"}}, "holds 100000 lines, more than the 32767"},
         {"subfolder", {{"countries.lvd", list}, {"Spain/sub/x.jpg", "x"}}, "is not part of a backup"},
         {"executable", {{"countries.lvd", list}, {"Spain/run.sh", "#!/bin/sh", 0100755}}, "is a program"},
         {"no list", {{"Spain/songs.lv2", "x"}}, "holds no entry \"countries.lvd\""},
@@ -331,6 +349,7 @@ TEST_F(Backup, CraftedArchivesAreRefusedWholeAndChangeNothing)
 TEST_F(Backup, ABackupRestoredOverAChangedDatabaseBringsItsBytesBack)
 {
     writeDatabase();
+    lvtest::writeCountries({"Malta", "Spain", ""});
     BackupForm *form = openOn(0);
     form->Text1->setText("Good");
     form->BackupSettings[1]->setChecked(true);
@@ -399,4 +418,165 @@ TEST_F(Backup, BothTabsAsShown)
     QTest::qWait(50);
     form->grab().save(build + "/restore-tab.png");
     EXPECT_TRUE(form->ListView1->isVisible());
+}
+
+TEST_F(Backup, AnArchiveChangedWhileTheQuestionIsOpenIsRefusedAndNothingIsRestored)
+{
+    writeDatabase();
+    lvtest::writeCountries({"Malta", "Spain"});
+    QTemporaryDir archives;
+    const QString chosen = archives.filePath("chosen.zip");
+    const QList<ZipFixtureEntry> good = {{"countries.lvd", "Malta\r\nSpain\r\n"}, {"Spain/songs.lv2", "from the backup"}};
+    // What a swapped file would bring if it were extracted unjudged.
+    const QList<ZipFixtureEntry> hostile = {{"countries.lvd", "Malta\r\nSpain\r\n"},
+                                            {"settings.ini", "[General]\r\nWhatLang=Hostile\r\n"},
+                                            {"LANG/English.ini", "hostile"},
+                                            {"larkmend1.lvu", "1,\"hostile\"\r\n"}};
+    const QString hostileZip = archives.filePath("hostile.zip");
+    ASSERT_TRUE(lvtest::writeZip(hostileZip, hostile));
+    const QByteArray hostileBytes = [&] {
+        QFile f(hostileZip);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const struct {
+        const char *how;
+        std::function<void()> swap;
+    } swaps[] = {
+        {"another file renamed over it", [&] { ASSERT_EQ(::rename(QFile::encodeName(hostileZip), QFile::encodeName(chosen)), 0); }},
+        {"rewritten in place", [&] {
+             QFile f(chosen);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+             f.write(hostileBytes);
+         }},
+    };
+    const QStringList before = lvtest::fileTree(folder.path());
+    const QByteArray settings = folder.read("settings.ini"), language = folder.read("LANG/English.ini"),
+                     songs = folder.read("Spain/songs.lv2");
+    for (const auto &s : swaps) {
+        ASSERT_TRUE(lvtest::writeZip(chosen, good));
+        if (!QFileInfo::exists(hostileZip))
+            ASSERT_TRUE(lvtest::writeZip(hostileZip, hostile));
+        BackupForm *form = openOn(1);
+        form->Text2->setText(chosen);
+        bool asked = false;
+        dialogs->onMessage = [&](const MessageRequest &m) {
+            if (m.title == "Overwrite files?") {
+                asked = true;
+                s.swap();
+            }
+        };
+        dialogs->answers.push_back(MsgAnswer::Yes);
+        pressOK(form);
+        dialogs->onMessage = nullptr;
+        EXPECT_TRUE(asked) << s.how;
+        EXPECT_EQ(dialogs->lastMessage().text, "The backup file " + QDir::toNativeSeparators(chosen)
+                                                   + " changed after it was checked. Nothing was restored: choose "
+                                                     "the file again to restore it.")
+            << s.how;
+        EXPECT_EQ(dialogs->lastMessage().title, "Error") << s.how;
+        EXPECT_EQ(folder.read("settings.ini"), settings) << s.how;
+        EXPECT_EQ(folder.read("LANG/English.ini"), language) << s.how;
+        EXPECT_EQ(folder.read("Spain/songs.lv2"), songs) << s.how;
+        EXPECT_EQ(lvtest::fileTree(folder.path()), before) << s.how;
+        form->close();
+    }
+
+    // Unchanged, the same file is restored.
+    ASSERT_TRUE(lvtest::writeZip(chosen, good));
+    BackupForm *form = openOn(1);
+    form->Text2->setText(chosen);
+    dialogs->answers.push_back(MsgAnswer::Yes);
+    pressOK(form);
+    EXPECT_EQ(dialogs->lastMessage().text, "The data were restored.");
+    EXPECT_EQ(folder.read("Spain/songs.lv2"), "from the backup");
+    EXPECT_EQ(lvtest::fileTree(folder.path()), before);
+}
+
+TEST_F(Backup, ContestsComeBackWithARestoreAndOlderBackupsWithoutThemStillRestore)
+{
+    writeDatabase();
+    lvtest::writeCountries({"Malta", "Spain"});
+    QList<HostRecord> contests;
+    for (int year = 1956; year <= 2019; ++year)
+        contests.append(lvtest::host(year));
+    lvtest::writeHosts(contests);
+    const QByteArray hosts = folder.read("hosts.lvd"), countries = folder.read("countries.lvd");
+    BackupForm *form = openOn(0);
+    form->Text1->setText("All contests");
+    pressOK(form);
+    const QString archive = backupFile("All contests");
+    ASSERT_TRUE(QFileInfo::exists(archive));
+
+    {
+        // A fresh program folder, as after a new installation.
+        lvtest::TempProgramFolder fresh;
+        QFile english(LV_SOURCE_DIR "/resources/LANG/English.ini");
+        ASSERT_TRUE(english.open(QIODevice::ReadOnly));
+        fresh.write("LANG/English.ini", english.readAll());
+        fresh.write("settings.ini", "[General]\r\nWhatLang=English\r\n");
+        form = openOn(1);
+        form->Text2->setText(archive);
+        dialogs->answers.push_back(MsgAnswer::Yes);
+        pressOK(form);
+        EXPECT_EQ(dialogs->lastMessage().text, "The data were restored.");
+        EXPECT_EQ(fresh.read("hosts.lvd"), hosts);
+        EXPECT_EQ(fresh.read("countries.lvd"), countries);
+        EXPECT_EQ(fresh.read("settings.ini"), "[General]\r\nWhatLang=English\r\n");
+        Years *chooser = Years::choose();
+        ASSERT_NE(chooser, nullptr);
+        QStringList offered;
+        for (int i = 0; i < chooser->List1->count(); ++i)
+            offered.append(chooser->List1->item(i)->text());
+        QStringList every;
+        for (int year = 1956; year <= 2019; ++year)
+            every.append(QString::number(year));
+        EXPECT_EQ(offered, every);
+        chooser->close();
+    }
+
+    // A backup made before contests were kept restores and leaves them alone.
+    QTemporaryDir archives;
+    const QString older = archives.filePath("older.zip");
+    ASSERT_TRUE(lvtest::writeZip(older, {{"countries.lvd", "Malta\r\nSpain\r\n"}, {"Malta/", {}},
+                                         {"Spain/songs.lv2", "older entries"}}));
+    form = openOn(1);
+    form->Text2->setText(older);
+    dialogs->answers.push_back(MsgAnswer::Yes);
+    pressOK(form);
+    EXPECT_EQ(dialogs->lastMessage().text, "The data were restored.");
+    EXPECT_EQ(folder.read("Spain/songs.lv2"), "older entries");
+    EXPECT_EQ(folder.read("hosts.lvd"), hosts);
+}
+
+TEST_F(Backup, ThousandsOfFilesAreTakenOffTheWindowsThreadWithAFewUpdatesASecond)
+{
+    writeDatabase();
+    lvtest::writeCountries({"Malta", "Spain"});
+    for (int year = 0; year < 3000; ++year)
+        folder.write(QString("Malta/%1.lvd").arg(1000 + year), "lyrics");
+    BackupForm *form = openOn(0);
+    form->BackupSettings[1]->setChecked(true);
+    form->Text1->setText("Many");
+    QElapsedTimer clock;
+    clock.start();
+    form->cmdOK->click();
+    const qint64 clickMs = clock.elapsed();
+    ASSERT_TRUE(form->jobRunning()) << "the click returns while the work goes on";
+    BackupJob *job = form->findChild<BackupJob *>();
+    ASSERT_NE(job, nullptr);
+    int updates = 0;
+    QStringList shown;
+    QObject::connect(job, &BackupJob::copying, form, [&](const QString &path) {
+        ++updates;
+        shown.append(path);
+    });
+    QSignalSpy ended(form, &BackupForm::jobEnded);
+    ASSERT_TRUE(ended.wait(60000));
+    const qint64 totalMs = clock.elapsed();
+    EXPECT_LT(clickMs, 1000);
+    EXPECT_LE(updates, 2 + totalMs / 50) << "at most about 20 updates a second, not one per file";
+    for (const QString &path : shown)
+        EXPECT_TRUE(path.startsWith(folder.path())) << path.toStdString();
+    // Malta's folder and lyrics, Spain's folder and four files, the two lists.
+    EXPECT_EQ(zipList(backupFile("Many")).entries.size(), 1 + 3000 + 1 + 4 + 2);
 }
