@@ -5,6 +5,7 @@
 #include "database/EntryFiles.h"
 #include "database/Lyrics.h"
 #include "database/MediaNames.h"
+#include "database/PathResolver.h"
 #include "database/ProgramFolder.h"
 #include "larkvale/media/PictureViewer.h"
 #include "larkvale/media/PlayerHandOver.h"
@@ -23,6 +24,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDateTime>
+#include <QHash>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -110,9 +113,28 @@ QPixmap medal(int place)
 }
 
 
+// The shipped status pictures (no picture, sound, video ...), decoded once per
+// file: every step of every card shows several of them. A file that changes
+// (another time or size) is decoded again.
 QPixmap statusPicture(const char *name)
 {
-    return loadPixmap(ProgramFolder::file(QLatin1String(name)));
+    struct Decoded {
+        QDateTime modified;
+        qint64 size = -1;
+        QPixmap picture;
+    };
+    static QHash<QString, Decoded> decoded;
+    const QString file = ProgramFolder::file(QLatin1String(name));
+    const QFileInfo fi(file);
+    if (!fi.isFile())
+        return QPixmap();
+    Decoded &d = decoded[fi.absoluteFilePath()];
+    if (d.modified != fi.lastModified() || d.size != fi.size()) {
+        d.modified = fi.lastModified();
+        d.size = fi.size();
+        d.picture = loadPixmap(file);
+    }
+    return d.picture;
 }
 
 // A media field of a record that was never written holds zero bytes, which
@@ -503,6 +525,10 @@ void SeeCountry::ReadLarkData(int recordNo)
 
 void SeeCountry::showRecord(int recordNo, const SongRecord &r)
 {
+    // The entry's pictures, sound, video and lyrics are names of the country
+    // folder, most of them looked up without regard to case: the folder is
+    // listed once for all of them.
+    const ResolverScope oneListing;
     clearEntryArea();
     if (recordNo <= 0 || r.isEmpty()) {
         // A country without entries: the card opens with empty values.
@@ -573,15 +599,18 @@ void SeeCountry::showRecord(int recordNo, const SongRecord &r)
         pic->setEnabled(true);
         pic->show();
         if (thumbnails) {
-            const QPixmap pm = loadPixmap(file);
-            if (pm.isNull()) {
+            // Decoded at about the size of the thumbnail, not whole: the
+            // thumbnail stretches it into its box either way.
+            QSize natural;
+            const QImage img = loadPictureForBox(file, ThumbSize * devicePixelRatio(), &natural);
+            if (img.isNull()) {
                 caption->clear();
                 caption->show();
                 continue;
             }
-            if (pm.height() > pm.width())
+            if (natural.height() > natural.width())
                 pic->resize(twips(855), ThumbSize.height());
-            pic->setPixmap(pm);
+            pic->setPixmap(QPixmap::fromImage(img));
         }
         caption->setText(mediaName(r.pictureDescription(slot)));
         caption->show();
