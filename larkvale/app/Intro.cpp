@@ -5,6 +5,7 @@
 #include "database/ProgramFolder.h"
 #include "larkvale/shell/LV.h"
 #include "larkvale/app/Main.h"
+#include "larkvale/app/StartupPictures.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
 #include "larkvale/shell/WindowRegistry.h"
@@ -72,6 +73,8 @@ bool pendingPackagesExist()
 Intro::Intro()
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
+    // The main window's pictures are decoded meanwhile on a worker thread.
+    StartupPictures::prefetch();
     setObjectName(QStringLiteral("Intro"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Larkvale: Eurovision Song Contest Database"));
