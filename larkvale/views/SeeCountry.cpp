@@ -16,6 +16,7 @@
 #include "larkvale/shell/WindowRegistry.h"
 #include "larkvale/views/ChooseYear.h"
 #include "larkvale/views/ClickableLabel.h"
+#include "larkvale/views/SeeCountryPictures.h"
 #include "larkvale/views/SeeCountryPrint.h"
 #include "platform/DialogHost.h"
 #include "platform/Images.h"
@@ -24,8 +25,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
-#include <QDateTime>
-#include <QHash>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -91,50 +90,6 @@ QGroupBox *makeFrame(QWidget *parent, const char *name, const QRect &r)
 QPushButton *makeButton(QWidget *parent, const char *name, const QRect &r)
 {
     return placedControl<QPushButton>(parent, QLatin1String(name), r);
-}
-
-// A medal for places 1 to 3: a coloured disc with the place in it.
-QPixmap medal(int place)
-{
-    static const QColor colours[] = {QColor(230, 190, 40), QColor(190, 190, 200), QColor(200, 120, 50)};
-    QPixmap pm(40, 40);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(colours[place - 1]);
-    p.setPen(QPen(Qt::black, 1));
-    p.drawEllipse(2, 2, 36, 36);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(20);
-    p.setFont(f);
-    p.drawText(QRect(0, 0, 40, 40), Qt::AlignCenter, QString::number(place));
-    return pm;
-}
-
-
-// The shipped status pictures (no picture, sound, video ...), decoded once per
-// file: every step of every card shows several of them. A file that changes
-// (another time or size) is decoded again.
-QPixmap statusPicture(const char *name)
-{
-    struct Decoded {
-        QDateTime modified;
-        qint64 size = -1;
-        QPixmap picture;
-    };
-    static QHash<QString, Decoded> decoded;
-    const QString file = ProgramFolder::file(QLatin1String(name));
-    const QFileInfo fi(file);
-    if (!fi.isFile())
-        return QPixmap();
-    Decoded &d = decoded[fi.absoluteFilePath()];
-    if (d.modified != fi.lastModified() || d.size != fi.size()) {
-        d.modified = fi.lastModified();
-        d.size = fi.size();
-        d.picture = loadPixmap(file);
-    }
-    return d.picture;
 }
 
 // A media field of a record that was never written holds zero bytes, which
@@ -283,7 +238,7 @@ void SeeCountry::buildControls()
     for (int i = 0; i < 3; ++i) {
         ShowPlace[i] = makeLabel(this, "", QRect(448, 136, 40, 40));
         ShowPlace[i]->setObjectName(QStringLiteral("ShowPlace_%1").arg(i + 1));
-        ShowPlace[i]->setPixmap(medal(i + 1));
+        ShowPlace[i]->setPixmap(medalPicture(i + 1));
         ShowPlace[i]->setToolTip(QLatin1String(medalTips[i]));
         ShowPlace[i]->hide();
     }
