@@ -6,7 +6,9 @@
 // environment variable LARKVALE_BENCH_FIRST_PAINT, which only this case sets,
 // makes the program open its main window at once and, once that window is
 // painted, write "painted" on its standard output and end.
-// Goal: at most 250 ms (the 700 ms delay aside).
+// Goal: at most 250 ms (the 700 ms delay aside). Counter "cpu_ms": the
+// processor time the program used per start (to its end, just after the
+// paint), which tells a busy machine's waiting apart from the program's work.
 #include "bench/ShippedFolder.h"
 
 #include <QElapsedTimer>
@@ -14,12 +16,23 @@
 #include <QProcessEnvironment>
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <vector>
 
 namespace {
 
 constexpr double GoalMs = 250;
+
+// Processor time of the ended child processes so far, in milliseconds.
+double childrenCpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    auto ms = [](const timeval &t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
 
 // One start to the painted main window, in milliseconds; negative when the
 // program did not report its paint.
@@ -56,6 +69,7 @@ void StartToPaintedMainWindow(benchmark::State &state)
 {
     const QString folder = lvbench::shippedFolder().path;
     std::vector<double> times;
+    const double cpuBefore = childrenCpuMs();
     for (auto _ : state) {
         const double ms = startToPaint(folder);
         if (ms < 0) {
@@ -69,6 +83,7 @@ void StartToPaintedMainWindow(benchmark::State &state)
     const double median = times[times.size() / 2];
     state.counters["median_ms"] = median;
     state.counters["worst_ms"] = times.back();
+    state.counters["cpu_ms"] = (childrenCpuMs() - cpuBefore) / double(times.size());
     state.counters["goal_ms"] = GoalMs;
     lvbench::printVerdict("start-up to the painted main window (median)", median, GoalMs);
 }
