@@ -3,10 +3,44 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <sys/stat.h>
 
 namespace lv {
+namespace {
+thread_local int scopeDepth = 0;
+thread_local QHash<QString, QStringList> *scopeListings = nullptr;
+
+QStringList folderEntries(const QString &path)
+{
+    auto list = [&path] {
+        const QDir dir(path.isEmpty() ? QStringLiteral("/") : path);
+        return dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    if (!scopeListings)
+        return list();
+    auto it = scopeListings->constFind(path);
+    if (it == scopeListings->constEnd())
+        it = scopeListings->insert(path, list());
+    return *it;
+}
+}
+
+ResolverScope::ResolverScope()
+{
+    if (scopeDepth++ == 0)
+        scopeListings = new QHash<QString, QStringList>;
+}
+
+ResolverScope::~ResolverScope()
+{
+    if (--scopeDepth == 0) {
+        delete scopeListings;
+        scopeListings = nullptr;
+    }
+}
+
 QStringList splitStoredName(const QString &stored)
 {
     QStringList parts;
@@ -48,9 +82,7 @@ QString resolvePath(const QString &base, const QString &stored)
             continue;
         }
         QString found;
-        const QDir dir(path.isEmpty() ? QStringLiteral("/") : path);
-        const QStringList entries =
-            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QStringList entries = folderEntries(path);
         for (const QString &e : entries) {
             if (e.compare(part, Qt::CaseInsensitive) == 0) {
                 found = e;

@@ -13,6 +13,18 @@ QStringList splitStoredName(const QString &stored);
 // base: a real folder path; stored: a relative name. An absolute stored name
 // (starting with '/') is resolved from the root instead.
 QString resolvePath(const QString &base, const QString &stored);
+// While one lives on a thread, the resolver there lists each folder at most
+// once, so an event that resolves many names of one folder (a card's
+// pictures, sound, video and lyrics, most of them missing) reads the folder
+// once. The listings are forgotten when the outermost scope ends: a later
+// event sees the folder as it is then.
+class ResolverScope {
+public:
+    ResolverScope();
+    ~ResolverScope();
+    ResolverScope(const ResolverScope &) = delete;
+    ResolverScope &operator=(const ResolverScope &) = delete;
+};
 // Joins a folder and a relative stored name and resolves it.
 inline QString resolveIn(const QString &folder, const QString &stored) { return resolvePath(folder, stored); }
 }

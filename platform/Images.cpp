@@ -65,6 +65,33 @@ QImage loadPicture(const QString &file, QString *problem)
     return image;
 }
 
+QImage loadPictureForBox(const QString &file, const QSize &box, QSize *naturalSize)
+{
+    if (naturalSize)
+        *naturalSize = QSize();
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return QImage();
+    QImageReader reader(&f);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    // The size the file states, turned as the picture is shown.
+    QSize natural = reader.size();
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    if (turned)
+        natural.transpose();
+    if (natural.isValid() && !box.isEmpty() && natural.width() > box.width() && natural.height() > box.height()) {
+        QSize target = natural.scaled(box, Qt::KeepAspectRatioByExpanding);
+        if (turned)
+            target.transpose();
+        reader.setScaledSize(target);
+    }
+    const QImage image = reader.read();
+    if (naturalSize && !image.isNull())
+        *naturalSize = natural.isValid() ? natural : image.size();
+    return image;
+}
+
 QPixmap loadPixmap(const QString &file, QString *problem)
 {
     const QImage image = loadPicture(file, problem);

@@ -21,6 +21,14 @@ QImage loadPicture(const QString &file, QString *problem = nullptr);
 // The same as a pixmap (needs a GUI application).
 QPixmap loadPixmap(const QString &file, QString *problem = nullptr);
 
+// The picture of a file for a box of the given pixels, and the picture's
+// natural size (upright, as loadPicture gives it): a picture larger than the
+// box is decoded at the smallest size that still covers the box in both
+// directions (a JPEG is then decoded at a fraction of its size, several times
+// faster than whole), a smaller one whole. A null image when the file is
+// missing or holds no picture that can be read.
+QImage loadPictureForBox(const QString &file, const QSize &box, QSize *naturalSize = nullptr);
+
 // The picture scaled to exactly the given size in pixels (no aspect kept), as
 // a picture box shows a bitmap stretched into it. A null picture stays null.
 QImage scaleIntoBox(const QImage &picture, const QSize &box);

@@ -6,6 +6,7 @@
 #include "larkvale/shell/LV.h"
 #include "larkvale/app/Main.h"
 #include "larkvale/extras/BackupRestore.h"
+#include "larkvale/app/StartupPictures.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
 #include "larkvale/shell/WindowRegistry.h"
@@ -14,13 +15,53 @@
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cstdio>
 #include <limits>
 
 namespace lv {
 namespace {
+
+// The start-up benchmark, and only it, sets this variable: the main window
+// then opens at once instead of after the splash's delay, and once it has
+// been painted for the first time the program writes "painted" on its
+// standard output and ends, so the benchmark times the start of the process
+// to the painted window as the user sees it, minus the fixed delay.
+constexpr char FirstPaintVariable[] = "LARKVALE_BENCH_FIRST_PAINT";
+
+bool timingFirstPaint()
+{
+    return qEnvironmentVariableIsSet(FirstPaintVariable);
+}
+
+// Watches the document area of the main window: its first paint is the last
+// one of the window's first frame (children paint after their parents), and
+// the report waits for the event loop, so the frame is on screen by then.
+class FirstPaintReporter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !reported_) {
+            reported_ = true;
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, [] {
+                std::fputs("painted\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    bool reported_ = false;
+};
 
 bool pendingPackagesExist()
 {
@@ -33,6 +74,8 @@ bool pendingPackagesExist()
 Intro::Intro()
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
+    // The main window's pictures are decoded meanwhile on a worker thread.
+    StartupPictures::prefetch();
     setObjectName(QStringLiteral("Intro"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Larkvale: Eurovision Song Contest Database"));
@@ -101,7 +144,7 @@ bool Intro::load()
         static_cast<qint16>(std::min<qsizetype>(countries, std::numeric_limits<qint16>::max()) - 1);
 
     QDir::setCurrent(ProgramFolder::path());
-    TimeToGo->start(Delay);
+    TimeToGo->start(timingFirstPaint() ? 0 : Delay);
     return true;
 }
 
@@ -110,6 +153,8 @@ void Intro::onTimeToGo()
     TimeToGo->stop();
     main_ = new Main(countryLines_);
     main_->setAttribute(Qt::WA_DeleteOnClose);
+    if (timingFirstPaint())
+        main_->client()->viewport()->installEventFilter(new FirstPaintReporter(main_));
     main_->showMaximized();
     Main *shown = main_;
     close();

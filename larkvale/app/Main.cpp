@@ -1,4 +1,5 @@
 #include "larkvale/app/Main.h"
+#include "larkvale/app/StartupPictures.h"
 
 #include "database/CountryList.h"
 #include "database/Hosts.h"
@@ -251,6 +252,7 @@ Main::Main(std::optional<QStringList> countryLines)
     if (QFileInfo(marker).isFile() && ConvertVersion1Files())
         QFile::remove(marker);
     ApplyToolbarIcons();
+    StartupPictures::release();
     FillCountriesContests(std::move(countryLines));
 
     // The options dialog changes the toolbar, the wallpaper and the texts.
@@ -465,8 +467,7 @@ void Main::buildToolbar()
     // The three icon sets: files of the program folder.
     for (int set = 0; set < 3; ++set)
         for (int i = 1; i <= 9; ++i)
-            ImageList[set].append(QIcon(loadPixmap(
-                ProgramFolder::file(QStringLiteral("ICONS\\Toolbar%1\\%2.png").arg(set + 1).arg(i)))));
+            ImageList[set].append(QIcon(StartupPictures::pixmap(toolbarIconFile(set + 1, i))));
 }
 
 void Main::SetMenuBitmaps()
@@ -475,8 +476,7 @@ void Main::SetMenuBitmaps()
         const QVariant bitmap = a->property("bitmap");
         if (!bitmap.isValid() || bitmap.toInt() < 0)
             continue;
-        const QPixmap picture =
-            loadPixmap(ProgramFolder::file(QStringLiteral("ICONS\\Menu\\%1.png").arg(bitmap.toInt())));
+        const QPixmap picture = StartupPictures::pixmap(menuBitmapFile(bitmap.toInt()));
         if (!picture.isNull())
             a->setIcon(QIcon(picture));
     }
@@ -503,12 +503,12 @@ void Main::loadWallpaper()
     }
     QString &file = LV().WallpaperFile;
     if (file.isEmpty() || !QFileInfo(file).isFile())
-        file = ProgramFolder::file(QStringLiteral("back.gif"));
+        file = defaultWallpaperFile();
     // A picture that cannot be read gives way to the shipped one, and when
     // that is missing too, to no wallpaper.
-    QPixmap picture = loadPixmap(file);
+    QPixmap picture = StartupPictures::pixmap(file);
     if (picture.isNull())
-        picture = loadPixmap(ProgramFolder::file(QStringLiteral("back.gif")));
+        picture = StartupPictures::pixmap(defaultWallpaperFile());
     client_->setWallpaper(picture);
 }
 

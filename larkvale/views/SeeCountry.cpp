@@ -5,6 +5,7 @@
 #include "database/EntryFiles.h"
 #include "database/Lyrics.h"
 #include "database/MediaNames.h"
+#include "database/PathResolver.h"
 #include "database/ProgramFolder.h"
 #include "larkvale/media/PictureViewer.h"
 #include "larkvale/media/PlayerHandOver.h"
@@ -15,6 +16,7 @@
 #include "larkvale/shell/WindowRegistry.h"
 #include "larkvale/views/ChooseYear.h"
 #include "larkvale/views/ClickableLabel.h"
+#include "larkvale/views/SeeCountryPictures.h"
 #include "larkvale/views/SeeCountryPrint.h"
 #include "platform/DialogHost.h"
 #include "platform/Images.h"
@@ -88,31 +90,6 @@ QGroupBox *makeFrame(QWidget *parent, const char *name, const QRect &r)
 QPushButton *makeButton(QWidget *parent, const char *name, const QRect &r)
 {
     return placedControl<QPushButton>(parent, QLatin1String(name), r);
-}
-
-// A medal for places 1 to 3: a coloured disc with the place in it.
-QPixmap medal(int place)
-{
-    static const QColor colours[] = {QColor(230, 190, 40), QColor(190, 190, 200), QColor(200, 120, 50)};
-    QPixmap pm(40, 40);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(colours[place - 1]);
-    p.setPen(QPen(Qt::black, 1));
-    p.drawEllipse(2, 2, 36, 36);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(20);
-    p.setFont(f);
-    p.drawText(QRect(0, 0, 40, 40), Qt::AlignCenter, QString::number(place));
-    return pm;
-}
-
-
-QPixmap statusPicture(const char *name)
-{
-    return loadPixmap(ProgramFolder::file(QLatin1String(name)));
 }
 
 // A media field of a record that was never written holds zero bytes, which
@@ -261,7 +238,7 @@ void SeeCountry::buildControls()
     for (int i = 0; i < 3; ++i) {
         ShowPlace[i] = makeLabel(this, "", QRect(448, 136, 40, 40));
         ShowPlace[i]->setObjectName(QStringLiteral("ShowPlace_%1").arg(i + 1));
-        ShowPlace[i]->setPixmap(medal(i + 1));
+        ShowPlace[i]->setPixmap(medalPicture(i + 1));
         ShowPlace[i]->setToolTip(QLatin1String(medalTips[i]));
         ShowPlace[i]->hide();
     }
@@ -503,6 +480,10 @@ void SeeCountry::ReadLarkData(int recordNo)
 
 void SeeCountry::showRecord(int recordNo, const SongRecord &r)
 {
+    // The entry's pictures, sound, video and lyrics are names of the country
+    // folder, most of them looked up without regard to case: the folder is
+    // listed once for all of them.
+    const ResolverScope oneListing;
     clearEntryArea();
     if (recordNo <= 0 || r.isEmpty()) {
         // A country without entries: the card opens with empty values.
@@ -573,15 +554,18 @@ void SeeCountry::showRecord(int recordNo, const SongRecord &r)
         pic->setEnabled(true);
         pic->show();
         if (thumbnails) {
-            const QPixmap pm = loadPixmap(file);
-            if (pm.isNull()) {
+            // Decoded at about the size of the thumbnail, not whole: the
+            // thumbnail stretches it into its box either way.
+            QSize natural;
+            const QImage img = loadPictureForBox(file, ThumbSize * devicePixelRatio(), &natural);
+            if (img.isNull()) {
                 caption->clear();
                 caption->show();
                 continue;
             }
-            if (pm.height() > pm.width())
+            if (natural.height() > natural.width())
                 pic->resize(twips(855), ThumbSize.height());
-            pic->setPixmap(pm);
+            pic->setPixmap(QPixmap::fromImage(img));
         }
         caption->setText(mediaName(r.pictureDescription(slot)));
         caption->show();

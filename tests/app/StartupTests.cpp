@@ -5,7 +5,9 @@
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ShellFixture.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
@@ -190,5 +192,40 @@ TEST_F(StartupTest, TipsOpenOverALockedMainWindowOnlyWhenTheSettingAsks)
         EXPECT_EQ(mainWindowLocked(), on);
         EXPECT_EQ(main->menuBar()->isEnabled(), !on);
     }
+}
+
+TEST_F(StartupTest, MainWindowShowsItsPicturesAsTheFilesAreWhenItOpens)
+{
+    auto bitmap = [](const QSize &size, const QColor &colour) {
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        img.save(&buffer, "BMP");
+        return bytes;
+    };
+    folder.write("settings.ini", "[Appearance]\r\nWallpaper=1\r\n");
+    // Pictures under the shipped names (bitmaps, recognised by their content).
+    folder.write("back.gif", bitmap({30, 20}, Qt::red));
+    folder.write("ICONS/Toolbar1/1.png", bitmap({32, 32}, Qt::red));
+    folder.write("ICONS/Menu/2.png", bitmap({16, 16}, Qt::green));
+    auto *intro = new Intro;
+    // Replaced while the splash is being shown.
+    folder.write("back.gif", bitmap({40, 24}, Qt::blue));
+    folder.write("ICONS/Toolbar1/1.png", bitmap({32, 32}, Qt::yellow));
+    ASSERT_TRUE(intro->load());
+    ASSERT_TRUE(QTest::qWaitFor([] { return lockableMainWindow() && lockableMainWindow()->isVisible(); }, 3000));
+    auto *main = qobject_cast<Main *>(lockableMainWindow());
+    ASSERT_NE(main, nullptr);
+
+    const QImage wallpaper = main->client()->wallpaper().toImage();
+    EXPECT_EQ(wallpaper.size(), QSize(40, 24));
+    EXPECT_EQ(wallpaper.pixelColor(5, 5), QColor(Qt::blue));
+    const QImage button = main->Button[1]->icon().pixmap(32, 32).toImage();
+    EXPECT_EQ(button.pixelColor(16, 16), QColor(Qt::yellow));
+    QAction *edit = main->findChild<QAction *>(QStringLiteral("vbEdit"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::green));
 }
 }

@@ -143,3 +143,59 @@ TEST(Images, APictureAboveTheReadersLimitIsReadScaledDownOrRefusedWithTheReason)
     }
 }
 }
+
+TEST(Images, PicturesForABoxCoverTheBoxAndKeepTheirNaturalSize)
+{
+    lvtest::TempProgramFolder folder;
+    auto picture = [](int w, int h, const char *format) {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        img.save(&buffer, format);
+        return bytes;
+    };
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QSize natural;
+        bool whole; // small pictures are read as they are
+    };
+    const Case cases[] = {
+        {"photo.jpg", picture(1600, 1200, "JPG"), {1600, 1200}, false},
+        {"tall.jpg", picture(600, 1800, "JPG"), {600, 1800}, false},
+        {"png-named.jpg", picture(900, 300, "PNG"), {900, 300}, false},
+        {"small-png-named.gif", picture(60, 40, "PNG"), {60, 40}, true},
+        {"narrow.bmp", picture(50, 400, "BMP"), {50, 400}, true},
+    };
+    const QSize box(89, 65);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write(c.name, c.bytes);
+        QSize natural;
+        const QImage img = loadPictureForBox(folder.file(c.name), box, &natural);
+        ASSERT_FALSE(img.isNull());
+        EXPECT_EQ(natural, c.natural);
+        if (c.whole) {
+            EXPECT_EQ(img.size(), c.natural);
+        } else {
+            EXPECT_GE(img.width(), box.width());
+            EXPECT_GE(img.height(), box.height());
+            EXPECT_LT(img.width(), c.natural.width());
+            // The shape is kept, to a pixel.
+            EXPECT_NEAR(double(img.width()) / img.height(), double(c.natural.width()) / c.natural.height(), 0.05);
+        }
+        const QColor middle = img.pixelColor(img.width() / 2, img.height() / 2);
+        EXPECT_LT(middle.red(), 24);
+        EXPECT_GT(middle.blue(), 230);
+    }
+    for (const char *name : {"missing.jpg", "garbage.jpg"}) {
+        SCOPED_TRACE(name);
+        if (QByteArray(name) == "garbage.jpg")
+            folder.write(name, "not a picture at all");
+        QSize natural(1, 1);
+        EXPECT_TRUE(loadPictureForBox(folder.file(name), box, &natural).isNull());
+        EXPECT_FALSE(natural.isValid());
+    }
+}
