@@ -5,6 +5,9 @@
 #include <QFile>
 
 #include <cerrno>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,8 +20,25 @@ static_assert(sizeof(LegacySongRecord) == LegacySongRecord::Size);
 namespace detail {
 bool holdsControlCharacters(const unsigned char *p, int size)
 {
-    for (int i = 0; i < size; ++i)
-        if (p[i] != 0 && p[i] < 0x20 && p[i] != '\t' && p[i] != '\r' && p[i] != '\n')
+    const auto isControl = [](unsigned char c) { return c != 0 && c < 0x20 && c != '\t' && c != '\r' && c != '\n'; };
+    int i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: most fields hold no byte below a blank, so
+    // a block is passed over after one comparison; a block that does is
+    // looked at byte by byte.
+    const __m128i flip = _mm_set1_epi8(char(0x80));
+    const __m128i blank = _mm_set1_epi8(char(0x20 ^ 0x80));
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        if (_mm_movemask_epi8(_mm_cmplt_epi8(_mm_xor_si128(v, flip), blank)) == 0)
+            continue;
+        for (int k = i; k < i + 16; ++k)
+            if (isControl(p[k]))
+                return true;
+    }
+#endif
+    for (; i < size; ++i)
+        if (isControl(p[i]))
             return true;
     return false;
 }

@@ -127,6 +127,21 @@ std::map<int, std::vector<ExportPlaceRow>> contestTables(const ExportRequest &r)
     return out;
 }
 
+// Appends the text with <, >, & and " escaped, as toHtmlEscaped writes them,
+// without a copy for the usual text that holds none of them.
+void appendHtml(QString &out, const QString &text)
+{
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '&': out += QLatin1String("&amp;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        default: out += c;
+        }
+    }
+}
+
 QString html(const QString &text)
 {
     return text.toHtmlEscaped();
@@ -176,7 +191,11 @@ QByteArray buildTextExport(const ExportRequest &r)
 QByteArray buildHtmlExport(const ExportRequest &r)
 {
     QString out;
-    const auto line = [&out](const QString &text) { out += text + Crlf; };
+    out.reserve(1 << 16);
+    const auto line = [&out](const QString &text) {
+        out += text;
+        out += Crlf;
+    };
     line(QStringLiteral("<html>"));
     line(QStringLiteral("<HEAD>"));
     line(QStringLiteral("<TITLE>") + html(r.title) + QStringLiteral("</TITLE>"));
@@ -195,7 +214,9 @@ QByteArray buildHtmlExport(const ExportRequest &r)
         shading = !shading;
     };
     const auto cell = [&](const QString &value) {
-        line(QStringLiteral("<TD class=\"value\">") + html(value) + QStringLiteral("</TD>"));
+        out += QLatin1String("<TD class=\"value\">");
+        appendHtml(out, value);
+        out += QLatin1String("</TD>\r\n");
     };
     const auto header = [&](const QString &name) {
         line(QStringLiteral("<TH class=\"header\">") + name + QStringLiteral("</TH>"));

@@ -88,16 +88,28 @@ public:
     QList<NumberedRecord<R>> entries(int *damaged = nullptr) const
     {
         QList<NumberedRecord<R>> out;
-        int bad = fileDamaged() ? 1 : 0;
-        for (qsizetype i = 0; i < count_; ++i) {
-            if (!isPossibleStoredYear(yearAt(i)) || (yearAt(i) != 0 && !isValid(i)))
-                ++bad;
-            else if (yearAt(i) != 0)
-                out.append({static_cast<int>(i + 1), at(i)});
-        }
+        const int bad = forEachEntry([&out](int number, const R &r) { out.append({number, r}); });
         if (damaged)
             *damaged = bad;
         return out;
+    }
+    // fn(int number, const R &record) for every entry in file order, the
+    // record read where it lies (no copy); returns the damaged count as
+    // entries() counts it.
+    template <class Fn>
+    int forEachEntry(Fn fn) const
+    {
+        int bad = fileDamaged() ? 1 : 0;
+        for (qsizetype i = 0; i < count_; ++i) {
+            const int year = yearAt(i);
+            if (year == 0)
+                continue;
+            if (!isPossibleStoredYear(year) || !isValid(i))
+                ++bad;
+            else
+                fn(static_cast<int>(i + 1), at(i));
+        }
+        return bad;
     }
 
 private:

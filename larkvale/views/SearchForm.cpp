@@ -112,14 +112,13 @@ void scanFile(const CountryRecords<R> &file, const SearchOptions &o, const QByte
                         ? fieldMatches(fromCp1252(field, FieldWidth), o.text, o.wholeWords, o.caseSensitive)
                         : bytesMatch(field, FieldWidth, needle, o.wholeWords, o.caseSensitive);
         }
-        if (!found)
+        // Once the list is full a match is no longer shown, so it is not judged.
+        if (!found || hits.size() >= size_t(limit))
             continue;
         if (!isPossibleStoredYear(year) || !file.isValid(n)) {
             bad = true;
             continue;
         }
-        if (hits.size() >= size_t(limit))
-            continue;
         hits.push_back({file.country(), year, r.title(), r.artist(), r.composer(), r.lyricist(), int(n + 1)});
     }
     if (bad && damaged)
