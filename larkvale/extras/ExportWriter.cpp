@@ -19,14 +19,12 @@ using EntryFields = std::array<QString, 5>;
 template <class R>
 bool readEntryFields(const QString &country, std::vector<EntryFields> &out)
 {
-    bool missing = false;
-    const auto entries = entriesOfCountry<R>(country, &missing);
-    out.reserve(size_t(entries.size()));
-    for (const auto &e : entries) {
-        const R &r = e.record;
+    const CountryRecords<R> file = CountryRecords<R>::read(country);
+    out.reserve(size_t(file.count()));
+    file.forEachEntry([&out](int, const R &r) {
         out.push_back({QString::number(r.year()), r.title(), r.artist(), r.composer(), r.lyricist()});
-    }
-    return !missing;
+    });
+    return file.exists();
 }
 
 // The valid entries of a country's entry file of the kind, in record order;
@@ -131,6 +129,13 @@ std::map<int, std::vector<ExportPlaceRow>> contestTables(const ExportRequest &r)
 // without a copy for the usual text that holds none of them.
 void appendHtml(QString &out, const QString &text)
 {
+    const auto special = [](QChar c) {
+        return c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('&') || c == QLatin1Char('"');
+    };
+    if (std::none_of(text.cbegin(), text.cend(), special)) {
+        out += text;
+        return;
+    }
     for (QChar c : text) {
         switch (c.unicode()) {
         case '<': out += QLatin1String("&lt;"); break;
