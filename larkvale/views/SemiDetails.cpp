@@ -386,16 +386,14 @@ void SemiDetails::ShowDetails()
 
     filling_ = true;
     clearEditor();
-    const QString path = semiSongsPath(country);
-    if (path.isEmpty() || !QFileInfo(path).isFile() || recordNo < 1) {
+    // The record as it is now; one that became damaged since the list was
+    // built is not shown.
+    const CountrySemiSongs file = CountrySemiSongs::read(country);
+    if (recordNo < 1 || recordNo > file.count() || file.yearAt(recordNo - 1) == 0 || !file.isValid(recordNo - 1)) {
         filling_ = false;
         return;
     }
-    const SemiSongRecord rec = SemiSongFile::read(path, recordNo);
-    if (rec.year() == 0) {
-        filling_ = false;
-        return;
-    }
+    const SemiSongRecord rec = file.at(recordNo - 1);
     vbTitleb->setText(rec.title());
     vbArtistb->setText(rec.artist());
     vbComposerb->setText(rec.composer());
