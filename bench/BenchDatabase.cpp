@@ -93,7 +93,12 @@ const QStringList &sharedDatabase()
 {
     static QTemporaryDir dir;
     static const QStringList names = [] {
-        const QStringList n = generateDatabase(dir.path());
+        // LV_BENCH_COUNTRIES=600 runs every case on the ten times larger
+        // database, to see that the times grow no faster than the data.
+        DatabaseShape shape;
+        if (const int n = qEnvironmentVariableIntValue("LV_BENCH_COUNTRIES"); n > 0)
+            shape.countries = n;
+        const QStringList n = generateDatabase(dir.path(), shape);
         lv::ProgramFolder::set(dir.path());
         return n;
     }();

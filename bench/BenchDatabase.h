@@ -19,7 +19,8 @@ struct DatabaseShape {
 QStringList generateDatabase(const QString &folder, const DatabaseShape &shape = {});
 
 // The database that every benchmark of one run shares: generated once in a
-// temporary folder, which ProgramFolder then points at. Returns the names.
+// temporary folder, which ProgramFolder then points at (60 countries, or
+// as many as LV_BENCH_COUNTRIES says). Returns the names.
 const QStringList &sharedDatabase();
 
 } // namespace lvbench

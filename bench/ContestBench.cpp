@@ -1,19 +1,22 @@
-// The table of one contest year: the scan of every country's songs.lv2 and
-// the placement, against reading the same files' bytes raw in the same run
-// (counter "ratio", target <= 2); the same for the semi-final table.
+// The table of one contest year as the contest window builds it (the model's
+// final of the year: every country's songs.lv2 read once, the year's records
+// judged and placed), against reading the same files' bytes raw in the same
+// run (goal: ratio <= 1.5); the same for the semi-final table (goal <= 1.5).
 #include "bench/BenchDatabase.h"
 #include "bench/RawReadRatio.h"
 #include "database/CountryList.h"
 #include "database/EntryFiles.h"
-#include "larkvale/views/ContestTable.h"
+#include "larkvale/model/ContestTable.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-int buildTable(int year)
+constexpr double ContestGoal = 1.5;
+constexpr double SemiFinalGoal = 1.5;
+
+int filledRows(const lv::ContestTable &t)
 {
-    const lv::ContestTable t = lv::buildContestTable(year, lv::scanSongFiles(year, lv::readCountryLines()));
     int filled = 0;
     for (const lv::ContestRow &r : t.rows)
         filled += !r.isFree();
@@ -27,10 +30,13 @@ void BuildContestTable(benchmark::State &state)
     for (const QString &c : lvbench::sharedDatabase())
         paths << lv::songsPath(c);
     int rows = 0;
-    lvbench::timeAgainstRawRead(state, paths, [&] {
-        rows = buildTable(year);
-        benchmark::DoNotOptimize(rows);
-    });
+    lvbench::timeAgainstRawRead(
+        state, paths,
+        [&] {
+            rows = filledRows(lv::finalOfYear(year, lv::readCountryLines()).table);
+            benchmark::DoNotOptimize(rows);
+        },
+        ContestGoal);
     state.counters["rows"] = rows;
 }
 BENCHMARK(BuildContestTable)->Arg(2005)->Arg(1956)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -43,12 +49,14 @@ void BuildSemiFinalTable(benchmark::State &state)
     for (const QString &c : lvbench::sharedDatabase())
         paths << lv::semiSongsPath(c);
     int rows = 0;
-    lvbench::timeAgainstRawRead(state, paths, [&] {
-        rows = static_cast<int>(
-            lv::buildSemiFinalTable(lv::scanSemiSongFiles(year, lv::readCountryLines())).rows.size());
-        benchmark::DoNotOptimize(rows);
-    });
+    lvbench::timeAgainstRawRead(
+        state, paths,
+        [&] {
+            rows = filledRows(lv::semiFinalOfYear(year, lv::readCountryLines()).table);
+            benchmark::DoNotOptimize(rows);
+        },
+        SemiFinalGoal);
     state.counters["rows"] = rows;
 }
-BENCHMARK(BuildSemiFinalTable)->Arg(2005)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildSemiFinalTable)->Arg(2005)->Arg(2011)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace

@@ -1,9 +1,11 @@
-// Reading the database: every record of every country, against reading the
-// same files' bytes raw in the same run (counter "ratio", target <= 1.5).
+// Reading the database as the model reads it: every record of every country
+// once, each entry judged (the damaged-record rule), against reading the
+// same files' bytes raw in the same run (goal: ratio <= 1.2).
 #include "bench/BenchDatabase.h"
 #include "bench/RawReadRatio.h"
 #include "database/EntryFiles.h"
 #include "database/RecordFile.h"
+#include "larkvale/model/CountryRecords.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -19,10 +21,8 @@ qint64 readRecords(const QStringList &countries)
 {
     qint64 entries = 0;
     for (const QString &c : countries) {
-        for (const lv::SongRecord &r : lv::SongFile::readAll(lv::songsPath(c)))
-            entries += !r.isEmpty();
-        for (const lv::SemiSongRecord &r : lv::SemiSongFile::readAll(lv::semiSongsPath(c)))
-            entries += !r.isEmpty();
+        lv::CountrySongs::read(c).forEachEntry([&entries](int, const lv::SongRecord &) { ++entries; });
+        lv::CountrySemiSongs::read(c).forEachEntry([&entries](int, const lv::SemiSongRecord &) { ++entries; });
     }
     return entries;
 }
@@ -50,7 +50,9 @@ void ReadEveryRecord(benchmark::State &state)
     }
     state.counters["entries"] = static_cast<double>(entries);
     state.counters["raw_ms"] = benchmark::Counter(rawSeconds * 1e3 / state.iterations());
-    state.counters["ratio"] = rawSeconds > 0 ? recordSeconds / rawSeconds : 0;
+    const double ratio = rawSeconds > 0 ? recordSeconds / rawSeconds : 0;
+    state.counters["ratio"] = ratio;
+    lvbench::judgeAgainstGoal(state, ratio, 1.2, "ratio");
 }
 BENCHMARK(ReadEveryRecord)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace

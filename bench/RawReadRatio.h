@@ -2,12 +2,15 @@
 // Timing a piece of work against reading the same files' bytes raw in the
 // same run: each iteration reads the files raw, then runs the work; the
 // iteration time is the work's, and the counters give the raw time per
-// iteration ("raw_ms") and the ratio of the two ("ratio").
+// iteration ("raw_ms"), the ratio of the two ("ratio") and the goal of the
+// ratio ("goal"); the label says "ok" or "FAIL" against the goal.
 #include <QFile>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <string>
 
 namespace lvbench {
 
@@ -22,8 +25,17 @@ inline qint64 readRaw(const QStringList &paths)
     return bytes;
 }
 
+// Puts the goal beside a measured value and says whether it was met.
+inline void judgeAgainstGoal(benchmark::State &state, double value, double goal, const char *what)
+{
+    state.counters["goal"] = goal;
+    char text[96];
+    std::snprintf(text, sizeof text, "%s %.2f, goal <= %.2f: %s", what, value, goal, value <= goal ? "ok" : "FAIL");
+    state.SetLabel(text);
+}
+
 template <class Work>
-void timeAgainstRawRead(benchmark::State &state, const QStringList &paths, Work work)
+void timeAgainstRawRead(benchmark::State &state, const QStringList &paths, Work work, double goal = 0)
 {
     using Clock = std::chrono::steady_clock;
     double rawSeconds = 0, workSeconds = 0;
@@ -39,7 +51,10 @@ void timeAgainstRawRead(benchmark::State &state, const QStringList &paths, Work 
         state.SetIterationTime(s);
     }
     state.counters["raw_ms"] = benchmark::Counter(rawSeconds * 1e3 / state.iterations());
-    state.counters["ratio"] = rawSeconds > 0 ? workSeconds / rawSeconds : 0;
+    const double ratio = rawSeconds > 0 ? workSeconds / rawSeconds : 0;
+    state.counters["ratio"] = ratio;
+    if (goal > 0)
+        judgeAgainstGoal(state, ratio, goal, "ratio");
 }
 
 } // namespace lvbench

@@ -1,7 +1,7 @@
 // The general statistics of the large database: one pass over the country
 // list and every country's entry files, against reading the same files'
-// bytes raw in the same run (counter "ratio", target <= 3). A chart series
-// of one country is timed too.
+// bytes raw in the same run (goal: ratio <= 3). A chart series of one
+// country is timed too.
 #include "bench/BenchDatabase.h"
 #include "bench/RawReadRatio.h"
 #include "database/CountryList.h"
@@ -22,11 +22,14 @@ void GeneralStatistics(benchmark::State &state)
         paths << lv::songsPath(c) << lv::semiSongsPath(c);
     const int year = QDate::currentDate().year();
     qsizetype rows = 0;
-    lvbench::timeAgainstRawRead(state, paths, [&] {
-        const lv::GeneralStatisticsFigures f = lv::computeGeneralStatistics(lv::readCountryLines(), year);
-        rows = f.totalPoints.size();
-        benchmark::DoNotOptimize(rows);
-    });
+    lvbench::timeAgainstRawRead(
+        state, paths,
+        [&] {
+            const lv::GeneralStatisticsFigures f = lv::computeGeneralStatistics(lv::readCountryLines(), year);
+            rows = f.totalPoints.size();
+            benchmark::DoNotOptimize(rows);
+        },
+        3.0);
     state.counters["countries"] = static_cast<double>(rows);
 }
 BENCHMARK(GeneralStatistics)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -4,6 +4,14 @@
 
 #include <QFile>
 
+#include <cerrno>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace lv {
 static_assert(sizeof(SongRecord) == SongRecord::Size);
 static_assert(sizeof(SemiSongRecord) == SemiSongRecord::Size);
@@ -12,8 +20,25 @@ static_assert(sizeof(LegacySongRecord) == LegacySongRecord::Size);
 namespace detail {
 bool holdsControlCharacters(const unsigned char *p, int size)
 {
-    for (int i = 0; i < size; ++i)
-        if (p[i] != 0 && p[i] < 0x20 && p[i] != '\t' && p[i] != '\r' && p[i] != '\n')
+    const auto isControl = [](unsigned char c) { return c != 0 && c < 0x20 && c != '\t' && c != '\r' && c != '\n'; };
+    int i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: most fields hold no byte below a blank, so
+    // a block is passed over after one comparison; a block that does is
+    // looked at byte by byte.
+    const __m128i flip = _mm_set1_epi8(char(0x80));
+    const __m128i blank = _mm_set1_epi8(char(0x20 ^ 0x80));
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        if (_mm_movemask_epi8(_mm_cmplt_epi8(_mm_xor_si128(v, flip), blank)) == 0)
+            continue;
+        for (int k = i; k < i + 16; ++k)
+            if (isControl(p[k]))
+                return true;
+    }
+#endif
+    for (; i < size; ++i)
+        if (isControl(p[i]))
             return true;
     return false;
 }
@@ -27,28 +52,68 @@ QByteArray readWholeFile(const QString &path, bool *missing)
     return open ? f.readAll() : QByteArray();
 }
 
-bool readWholeRecords(const QString &path, int recordSize, qsizetype *count, const std::function<char *(qsizetype)> &storage)
+RecordFileState openRecordFile(const QString &path, int recordSize, int *fd, qint64 *size)
 {
-    *count = 0;
-    QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 size = f.size();
-    const qint64 n = (size + recordSize - 1) / recordSize;
-    if (n == 0)
-        return true;
-    char *dst = storage(n);
-    const qint64 want = size;
+    *fd = -1;
+    *size = 0;
+    if (path.isEmpty())
+        return RecordFileState::Missing;
+    // Non-blocking, so that a FIFO never makes the reader wait for a writer.
+    const int d = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (d < 0)
+        return errno == ENXIO ? RecordFileState::Unusable : RecordFileState::Missing;
+    struct stat st {};
+    if (::fstat(d, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MaxRecordsPerFile * recordSize) {
+        ::close(d);
+        return RecordFileState::Unusable;
+    }
+    *fd = d;
+    *size = st.st_size;
+    return st.st_size % recordSize == 0 ? RecordFileState::Whole : RecordFileState::Partial;
+}
+
+qint64 readFully(int fd, char *dst, qint64 size)
+{
     qint64 got = 0;
-    while (got < want) {
-        const qint64 r = f.read(dst + got, want - got);
+    while (got < size) {
+        const ssize_t r = ::read(fd, dst + got, static_cast<size_t>(size - got));
+        if (r < 0 && errno == EINTR)
+            continue;
         if (r <= 0)
             break;
         got += r;
     }
-    // A file that shrank while being read: the records not read stay empty.
-    *count = n;
-    return true;
+    return got;
+}
+
+bool seekTo(int fd, qint64 offset)
+{
+    return ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+
+void closeFile(int fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+RecordFileState readWholeRecords(const QString &path, int recordSize, qsizetype *count,
+                                 const std::function<char *(qsizetype)> &storage)
+{
+    *count = 0;
+    int fd = -1;
+    qint64 size = 0;
+    const RecordFileState state = openRecordFile(path, recordSize, &fd, &size);
+    if (fd < 0)
+        return state;
+    const qint64 n = (size + recordSize - 1) / recordSize;
+    if (n > 0) {
+        // A file that shrank while being read: the records not read stay empty.
+        readFully(fd, storage(n), size);
+        *count = n;
+    }
+    closeFile(fd);
+    return state;
 }
 
 FileResult writeBytesAt(const QString &path, qint64 offset, const char *data, qint64 size)

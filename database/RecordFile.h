@@ -20,6 +20,17 @@
 
 namespace lv {
 
+// The most records an entries file can hold: record numbers are 16-bit.
+constexpr qint64 MaxRecordsPerFile = 32767;
+
+// What a reader found at an entries file's path.
+enum class RecordFileState {
+    Missing,  // no such file (or it cannot be opened)
+    Whole,    // a regular file of whole records
+    Partial,  // a regular file whose last record is cut short
+    Unusable, // not a regular file, or larger than MaxRecordsPerFile records
+};
+
 // One record together with its number in the file.
 template <class R>
 struct NumberedRecord {
@@ -31,11 +42,21 @@ namespace detail {
 // Reads a whole file in one read. *missing is set when it does not exist
 // (or cannot be opened); an empty array is returned then.
 QByteArray readWholeFile(const QString &path, bool *missing);
+// Opens an entries file for reading without blocking: a regular file of at
+// most MaxRecordsPerFile records of recordSize bytes gives Whole or Partial
+// and *fd (to be closed by the caller) and *size; anything else gives
+// Missing or Unusable and no descriptor.
+RecordFileState openRecordFile(const QString &path, int recordSize, int *fd, qint64 *size);
+// Reads up to size bytes of an open descriptor into dst; the bytes read (a
+// file that shrank meanwhile gives fewer).
+qint64 readFully(int fd, char *dst, qint64 size);
+bool seekTo(int fd, qint64 offset);
+void closeFile(int fd);
 // Reads the records of a file straight into the memory that storage(n) gives
 // for n zeroed records (a short last record keeps its zeros after its bytes).
-// False when the file is missing.
-bool readWholeRecords(const QString &path, int recordSize, qsizetype *count,
-                      const std::function<char *(qsizetype)> &storage);
+// The state tells what was found; only Whole and Partial call storage.
+RecordFileState readWholeRecords(const QString &path, int recordSize, qsizetype *count,
+                                 const std::function<char *(qsizetype)> &storage);
 // Writes size bytes at offset; a file shorter than offset is first extended
 // with zeros.
 FileResult writeBytesAt(const QString &path, qint64 offset, const char *data, qint64 size);
@@ -49,16 +70,21 @@ public:
     // Every record of the file, record 1 first, in one read (a short last
     // record padded with zeros). A missing file gives no records and sets
     // *missing.
-    static QList<R> readAll(const QString &path, bool *missing = nullptr)
+    // *missing is set when it does not exist; an unusable file (not a
+    // regular file, or too large) gives no records and is not missing; *state
+    // tells which.
+    static QList<R> readAll(const QString &path, bool *missing = nullptr, RecordFileState *state = nullptr)
     {
         QList<R> out;
         qsizetype n = 0;
-        const bool found = detail::readWholeRecords(path, RecordSize, &n, [&out](qsizetype count) {
+        const RecordFileState found = detail::readWholeRecords(path, RecordSize, &n, [&out](qsizetype count) {
             out.resize(count);
             return reinterpret_cast<char *>(out.data());
         });
         if (missing)
-            *missing = !found;
+            *missing = found == RecordFileState::Missing;
+        if (state)
+            *state = found;
         return out;
     }
     // The records held in a file's bytes (a short last record padded with zeros).
@@ -73,10 +99,20 @@ public:
         return out;
     }
     // The entries (records whose Year is not 0) with their record numbers.
-    // Damaged records (isDamagedRecord) are left out and counted in *damaged.
+    // Damaged records (isDamagedRecord) are left out and counted in *damaged;
+    // a last record cut short and an unusable file count as one damaged
+    // record each.
     static QList<NumberedRecord<R>> entries(const QString &path, bool *missing = nullptr, int *damaged = nullptr)
     {
-        return entriesOf(readAll(path, missing), damaged);
+        RecordFileState state = RecordFileState::Missing;
+        QList<R> records = readAll(path, missing, &state);
+        const bool cut = state == RecordFileState::Partial || state == RecordFileState::Unusable;
+        if (state == RecordFileState::Partial)
+            records.removeLast();
+        QList<NumberedRecord<R>> out = entriesOf(records, damaged);
+        if (damaged && cut)
+            ++*damaged;
+        return out;
     }
     static QList<NumberedRecord<R>> entriesOf(const QList<R> &records, int *damaged = nullptr)
     {
@@ -96,13 +132,19 @@ public:
     // an empty record; a short last record is padded with zeros.
     static R read(const QString &path, int n)
     {
-        if (n < 1)
+        if (n < 1 || n > MaxRecordsPerFile)
             return R();
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly) || !f.seek(qint64(n - 1) * RecordSize))
+        int fd = -1;
+        qint64 size = 0;
+        const RecordFileState state = detail::openRecordFile(path, RecordSize, &fd, &size);
+        if (state != RecordFileState::Whole && state != RecordFileState::Partial)
             return R();
-        const QByteArray b = f.read(RecordSize);
-        return fromRaw(b.constData(), b.size());
+        R r;
+        const qint64 at = qint64(n - 1) * RecordSize;
+        if (at < size && detail::seekTo(fd, at))
+            detail::readFully(fd, reinterpret_cast<char *>(r.data()), std::min<qint64>(RecordSize, size - at));
+        detail::closeFile(fd);
+        return r;
     }
     // The number of records in the file, a short last one included (0 when
     // missing).

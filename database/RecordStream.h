@@ -5,43 +5,43 @@
 // that record, padded with zeros (as RecordFile reads it).
 #include "database/RecordFile.h"
 
-#include <QFile>
-
 #include <vector>
 
 namespace lv {
 
 // fn(const R &record, int number) is called for every record in file order;
-// returning false stops the walk. Returns false when the file is missing or
-// cannot be opened (fn is then never called).
+// returning false stops the walk. Returns false when the file is missing,
+// cannot be opened or is unusable (not a regular file, or larger than the
+// format allows; fn is then never called).
 template <class R, class Fn>
 bool forEachRecord(const QString &path, Fn fn)
 {
     constexpr int Size = R::Size;
     constexpr qint64 BlockRecords = 64;
-    QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
+    int fd = -1;
+    qint64 left = 0;
+    detail::openRecordFile(path, Size, &fd, &left);
+    if (fd < 0)
         return false;
     std::vector<char> block(static_cast<size_t>(Size * BlockRecords));
     int number = 0;
-    for (;;) {
-        qint64 got = 0;
-        while (got < qint64(block.size())) {
-            const qint64 r = f.read(block.data() + got, qint64(block.size()) - got);
-            if (r <= 0)
-                break;
-            got += r;
-        }
-        if (got == 0)
-            return true;
+    while (left > 0) {
+        const qint64 got = detail::readFully(fd, block.data(), std::min<qint64>(left, qint64(block.size())));
+        if (got <= 0)
+            break;
+        left -= got;
         for (qint64 off = 0; off < got; off += Size) {
             const R record = RecordFile<R>::fromRaw(block.data() + off, std::min<qint64>(Size, got - off));
-            if (!fn(record, ++number))
+            if (!fn(record, ++number)) {
+                detail::closeFile(fd);
                 return true;
+            }
         }
-        if (got < qint64(block.size()))
-            return true;
+        if (got < std::min<qint64>(left + got, qint64(block.size())))
+            break;
     }
+    detail::closeFile(fd);
+    return true;
 }
 
 } // namespace lv

@@ -1,7 +1,6 @@
 #include "larkvale/extras/ChartData.h"
 
-#include "database/EntryFiles.h"
-#include "database/RecordStream.h"
+#include "larkvale/model/CountryRecords.h"
 
 namespace lv {
 
@@ -22,22 +21,25 @@ QList<double> chartValues(const QString &country, ChartMode mode, int currentYea
     int year = FirstChartedYear;
     // A missing file (or a name that is no country name) leaves every year
     // absent.
-    forEachRecord<SongRecord>(songsPath(country), [&](const SongRecord &r, int) {
+    // The country's entries: damaged records are never charted.
+    for (const auto &entry : entriesOfCountry<SongRecord>(country)) {
+        const SongRecord &r = entry.record;
         const int y = r.year();
-        // Empty records, the 1956 pair and records below the year being
-        // filled are passed over without using up a year.
-        if (y == 0 || y < year)
-            return true;
+        // The 1956 pair and records below the year being filled are passed
+        // over without using up a year.
+        if (y < year)
+            continue;
         if (y > currentYear)
-            return false;
+            break;
         year = y + 1;
         if (mode == ChartMode::Points) {
             values[y - FirstChartedYear] = r.points();
         } else if (r.place() != 0 && r.place() != PlaceNotPlaced) {
             values[y - FirstChartedYear] = -double(r.place());
         }
-        return year <= currentYear;
-    });
+        if (year > currentYear)
+            break;
+    }
     return values;
 }
 

@@ -1,119 +1,46 @@
 #include "larkvale/extras/ExportWriter.h"
 
 #include "database/CountryList.h"
-#include "database/CountryName.h"
 #include "database/Cp1252.h"
-#include "database/EntryFiles.h"
-#include "database/RecordFile.h"
-#include "larkvale/views/ContestTable.h"
+#include "larkvale/model/ContestTable.h"
+#include "larkvale/model/CountryRecords.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
-#include <type_traits>
 
 namespace lv {
 namespace {
 
-constexpr int ExportRowCount = 40;
-
-// The fields of an entry that the export writes; both kinds of record have them.
-struct ExportEntry {
-    int recordNo = 0;
-    SongRecord song; // finals only: the 1956 table places whole records
-    int year = 0;
-    QString title, artist, composer, lyricist;
-    int points = 0;
-    int place = 0;
-};
+// The fields of an entry that the export writes by country: Year, Song
+// Title, Artist, Composer, Lyricist.
+using EntryFields = std::array<QString, 5>;
 
 template <class R>
-std::vector<ExportEntry> entriesOf(const QList<R> &records)
+bool readEntryFields(const QString &country, std::vector<EntryFields> &out)
 {
-    std::vector<ExportEntry> out;
-    out.reserve(records.size());
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const R &r = records[i];
-        ExportEntry e{int(i + 1), {}, r.year(), r.title(), r.artist(), r.composer(), r.lyricist(), r.points(),
-                      r.place()};
-        if constexpr (std::is_same_v<R, SongRecord>)
-            e.song = r;
-        out.push_back(std::move(e));
-    }
-    return out;
+    const CountryRecords<R> file = CountryRecords<R>::read(country);
+    out.reserve(size_t(file.count()));
+    file.forEachEntry([&out](int, const R &r) {
+        out.push_back({QString::number(r.year()), r.title(), r.artist(), r.composer(), r.lyricist()});
+    });
+    return file.exists();
 }
 
-// Every record of a country's entry file of the kind, in record order (empty
-// ones included, so the 1956 pair rule sees what follows a 1955 record);
+// The valid entries of a country's entry file of the kind, in record order;
 // false when the country has no such file.
-bool readEntries(const QString &country, bool finals, std::vector<ExportEntry> &out)
+bool readEntries(const QString &country, bool finals, std::vector<EntryFields> &out)
 {
-    if (!isPlainCountryName(country))
-        return false;
-    bool missing = false;
-    if (finals)
-        out = entriesOf(SongFile::readAll(songsPath(country), &missing));
-    else
-        out = entriesOf(SemiSongFile::readAll(semiSongsPath(country), &missing));
-    return !missing;
+    return finals ? readEntryFields<SongRecord>(country, out) : readEntryFields<SemiSongRecord>(country, out);
 }
 
-struct CountryEntries {
-    QString country;
-    std::vector<ExportEntry> entries;
-};
-
-std::vector<CountryEntries> readCountries(const QStringList &countries, bool finals)
+std::vector<ExportPlaceRow> placeRows(const ContestTable &table)
 {
-    std::vector<CountryEntries> out;
-    for (const QString &country : countries) {
-        CountryEntries c{country, {}};
-        if (readEntries(country, finals, c.entries))
-            out.push_back(std::move(c));
-    }
-    return out;
-}
-
-// The export's table: 40 rows with bare labels, built by the contest
-// window's placement. 1956 places each country's pair with "Refrain" first
-// and the other songs unranked ("-").
-std::vector<ExportPlaceRow> placeRows(int year, bool finals, const std::vector<CountryEntries> &countries)
-{
-    ContestTable table;
-    if (finals && year == FirstContestYear) {
-        std::vector<ScannedCountry> scanned;
-        for (const CountryEntries &c : countries) {
-            ScannedCountry sc{c.country, {}};
-            for (const ExportEntry &e : c.entries)
-                sc.records.push_back({e.recordNo, e.song});
-            scanned.push_back(std::move(sc));
-        }
-        table = buildContestTable(year, scanned);
-    } else {
-        std::vector<PlacedEntry> entries;
-        for (const CountryEntries &c : countries)
-            for (const ExportEntry &e : c.entries)
-                if (e.year == year && e.year != 0) {
-                    PlacedEntry p;
-                    p.place = e.place;
-                    p.row.country = c.country;
-                    p.row.recordNo = e.recordNo;
-                    p.row.storedYear = e.year;
-                    p.row.title = e.title.trimmed();
-                    p.row.artist = e.artist.trimmed();
-                    p.row.points = e.points;
-                    entries.push_back(std::move(p));
-                }
-        table = placeByPlace(entries, TableShape{ExportRowCount, false, true});
-    }
     std::vector<ExportPlaceRow> rows;
-    for (const ContestRow &row : table.rows) {
-        if (row.isFree())
-            continue;
-        QString label = row.label;
-        if (label.endsWith(QLatin1Char(')')))
-            label.chop(1);
-        rows.push_back({label, row.country, row.title.trimmed(), row.artist.trimmed(), row.points});
-    }
+    rows.reserve(table.rows.size());
+    for (const ContestRow &row : table.rows)
+        rows.push_back({placeLabel(row, PlaceStyle::Bare), row.country, row.title.trimmed(), row.artist.trimmed(),
+                        row.points});
     return rows;
 }
 
@@ -167,11 +94,11 @@ QString formatLine(const QStringList &fields, const std::vector<int> &widths, co
     return line;
 }
 
-QString entryLine(const ExportEntry &e, const ExportRequest &r)
+QString entryLine(const EntryFields &e, const ExportRequest &r)
 {
     // "S": two blanks after the year, 50 columns for the texts.
     static const std::vector<int> widths{-1, 50, 50, 50};
-    QStringList fields{QString::number(e.year), e.title, e.artist, e.composer, e.lyricist};
+    QStringList fields{e[0], e[1], e[2], e[3], e[4]};
     if (r.delimiter == QLatin1String("S")) {
         QString line = qualified(fields[0], r.qualifier) + blanks(2);
         fields.removeFirst();
@@ -189,14 +116,35 @@ QString placeLine(const ExportPlaceRow &row, const ExportRequest &r)
 // The contest years of the request with their tables, each entry file read once.
 std::map<int, std::vector<ExportPlaceRow>> contestTables(const ExportRequest &r)
 {
+    QList<int> years;
+    for (const QString &y : r.years)
+        years.append(y.trimmed().toInt());
     std::map<int, std::vector<ExportPlaceRow>> out;
-    const std::vector<CountryEntries> all = readCountries(readCountryLines(), r.finals);
-    for (const QString &y : r.years) {
-        const int year = y.trimmed().toInt();
-        if (!out.count(year))
-            out[year] = placeRows(year, r.finals, all);
-    }
+    for (const auto &[year, table] : exportContestTables(years, r.finals, readCountryLines()))
+        out[year] = placeRows(table);
     return out;
+}
+
+// Appends the text with <, >, & and " escaped, as toHtmlEscaped writes them,
+// without a copy for the usual text that holds none of them.
+void appendHtml(QString &out, const QString &text)
+{
+    const auto special = [](QChar c) {
+        return c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('&') || c == QLatin1Char('"');
+    };
+    if (std::none_of(text.cbegin(), text.cend(), special)) {
+        out += text;
+        return;
+    }
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '&': out += QLatin1String("&amp;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        default: out += c;
+        }
+    }
 }
 
 QString html(const QString &text)
@@ -208,7 +156,7 @@ QString html(const QString &text)
 
 std::vector<ExportPlaceRow> exportPlaceRows(int year, bool finals, const QStringList &countries)
 {
-    return placeRows(year, finals, readCountries(countries, finals));
+    return placeRows(exportContestTables({year}, finals, countries).at(year));
 }
 
 QString createdByLine(const QDateTime &at, const QLocale &locale)
@@ -226,13 +174,12 @@ QByteArray buildTextExport(const ExportRequest &r)
     out += r.title + Crlf + QString(r.title.size(), QLatin1Char('-')) + Crlf;
     if (r.byCountry) {
         for (const QString &country : r.countries) {
-            std::vector<ExportEntry> entries;
+            std::vector<EntryFields> entries;
             if (!readEntries(country, r.finals, entries))
                 continue;
             out += Crlf + country + Crlf + QString(country.size(), QLatin1Char('-')) + Crlf;
-            for (const ExportEntry &e : entries)
-                if (e.year != 0)
-                    out += entryLine(e, r) + Crlf;
+            for (const EntryFields &e : entries)
+                out += entryLine(e, r) + Crlf;
         }
     } else {
         const auto tables = contestTables(r);
@@ -249,7 +196,11 @@ QByteArray buildTextExport(const ExportRequest &r)
 QByteArray buildHtmlExport(const ExportRequest &r)
 {
     QString out;
-    const auto line = [&out](const QString &text) { out += text + Crlf; };
+    out.reserve(1 << 16);
+    const auto line = [&out](const QString &text) {
+        out += text;
+        out += Crlf;
+    };
     line(QStringLiteral("<html>"));
     line(QStringLiteral("<HEAD>"));
     line(QStringLiteral("<TITLE>") + html(r.title) + QStringLiteral("</TITLE>"));
@@ -268,7 +219,9 @@ QByteArray buildHtmlExport(const ExportRequest &r)
         shading = !shading;
     };
     const auto cell = [&](const QString &value) {
-        line(QStringLiteral("<TD class=\"value\">") + html(value) + QStringLiteral("</TD>"));
+        out += QLatin1String("<TD class=\"value\">");
+        appendHtml(out, value);
+        out += QLatin1String("</TD>\r\n");
     };
     const auto header = [&](const QString &name) {
         line(QStringLiteral("<TH class=\"header\">") + name + QStringLiteral("</TH>"));
@@ -282,17 +235,15 @@ QByteArray buildHtmlExport(const ExportRequest &r)
 
     if (r.byCountry) {
         for (const QString &country : r.countries) {
-            std::vector<ExportEntry> entries;
+            std::vector<EntryFields> entries;
             if (!readEntries(country, r.finals, entries))
                 continue;
             tableStart(country);
             for (const char *name : {"Year", "Song Title", "Artist", "Composer", "Lyricist"})
                 header(QString::fromLatin1(name));
-            for (const ExportEntry &e : entries) {
-                if (e.year == 0)
-                    continue;
+            for (const EntryFields &e : entries) {
                 rowOpening();
-                for (const QString &v : {QString::number(e.year), e.title, e.artist, e.composer, e.lyricist})
+                for (const QString &v : e)
                     cell(v);
             }
             line(QStringLiteral("</table>"));

@@ -3,7 +3,8 @@
 #include "database/CountryList.h"
 #include "database/EntryFiles.h"
 #include "database/ProgramFolder.h"
-#include "database/RecordStream.h"
+#include "larkvale/model/ContestTable.h"
+#include "larkvale/model/CountryRecords.h"
 
 #include <QDir>
 #include <QLocale>
@@ -111,6 +112,59 @@ private:
     std::array<int, 100> counts_;
 };
 
+// Participants per semi-final: a year with two semi-finals stores both in
+// the same files, their places running from 1 in each; such a year's count
+// is split into its two semi-finals (the larger one holds every place once,
+// the other the rest), so that no figure presents both as one.
+class SemiFinalTable {
+public:
+    SemiFinalTable(int currentYear) : last_(std::min(FirstSemiFinalYear + 99, currentYear)) {}
+    void add(int year, int place)
+    {
+        if (year < FirstSemiFinalYear || year > last_)
+            return;
+        Year &y = years_[size_t(year - FirstSemiFinalYear)];
+        ++y.entries;
+        if (place != 0 && place != PlaceNotPlaced && ++y.places[size_t(place)] == 2)
+            y.repeated = true;
+    }
+    void labels(QString *most, QString *least) const
+    {
+        ExtremeLabel hi(true), lo(false);
+        for (size_t i = 0; i < years_.size(); ++i) {
+            const Year &y = years_[i];
+            if (y.entries == 0)
+                continue;
+            const int year = FirstSemiFinalYear + int(i);
+            const QString name = QString::number(year);
+            QList<int> counts{y.entries};
+            if (holdsTwoSemiFinals(year) && y.repeated) {
+                int first = 0;
+                for (int c : y.places)
+                    first += c > 0;
+                counts = {first, y.entries - first};
+            }
+            for (int c : counts) {
+                if (c == 0)
+                    continue;
+                hi.offer(c, name);
+                lo.offer(c, name);
+            }
+        }
+        *most = hi.text();
+        *least = lo.text();
+    }
+
+private:
+    struct Year {
+        int entries = 0;
+        bool repeated = false;
+        std::array<int, 256> places{};
+    };
+    int last_;
+    std::array<Year, 100> years_{};
+};
+
 bool isWithoutSemiFinals(const QString &country)
 {
     // These four countries go straight to the final.
@@ -171,30 +225,36 @@ GeneralStatisticsFigures computeGeneralStatistics(const QStringList &lines, int 
 
     BestPoints best, semiBest;
     ExtremeLabel leastEntries(false);
-    YearTable finals(Year1956FirstEntry, currentYear), semis(FirstSemiFinalYear, currentYear);
+    YearTable finals(Year1956FirstEntry, currentYear);
+    SemiFinalTable semis(currentYear);
     ExtremeLabel semiMostPartic(true), semiLeastPartic(false), semiMostQual(true), semiLeastQual(false);
 
     for (const QString &country : lines) {
         if (step)
             step();
-        const QString semiPath = semiSongsPath(country);
-        const QString songPath = songsPath(country);
+        // Every record of both files, once; a damaged record is neither
+        // counted nor shown.
+        const CountrySemiSongs semiFile = CountrySemiSongs::read(country);
+        const CountrySongs songFile = CountrySongs::read(country);
 
         // Semi-final entries: media of every record, figures of the entries.
         int semiEntries = 0, qualified = 0;
-        const bool hasSemi = forEachRecord<SemiSongRecord>(semiPath, [&](const SemiSongRecord &r, int) {
+        const bool hasSemi = semiFile.exists();
+        for (qsizetype n = 0; n < semiFile.count(); ++n) {
+            if (!isPossibleStoredYear(semiFile.yearAt(n)) || !semiFile.isValid(n))
+                continue;
+            const SemiSongRecord &r = semiFile.at(n);
             const unsigned char *d = r.data();
             f.pictures += holdsFile(d, SemiPictureOffset);
             f.sounds += holdsFile(d, SemiSoundOffset);
             f.videos += holdsFile(d, SemiVideoOffset);
             if (r.year() != 0) {
                 semiBest.offer(r.points(), r.year(), country);
-                semis.add(r.year());
+                semis.add(r.year(), r.place());
                 ++semiEntries;
                 qualified += semiQualified(r.place());
             }
-            return true;
-        });
+        }
 
         // Final entries. Only records with a Year are entries: an empty
         // record neither counts as a participation nor lowers the average.
@@ -202,22 +262,25 @@ GeneralStatisticsFigures computeGeneralStatistics(const QStringList &lines, int 
         qint64 total = 0;
         int victories = 0, entries = 0;
         bool afterSemiFinalsBegan = false;
-        const bool hasSongs = forEachRecord<SongRecord>(songPath, [&](const SongRecord &r, int) {
+        const bool hasSongs = songFile.exists();
+        for (qsizetype n = 0; n < songFile.count(); ++n) {
+            if (!isPossibleStoredYear(songFile.yearAt(n)) || !songFile.isValid(n))
+                continue;
+            const SongRecord &r = songFile.at(n);
             const unsigned char *d = r.data();
             for (int slot = 1; slot <= 5; ++slot)
                 f.pictures += holdsFile(d, SongPictureOffset + SongPictureWidth * slot);
             f.sounds += holdsFile(d, SongSoundOffset);
             f.videos += holdsFile(d, SongVideoOffset);
             if (r.year() == 0)
-                return true;
+                continue;
             ++entries;
             total += r.points();
             best.offer(r.points(), r.year(), country);
             victories += r.place() == 1;
             finals.add(r.year());
             afterSemiFinalsBegan = afterSemiFinalsBegan || hasSemiFinal(r.year());
-            return true;
-        });
+        }
         if (hasSongs) {
             const double average = entries > 0 ? double(total) / entries : 0.0;
             f.totalPoints.append({country, double(total), paddedNumber(total, 4)});

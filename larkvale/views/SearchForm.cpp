@@ -1,5 +1,7 @@
 #include "larkvale/views/SearchForm.h"
 
+#include "larkvale/model/CountryRecords.h"
+
 #include "database/CountryList.h"
 #include "database/Cp1252.h"
 #include "database/EntryFiles.h"
@@ -8,6 +10,7 @@
 #include "larkvale/shell/SharedServices.h"
 #include "larkvale/shell/WindowRegistry.h"
 #include "larkvale/views/ListSorting.h"
+#include "larkvale/views/SemiDetails.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
@@ -86,16 +89,20 @@ bool bytesMatch(const char *field, int width, const QByteArray &needle, bool who
     return (at == 0 || field[at - 1] == ' ') && (end >= width || field[end] == ' ');
 }
 
+// One read of the country's file; every entry is compared, also once the
+// list is full, as the search always has. Only a record that matches is
+// judged: a damaged one is left out of the hits and its country goes into
+// *damaged.
 template <class R>
-void scanFile(const QString &country, const QString &path, const SearchOptions &o, const QByteArray &needle,
-              std::vector<SearchHit> &hits, int limit)
+void scanFile(const CountryRecords<R> &file, const SearchOptions &o, const QByteArray &needle,
+              std::vector<SearchHit> &hits, int limit, QStringList *damaged)
 {
-    // One read of the whole file; every record is compared, also once the
-    // list is full, as the search always has.
-    const QList<R> records = RecordFile<R>::readAll(path);
-    for (const R &r : records) {
-        if (r.year() == 0)
+    bool bad = file.fileDamaged();
+    for (qsizetype n = 0; n < file.count(); ++n) {
+        const int year = file.yearAt(n);
+        if (year == 0)
             continue;
+        const R &r = file.at(n);
         bool found = false;
         for (int f = 0; f < 4 && !found; ++f) {
             if (!o.fields[size_t(f)])
@@ -105,10 +112,17 @@ void scanFile(const QString &country, const QString &path, const SearchOptions &
                         ? fieldMatches(fromCp1252(field, FieldWidth), o.text, o.wholeWords, o.caseSensitive)
                         : bytesMatch(field, FieldWidth, needle, o.wholeWords, o.caseSensitive);
         }
+        // Once the list is full a match is no longer shown, so it is not judged.
         if (!found || hits.size() >= size_t(limit))
             continue;
-        hits.push_back({country, r.year(), r.title(), r.artist(), r.composer(), r.lyricist()});
+        if (!isPossibleStoredYear(year) || !file.isValid(n)) {
+            bad = true;
+            continue;
+        }
+        hits.push_back({file.country(), year, r.title(), r.artist(), r.composer(), r.lyricist(), int(n + 1)});
     }
+    if (bad && damaged)
+        damaged->append(file.country());
 }
 
 } // namespace
@@ -129,22 +143,28 @@ bool fieldMatches(const QString &field, const QString &text, bool wholeWords, bo
 }
 
 std::vector<SearchHit> searchEntries(const SearchOptions &options, const QStringList &countries,
-                                     const std::function<void()> &step, int limit)
+                                     const std::function<void()> &step, int limit, QStringList *damaged)
 {
     std::vector<SearchHit> hits;
     if (options.text.isEmpty())
         return hits;
     const QByteArray needle = asciiNeedle(options.text);
     for (const QString &country : countries) {
-        const QString path = options.semiFinals ? semiSongsPath(country) : songsPath(country);
-        if (path.isEmpty() || !QFileInfo(path).isFile())
-            continue;
-        if (step)
-            step();
-        if (options.semiFinals)
-            scanFile<SemiSongRecord>(country, path, options, needle, hits, limit);
-        else
-            scanFile<SongRecord>(country, path, options, needle, hits, limit);
+        if (options.semiFinals) {
+            const CountrySemiSongs file = CountrySemiSongs::read(country);
+            if (!file.exists())
+                continue;
+            if (step)
+                step();
+            scanFile(file, options, needle, hits, limit, damaged);
+        } else {
+            const CountrySongs file = CountrySongs::read(country);
+            if (!file.exists())
+                continue;
+            if (step)
+                step();
+            scanFile(file, options, needle, hits, limit, damaged);
+        }
     }
     return hits;
 }
@@ -328,10 +348,15 @@ void SearchForm::onSearchClicked()
     o.wholeWords = ListWholeWords->isChecked();
     o.caseSensitive = CaseSensitive->isChecked();
     o.semiFinals = OptionsSemi[0]->isChecked();
+    QStringList damaged;
     {
         ProgressBox progress(QStringLiteral("Please wait while Larkvale is scanning data files..."), 60);
-        results_ = searchEntries(o, readCountryLines(), [&progress] { progress.step(); });
+        results_ = searchEntries(o, readCountryLines(), [&progress] { progress.step(); }, MaxSearchHits, &damaged);
     }
+    // A damaged record that matched is not listed; the user is told of its
+    // file once, as the card tells it (the message names songs.lv2).
+    if (!o.semiFinals)
+        tellDamagedEntryFiles(this, damaged);
 
     QList<QTreeWidgetItem *> rows;
     for (size_t r = 0; r < results_.size(); ++r) {
@@ -370,7 +395,7 @@ void SearchForm::onOpenHit()
     // looked for afresh, as the file may have changed since the search.
     if (OptionsSemi[1]->isChecked()) {
         int entryNo = 0;
-        for (const auto &n : SongFile::entries(songsPath(hit.country)))
+        for (const auto &n : entriesOfCountry<SongRecord>(hit.country))
             if (n.record.year() == hit.year) {
                 entryNo = n.number;
                 break;
@@ -385,7 +410,7 @@ void SearchForm::onOpenHit()
         WindowRegistry::OpenCountryCard();
     } else {
         bool found = false;
-        for (const auto &n : SemiSongFile::entries(semiSongsPath(hit.country)))
+        for (const auto &n : entriesOfCountry<SemiSongRecord>(hit.country))
             if (n.record.year() == hit.year) {
                 found = true;
                 break;
@@ -397,6 +422,10 @@ void SearchForm::onOpenHit()
         LV().CurrentCountry = hit.country;
         LV().CurrentYear = QString::number(hit.year).leftJustified(4, QLatin1Char(' '), true);
         WindowRegistry::OpenSemiFinalWindow();
+        // The new window shows the hit's own row.
+        const auto &windows = WindowRegistry::SemiFinalWindows();
+        if (auto *semi = windows.isEmpty() ? nullptr : qobject_cast<SemiDetails *>(windows.last().data()))
+            semi->selectEntry(hit.country, hit.recordNo);
     }
 }
 

@@ -37,6 +37,7 @@ struct SearchHit {
     QString country;
     int year = 0; // as stored (1955 for the first 1956 song)
     QString title, artist, composer, lyricist;
+    int recordNo = 0; // the entry's record in its country's file, from 1
 };
 
 // Whether the text counts as found in a field's full 40 characters (filling
@@ -48,7 +49,8 @@ bool fieldMatches(const QString &field, const QString &text, bool wholeWords, bo
 // order and record order, and gives at most `limit` hits (one per entry).
 // `step` is called once per country whose file exists.
 std::vector<SearchHit> searchEntries(const SearchOptions &options, const QStringList &countries,
-                                     const std::function<void()> &step = {}, int limit = MaxSearchHits);
+                                     const std::function<void()> &step = {}, int limit = MaxSearchHits,
+                                     QStringList *damaged = nullptr);
 
 class SearchForm : public QWidget {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "larkvale/views/SemiDetails.h"
 
+#include "larkvale/model/CountryRecords.h"
+
 #include "database/CountryList.h"
 #include "database/EntryFiles.h"
 #include "database/MediaNames.h"
@@ -300,8 +302,7 @@ void SemiDetails::ShowEntries()
     {
         ProgressBox progress(LookupLanguageText(QStringLiteral("Common"), QStringLiteral("Wait2")), 100);
         // The window's own year: another window may have changed CurrentYear.
-        table_ = buildSemiFinalTable(
-            scanSemiSongFiles(year().toInt(), readCountryLines(), [&progress] { progress.step(); }));
+        table_ = semiFinalOfYear(year().toInt(), readCountryLines(), [&progress] { progress.step(); }).table;
     }
 
     // One flag per row; a country without a small flag shows noflag.gif.
@@ -310,7 +311,7 @@ void SemiDetails::ShowEntries()
     QList<QTreeWidgetItem *> items;
     for (size_t k = 0; k < table_.rows.size(); ++k) {
         const ContestRow &r = table_.rows[k];
-        auto *item = new SortableItem(QStringList{r.label, r.country, r.title, r.artist, QString::number(r.points)});
+        auto *item = new SortableItem(QStringList{placeLabel(r, PlaceStyle::Bare), r.country, r.title, r.artist, QString::number(r.points)});
         item->setData(0, RowRole, static_cast<int>(k));
         item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
         auto flag = flags.constFind(r.country);
@@ -326,6 +327,13 @@ void SemiDetails::ShowEntries()
         RecordsNo->addItem(QString::number(r.recordNo));
     }
     SongList->addTopLevelItems(items);
+    // The number columns (place with its flag, points) show their widest
+    // value whole: they grow past their design width when it needs more.
+    for (int c : {0, 4}) {
+        const int design = SongList->columnWidth(c);
+        SongList->resizeColumnToContents(c);
+        SongList->setColumnWidth(c, std::max(design, SongList->columnWidth(c)));
+    }
     if (!items.isEmpty())
         SongList->setCurrentItem(items.first());
     ShowDetails();
@@ -378,16 +386,14 @@ void SemiDetails::ShowDetails()
 
     filling_ = true;
     clearEditor();
-    const QString path = semiSongsPath(country);
-    if (path.isEmpty() || !QFileInfo(path).isFile() || recordNo < 1) {
+    // The record as it is now; one that became damaged since the list was
+    // built is not shown.
+    const CountrySemiSongs file = CountrySemiSongs::read(country);
+    if (recordNo < 1 || recordNo > file.count() || file.yearAt(recordNo - 1) == 0 || !file.isValid(recordNo - 1)) {
         filling_ = false;
         return;
     }
-    const SemiSongRecord rec = SemiSongFile::read(path, recordNo);
-    if (rec.year() == 0) {
-        filling_ = false;
-        return;
-    }
+    const SemiSongRecord rec = file.at(recordNo - 1);
     vbTitleb->setText(rec.title());
     vbArtistb->setText(rec.artist());
     vbComposerb->setText(rec.composer());
@@ -466,11 +472,9 @@ void SemiDetails::setMediaBox(MediaBox &m, bool present, const QString &tag, con
 // semi-final record is not changed by it.
 void SemiDetails::borrowFinalMedia(const QString &country, int year)
 {
-    const QString path = songsPath(country);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return;
     QString sound, video;
-    for (const SongRecord &r : SongFile::readAll(path)) {
+    for (const auto &entry : entriesOfCountry<SongRecord>(country)) {
+        const SongRecord &r = entry.record;
         if (r.year() != year)
             continue;
         if (const QString s = storedMediaName(r.soundFile()); !s.isEmpty())
@@ -496,6 +500,28 @@ void SemiDetails::setSaveEnabled()
 {
     if (!filling_)
         SaveButton->setEnabled(true);
+}
+
+bool SemiDetails::selectEntry(const QString &country, int recordNo)
+{
+    for (size_t k = 0; k < table_.rows.size(); ++k) {
+        const ContestRow &r = table_.rows[k];
+        if (r.country != country || r.recordNo != recordNo)
+            continue;
+        for (int i = 0; i < SongList->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *item = SongList->topLevelItem(i);
+            if (item->data(0, RowRole).toInt() != int(k))
+                continue;
+            {
+                const QSignalBlocker quiet(SongList);
+                SongList->setCurrentItem(item);
+            }
+            SongList->scrollToItem(item);
+            ShowDetails();
+            return true;
+        }
+    }
+    return false;
 }
 
 void SemiDetails::onSongListItemClicked(QTreeWidgetItem *item)

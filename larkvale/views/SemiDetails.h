@@ -7,7 +7,7 @@
 // under the year's semi-final name. An entry without a sound or video of its
 // own plays the one of the country's final entry of the year.
 #include "larkvale/views/ContestHeader.h"
-#include "larkvale/views/ContestTable.h"
+#include "larkvale/model/ContestTable.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -38,6 +38,9 @@ public:
     // The window's year: the four characters of CurrentYear at load.
     QString year() const;
     const ContestTable &table() const { return table_; }
+    // Selects the row of the country's entry of that record number (from
+    // 1), scrolls it into view and shows it; false when no row holds it.
+    bool selectEntry(const QString &country, int recordNo);
 
     // The procedures of the window.
     void FillScreen();

@@ -1,4 +1,6 @@
 #include "larkvale/views/ShowYear.h"
+
+#include "larkvale/model/CountryRecords.h"
 #include "platform/Twips.h"
 
 #include "database/CountryList.h"
@@ -249,17 +251,13 @@ void ShowYear::loadLogo()
 
 void ShowYear::buildTable(const LanguageTexts &texts)
 {
-    std::vector<ScannedCountry> scanned;
+    ContestScan scan;
     {
         ProgressBox progress(text(texts, "Common", "Wait2"), 36);
-        scanned = scanSongFiles(year().toInt(), readCountryLines(), [&progress] { progress.step(); });
-        table_ = buildContestTable(year().toInt(), scanned);
+        scan = finalOfYear(year().toInt(), readCountryLines(), [&progress] { progress.step(); });
     }
-    QStringList damaged;
-    for (const ScannedCountry &c : scanned)
-        if (c.damaged)
-            damaged.append(c.country);
-    tellDamagedEntryFiles(this, damaged);
+    table_ = std::move(scan.table);
+    tellDamagedEntryFiles(this, scan.damaged);
     const int count = static_cast<int>(table_.rows.size());
     createRows(count, texts);
     for (int r = 0; r < count; ++r) {
@@ -267,12 +265,31 @@ void ShowYear::buildTable(const LanguageTexts &texts)
             w->hide();
         showRow(r);
     }
+    fitNumberColumns();
+}
+
+void ShowYear::fitNumberColumns()
+{
+    // The place and points columns show their widest value whole: a column
+    // whose text needs more than its design width grows to the left, its
+    // right edge (where the numbers align) staying put.
+    for (std::vector<QLabel *> *column : {&ViewNumber, &ViewPoints}) {
+        int needed = 0;
+        for (QLabel *l : *column)
+            needed = std::max(needed, l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->margin() + 2);
+        for (QLabel *l : *column) {
+            if (l->width() >= needed)
+                continue;
+            const int right = l->geometry().right();
+            l->setGeometry(std::max(0, right + 1 - needed), l->y(), std::min(needed, right + 1), l->height());
+        }
+    }
 }
 
 void ShowYear::showRow(int r)
 {
     const ContestRow &row = table_.rows[r];
-    ViewNumber[r]->setText(row.label);
+    ViewNumber[r]->setText(placeLabel(row, PlaceStyle::Closed));
     ViewNumber[r]->setVisible(row.labelShown);
     vbHearMusic[r]->setVisible(row.labelShown);
     vbPlayVideo[r]->setVisible(row.labelShown);
@@ -306,17 +323,18 @@ void ShowYear::onWhatSongClicked(int row)
     const ContestRow &entry = table_.rows[row];
     // The card opens at the row's own record; when the file was changed since
     // the table was built, at the first record of the row's stored year.
-    bool missing = false;
-    const QList<SongRecord> records = SongFile::readAll(songsPath(entry.country), &missing);
-    if (missing)
+    const CountrySongs file = CountrySongs::read(entry.country);
+    if (!file.exists())
         return;
+    const auto isEntryOfYear = [&](qsizetype i) {
+        return file.yearAt(i) != 0 && file.yearAt(i) == entry.storedYear && file.isValid(i);
+    };
     int entryNo = 0;
-    if (entry.recordNo >= 1 && entry.recordNo <= records.size() &&
-        records[entry.recordNo - 1].year() == entry.storedYear && !isDamagedRecord(records[entry.recordNo - 1])) {
+    if (entry.recordNo >= 1 && entry.recordNo <= file.count() && isEntryOfYear(entry.recordNo - 1)) {
         entryNo = entry.recordNo;
     } else {
-        for (qsizetype i = 0; i < records.size() && entryNo == 0; ++i)
-            if (records[i].year() != 0 && records[i].year() == entry.storedYear && !isDamagedRecord(records[i]))
+        for (qsizetype i = 0; i < file.count() && entryNo == 0; ++i)
+            if (isEntryOfYear(i))
                 entryNo = static_cast<int>(i + 1);
     }
     if (entryNo == 0)

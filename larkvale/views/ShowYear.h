@@ -5,7 +5,7 @@
 // country cards, plays an entry's song or video, opens the logo and prints
 // the window.
 #include "larkvale/views/ContestHeader.h"
-#include "larkvale/views/ContestTable.h"
+#include "larkvale/model/ContestTable.h"
 
 #include <QWidget>
 
@@ -80,6 +80,7 @@ private:
     void loadLogo();
     void buildTable(const LanguageTexts &texts);
     void showRow(int r);
+    void fitNumberColumns();
     void playRow(int row, bool video);
     void moveHighlightTo(int row);
 

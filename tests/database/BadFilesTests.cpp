@@ -37,7 +37,7 @@ TEST(BadFiles, ReadersSurviveEveryKindOfBadFile)
         {"one blank", QByteArray(" "), 1, 0, 1},
         {"stray quote", QByteArray("1999,\"Jerusalem,\"\",\"29 May\r\n2000,\"Stockholm\"\r\n"), 1, 1, 2},
         {"garbage", garbage(5000, 1), 3, -1, -1},
-        {"NUL bytes", QByteArray(3000, '\0'), 0, 1, 1},
+        {"NUL bytes", QByteArray(3000, '\0'), 1, 1, 1}, // a whole empty record and a cut one
         {"CRs only", QByteArray(4000, '\r'), 2, 0, 4000},
     };
     for (const Case &c : cases) {

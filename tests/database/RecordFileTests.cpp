@@ -194,13 +194,14 @@ TEST(RecordFile, ShortLastRecordReadsAsItsBytesPaddedWithZeros)
         const char *what;
         qsizetype size;
         int records; // the short last record counts
-        int entries; // a record cut inside its Year holds an impossible Year: damaged
+        int entries; // a cut last record is damage: never an entry
+        int damaged;
     };
     const Case cases[] = {
-        {"empty file", 0, 0, 0},
-        {"shorter than one record", 100, 1, 1},
-        {"one record and a short one", 2485 + 1000, 2, 2},
-        {"two records and one byte", 2 * 2485 + 1, 3, 2},
+        {"empty file", 0, 0, 0, 0},
+        {"shorter than one record", 100, 1, 0, 1},
+        {"one record and a short one", 2485 + 1000, 2, 1, 1},
+        {"two records and one byte", 2 * 2485 + 1, 3, 2, 1},
     };
     for (const Case &c : cases) {
         TempProgramFolder folder;
@@ -217,7 +218,9 @@ TEST(RecordFile, ShortLastRecordReadsAsItsBytesPaddedWithZeros)
         const QList<SongRecord> all = SongFile::readAll(path);
         ASSERT_EQ(all.size(), c.records) << c.what;
         EXPECT_EQ(SongFile::count(path), c.records) << c.what;
-        EXPECT_EQ(SongFile::entries(path).size(), c.entries) << c.what;
+        int damaged = -1;
+        EXPECT_EQ(SongFile::entries(path, nullptr, &damaged).size(), c.entries) << c.what;
+        EXPECT_EQ(damaged, c.damaged) << c.what;
         EXPECT_EQ(SongFile::toBytes(all).left(c.size), b) << c.what;
         EXPECT_EQ(SongFile::toBytes(all).mid(c.size), QByteArray(c.records * 2485 - c.size, '\0')) << c.what;
         if (c.records > 0) {

@@ -288,3 +288,26 @@ TEST_F(Statistics, AnEmptyDatabaseShowsEmptyListsAndLabels)
 }
 
 } // namespace
+
+// A year with two semi-finals (places repeat) counts each semi-final on its
+// own: never both as one.
+TEST_F(Statistics, ParticipantsPerSemiFinalCountEachOfTwoSemiFinals)
+{
+    QStringList names;
+    // 2006: one semi-final of 4. 2011: semi-finals of 3 and 2 (places 1-3
+    // and 1-2), 5 entries in all.
+    const struct {
+        int year, place;
+    } entries[] = {{2006, 1}, {2006, 2}, {2006, 3}, {2006, 4}, {2011, 1}, {2011, 2}, {2011, 3}, {2011, 1}, {2011, 2}};
+    int i = 0;
+    for (const auto &e : entries) {
+        const QString name = QStringLiteral("Land%1").arg(++i);
+        names << name;
+        lvtest::writeSemiSongs(name, {{1, semiSong(e.year, "S", {}, 10, e.place)}});
+    }
+    lvtest::writeCountries(names);
+    GeneralStatistics *w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Label25->text(), "4 (2006)");
+    EXPECT_EQ(w->Label28->text(), "2 (2011)");
+}

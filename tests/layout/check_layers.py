@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Checks that the main program's folders depend one way: a source file of a
-folder includes headers only of its own folder and of the folders below it."""
+folder includes headers only of its own folder and of the folders below it.
+The model sits above the database and platform folders and below every
+window: it links no widgets."""
 import pathlib
 import re
 import sys
 
-ORDER = ["shell", "media", "views", "editor", "extras", "app"]
+ORDER = ["model", "shell", "media", "views", "editor", "extras", "app"]
 root = pathlib.Path(sys.argv[1])
 include = re.compile(r'^\s*#\s*include\s+"larkvale/(\w+)/')
 faults = []
@@ -18,6 +20,16 @@ for rank, folder in enumerate(ORDER):
             if m and (m.group(1) not in ORDER or ORDER.index(m.group(1)) > rank):
                 faults.append(f"{path.relative_to(root)}:{number}: includes larkvale/{m.group(1)}")
 cmake = (root / "larkvale" / "CMakeLists.txt").read_text()
+widgets = re.compile(r'^\s*#\s*include\s+[<"](QtWidgets/|Q(Widget|Dialog|MainWindow|Label|PushButton|TreeWidget|'
+                     r'ListWidget|MessageBox|Application)\b)')
+for path in sorted((root / "larkvale" / "model").glob("*")):
+    if path.suffix in (".cpp", ".h"):
+        for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+            if widgets.match(line) or re.match(r'^\s*#\s*include\s+"platform/', line):
+                faults.append(f"{path.relative_to(root)}:{number}: the model includes {line.strip()}")
+m = re.search(r"target_link_libraries\(lv_model\b([^)]*)\)", cmake)
+if not m or re.search(r"Widgets|lv_platform", m.group(1)):
+    faults.append("larkvale/CMakeLists.txt: lv_model links more than the database and QtCore/QtGui")
 for rank, folder in enumerate(ORDER):
     for m in re.finditer(r"target_link_libraries\(lv_%s\b([^)]*)\)" % folder, cmake):
         for lib in re.findall(r"lv_(\w+)", m.group(1)):

@@ -542,3 +542,31 @@ TEST(ContestWindowDemo, DemoDatabaseYears)
     resetLV();
     ProgramFolder::set(previous);
 }
+
+// The place and points columns show their widest value whole: three-digit
+// places of a grown table and the widest points a record can hold.
+TEST_F(ContestWindow, NumberColumnsShowTheirWidestValueWhole)
+{
+    QMap<int, SongRecord> records;
+    // Places 1 to 100 and ten more tied at 100: the table grows to 110 rows,
+    // the last ones labelled "100)"; points as wide as a record allows.
+    for (int n = 1; n <= 110; ++n)
+        records[n] = entry(2015, QStringLiteral("Song %1").arg(n), n == 110 ? -32768 : 32767, n <= 100 ? n : 100);
+    lvtest::writeSongs(QStringLiteral("Aland"), records);
+    lvtest::writeCountries({QStringLiteral("Aland")});
+    ShowYear *w = open("2015");
+    ASSERT_NE(w, nullptr);
+    w->show();
+    QApplication::processEvents();
+    ASSERT_EQ(w->ViewNumber.size(), 110u);
+    EXPECT_EQ(w->ViewNumber[109]->text(), QStringLiteral("100)"));
+    EXPECT_EQ(w->ViewPoints[109]->text(), QStringLiteral("-32768"));
+    for (const std::vector<QLabel *> *column : {&w->ViewNumber, &w->ViewPoints})
+        for (QLabel *l : *column) {
+            EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()))
+                << l->objectName().toStdString() << " " << l->text().toStdString();
+            EXPECT_GE(l->x(), 0);
+        }
+    // The numbers still end where the design puts their right edge.
+    EXPECT_EQ(w->ViewNumber[0]->geometry().right(), w->ViewNumber[109]->geometry().right());
+}

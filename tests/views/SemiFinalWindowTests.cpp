@@ -6,6 +6,7 @@
 #include "larkvale/shell/LV.h"
 #include "larkvale/shell/WindowRegistry.h"
 #include "larkvale/views/RegisterViews.h"
+#include "larkvale/views/SearchForm.h"
 #include "larkvale/views/SemiDetails.h"
 #include "larkvale/views/ShowYear.h"
 #include "larkvale/views/Years.h"
@@ -448,4 +449,66 @@ TEST(SemiFinalWindowDemo, DemoDatabaseFromTheChooser)
     WindowRegistry::reset();
     resetLV();
     ProgramFolder::set(previous);
+}
+
+// A year with two semi-finals lists both together by place; every number
+// column shows its widest value whole; a semi-final search hit opens the
+// window at the hit's own row.
+TEST_F(SemiFinalWindow, TwoSemiFinalsStandTogetherByPlaceAndASearchHitOpensAtItsRow)
+{
+    // Semi-final one: places 1 to 12 (Land01..Land12); semi-final two:
+    // places 1 to 11 (Other01..Other11); the list file names them mixed.
+    QStringList countries;
+    for (int p = 12; p >= 1; --p) {
+        const QString one = QStringLiteral("Land%1").arg(p, 2, 10, QLatin1Char('0'));
+        lvtest::writeSemiSongs(one, {{1, semiEntry(2011, one + QStringLiteral(" song"), p)}});
+        countries << one;
+        if (p <= 11) {
+            const QString two = QStringLiteral("Other%1").arg(p, 2, 10, QLatin1Char('0'));
+            // record 2, after an entry of another year
+            lvtest::writeSemiSongs(two, {{1, semiEntry(2010, QStringLiteral("Older"), 5)},
+                                         {2, semiEntry(2011, two + QStringLiteral(" song"), p)}});
+            countries << two;
+        }
+    }
+    lvtest::writeCountries(countries);
+
+    SemiDetails *w = open("2011");
+    ASSERT_NE(w, nullptr);
+    QStringList shown;
+    for (const QString &row : rows(w))
+        shown << row.section('|', 0, 1);
+    QStringList expected;
+    for (int p = 1; p <= 12; ++p) {
+        expected << QStringLiteral("%1|Land%2").arg(p).arg(p, 2, 10, QLatin1Char('0'));
+        if (p <= 11)
+            expected << QStringLiteral("%1|Other%2").arg(p).arg(p, 2, 10, QLatin1Char('0'));
+    }
+    EXPECT_EQ(shown, expected);
+    // The place and points columns already hold their widest text whole.
+    for (int c : {0, 4}) {
+        const int before = w->SongList->columnWidth(c);
+        w->SongList->resizeColumnToContents(c);
+        EXPECT_GE(before, w->SongList->columnWidth(c)) << "column " << c;
+    }
+
+    // The search for Other07's song opens a new window at its row.
+    folder.write("LANG/English.ini", LanguageFile + "[SearchEngine]\r\nTitle=Search the database\r\nSearch=Search\r\n");
+    ASSERT_TRUE(SearchForm::showSearch());
+    SearchForm *form = SearchForm::current();
+    ASSERT_NE(form, nullptr);
+    form->OptionsSemi[0]->click();
+    form->Text2->setText(QStringLiteral("Other07"));
+    form->vbSearch3->click();
+    ASSERT_EQ(form->List1->topLevelItemCount(), 1);
+    form->List1->setCurrentItem(form->List1->topLevelItem(0));
+    QTest::keyClick(form->List1, Qt::Key_Return);
+    auto *hitWindow = qobject_cast<SemiDetails *>(WindowRegistry::SemiFinalWindows().last().data());
+    ASSERT_NE(hitWindow, nullptr);
+    ASSERT_NE(hitWindow, w);
+    QTreeWidgetItem *current = hitWindow->SongList->currentItem();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->text(0) + "|" + current->text(1), QStringLiteral("7|Other07"));
+    EXPECT_EQ(hitWindow->vbTitleb->text(), QStringLiteral("Other07 song"));
+    EXPECT_EQ(hitWindow->RecordsNo->item(hitWindow->SongList->indexOfTopLevelItem(current))->text(), "2");
 }

@@ -1,6 +1,6 @@
 // The table of a contest year: placement by place with ties, rows that are
 // left out or hidden, and the 1956 pairs.
-#include "larkvale/views/ContestTable.h"
+#include "larkvale/model/ContestTable.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ QStringList rowsOf(const ContestTable &t)
 {
     QStringList out;
     for (const ContestRow &r : t.rows) {
-        QString s = r.labelShown ? r.label : QStringLiteral("_");
+        QString s = r.labelShown ? placeLabel(r, PlaceStyle::Closed) : QStringLiteral("_");
         if (!r.isFree())
             s += QLatin1Char(' ') + r.country + QLatin1Char('/') + r.title;
         out << s;
@@ -190,7 +190,7 @@ TEST(ContestTable, PairsBeyondTwentyFiveRowsGrowTheTableAndRefrainStillLeads)
     ASSERT_EQ(t.rows.size(), 28u);
     EXPECT_EQ(rowsOf(t).first(), "1) Land13/Refrain");
     for (size_t r = 1; r < t.rows.size(); ++r)
-        EXPECT_EQ(t.rows[r].label, "-)") << r;
+        EXPECT_EQ(placeLabel(t.rows[r], PlaceStyle::Closed), "-)") << r;
     EXPECT_EQ(rowsOf(t).last(), "-) Land13/First");
 }
 
@@ -203,7 +203,7 @@ TEST(ContestTable, GrowthStopsAtTheLastPossibleRow)
     const ContestTable t = buildContestTable(2005, cs);
     ASSERT_EQ(t.rows.size(), size_t(MaxTableRows));
     EXPECT_EQ(t.rows.back().recordNo, MaxTableRows);
-    EXPECT_EQ(t.rows.back().label, "1)");
+    EXPECT_EQ(placeLabel(t.rows.back(), PlaceStyle::Closed), "1)");
 }
 
 // The semi-final and the export place with the same rules into 40 rows with
@@ -222,7 +222,7 @@ QStringList semiRows(const ContestTable &t)
 {
     QStringList out;
     for (const ContestRow &r : t.rows)
-        out << r.label + QLatin1Char(' ') + r.country + QLatin1Char('/') + QString::number(r.recordNo);
+        out << placeLabel(r, PlaceStyle::Bare) + QLatin1Char(' ') + r.country + QLatin1Char('/') + QString::number(r.recordNo);
     return out;
 }
 
@@ -246,7 +246,7 @@ TEST(SemiFinalTable, PlacesTiesAndLimits)
         {"EmptyYear", {}, {}},
     };
     for (const Case &c : cases) {
-        const ContestTable t = buildSemiFinalTable(c.entries);
+        const ContestTable t = buildSemiFinalTable(2005, c.entries);
         EXPECT_EQ(semiRows(t), c.expected) << c.name;
         EXPECT_EQ(t.hasEntries(), !c.expected.isEmpty()) << c.name;
     }
@@ -257,7 +257,7 @@ TEST(SemiFinalTable, ExportShapeKeepsFortyRowsWithBareLabels)
     const ContestTable t = placeByPlace({placed(3, "Aland"), placed(3, "Brava")}, SemiFinalTableShape);
     ASSERT_EQ(t.rows.size(), 40u);
     EXPECT_EQ(semiRows(t).mid(1, 4), (QStringList{"2 /0", "3 Aland/1", "3 Brava/1", "5 /0"}));
-    EXPECT_EQ(t.rows[39].label, "40");
+    EXPECT_EQ(placeLabel(t.rows[39], PlaceStyle::Bare), "40");
 }
 
 QByteArray semiFileOf(std::initializer_list<SemiSongRecord> records)
@@ -284,12 +284,15 @@ TEST(SemiFinalTable, ScanReadsEachFileAndKeepsTheRecordNumbers)
     lvtest::TempProgramFolder folder;
     folder.write("Aland/semisongs.lv2", semiFileOf({semi(2004, "Old", 1), SemiSongRecord(), semi(2005, "A2", 2),
                                                     semi(2005, "Out", 99)}));
-    // names found without regard to case; a part record at the end is empty
+    // names found without regard to case; a part record at the end is
+    // damage: never shown, and the file is told as damaged
     folder.write("BRAVA/SemiSongs.LV2", semiFileOf({semi(2005, "B1", 1)}) + QByteArray(100, '\0'));
     int steps = 0;
-    const auto entries = scanSemiSongFiles(2005, {"Aland", "Brava", "Cerin", "../x"}, [&] { ++steps; });
+    QStringList damaged;
+    const auto entries = scanSemiSongFiles(2005, {"Aland", "Brava", "Cerin", "../x"}, [&] { ++steps; }, &damaged);
     EXPECT_EQ(steps, 4 + 2);
-    const ContestTable t = buildSemiFinalTable(entries);
+    EXPECT_EQ(damaged, QStringList{"Brava"});
+    const ContestTable t = buildSemiFinalTable(2005, entries);
     ASSERT_EQ(semiRows(t), (QStringList{"1 Brava/1", "2 Aland/3"}));
     EXPECT_EQ(t.rows[1].title, "A2");
     EXPECT_EQ(t.rows[1].artist, "Artist");
@@ -326,6 +329,10 @@ TEST(ContestTable, ScanReadsEachSongFileAndCountsProgress)
     const auto scanned = scanSongFiles(2005, countries, [&] { ++steps; });
     // one step per country line, one per entry of the year that has a place
     EXPECT_EQ(steps, 4 + 2);
+    // Brava's file ends in a cut record: damaged, its whole record still shown
+    ASSERT_EQ(scanned.size(), 2u);
+    EXPECT_FALSE(scanned[0].damaged);
+    EXPECT_TRUE(scanned[1].damaged);
     EXPECT_EQ(rowsOf(buildContestTable(2005, scanned)).mid(0, 3),
               (QStringList{"1) Aland/A1", "2) Brava/B2", "3)"}));
 }
@@ -334,7 +341,7 @@ TEST(ContestTable, ScanOf1956KeepsTheRecordAfterAFirstSong)
 {
     lvtest::TempProgramFolder folder;
     folder.write("Aland/songs.lv2", fileOf({song(1955, "A-first", 0), song(1956, "Refrain", 0)}));
-    // the first song ends the file: a trailing part record reads as empty
+    // the first song ends the file: a trailing part record is no second song
     folder.write("Brava/songs.lv2", fileOf({song(1956, "Stray", 0), song(1955, "B-first", 0)}) +
                                         QByteArray(40, 'x'));
     const auto t = buildContestTable(1956, scanSongFiles(1956, {"Aland", "Brava"}));
@@ -344,3 +351,44 @@ TEST(ContestTable, ScanOf1956KeepsTheRecordAfterAFirstSong)
 }
 
 } // namespace
+
+// Years with two semi-finals: both listed together by place, each place's
+// entries in the order the scan met them; a year with one semi-final keeps
+// the scan's placement of ties.
+TEST(SemiFinalTable, TwoSemiFinalsAreListedTogetherByPlace)
+{
+    struct Case {
+        const char *name;
+        int year;
+        std::vector<PlacedEntry> entries; // in scan (country list) order
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"TwoSemiFinalsInterleave",
+         2011,
+         {placed(3, "Aland"), placed(1, "Brava"), placed(2, "Cerin"), placed(2, "Dorna"), placed(1, "Elsa"),
+          placed(3, "Fria")},
+         {"1 Brava/1", "1 Elsa/1", "2 Cerin/1", "2 Dorna/1", "3 Aland/1", "3 Fria/1"}},
+        {"UnevenSemiFinalsEndWithTheLargerOnesLastPlace",
+         2008,
+         {placed(19, "Aland"), placed(1, "Brava"), placed(18, "Cerin"), placed(18, "Dorna"), placed(1, "Elsa")},
+         {"1 Brava/1", "1 Elsa/1", "18 Cerin/1", "18 Dorna/1", "19 Aland/1"}},
+        {"OneSemiFinalKeepsTheScansTies",
+         2005,
+         {placed(6, "Aland"), placed(5, "Brava"), placed(5, "Cerin")},
+         {"5 Brava/1", "6 Aland/1", "5 Cerin/1"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(semiRows(buildSemiFinalTable(c.year, c.entries)), c.expected) << c.name;
+
+    // Two full semi-finals of 20 fill all forty rows, the last two with 20.
+    std::vector<PlacedEntry> full;
+    for (int p = 20; p >= 1; --p)
+        full.push_back(placed(p, QStringLiteral("A%1").arg(p)));
+    for (int p = 1; p <= 20; ++p)
+        full.push_back(placed(p, QStringLiteral("B%1").arg(p)));
+    const QStringList rows = semiRows(buildSemiFinalTable(2012, full));
+    ASSERT_EQ(rows.size(), 40);
+    EXPECT_EQ(rows.mid(0, 4), (QStringList{"1 A1/1", "1 B1/1", "2 A2/1", "2 B2/1"}));
+    EXPECT_EQ(rows.mid(38), (QStringList{"20 A20/1", "20 B20/1"}));
+}
