@@ -4,7 +4,7 @@
 #include "database/CountryList.h"
 #include "database/EntryFiles.h"
 #include "database/ProgramFolder.h"
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
 #include "larkmend/PackageInstaller.h"
 #include "platform/DialogHost.h"
 

@@ -4,7 +4,7 @@
 #include "database/PathResolver.h"
 #include "database/ProgramFolder.h"
 #include "larkfetch/LFCredits.h"
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
 #include "platform/DialogHost.h"
 #include "platform/Programs.h"
 

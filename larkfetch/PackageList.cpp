@@ -3,7 +3,7 @@
 #include "database/CountryName.h"
 #include "database/PathResolver.h"
 #include "database/QuotedFieldLine.h"
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
 #include "platform/Http.h"
 #include "platform/Ini.h"
 

@@ -8,7 +8,7 @@
 #include "database/ProgramFolder.h"
 #include "larkmend/CreatorFiles.h"
 #include "larkmend/Mendmain.h"
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
 #include "larkmend/PackageInstaller.h"
 #include "platform/ClickableLabel.h"
 #include "platform/DialogHost.h"

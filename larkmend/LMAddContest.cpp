@@ -4,7 +4,7 @@
 #include "database/Records.h"
 #include "larkmend/CreatorFiles.h"
 #include "larkmend/Mendmain.h"
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
 #include "platform/ClickableLabel.h"
 #include "platform/DialogHost.h"
 #include "platform/Images.h"

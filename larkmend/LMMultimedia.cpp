@@ -8,7 +8,7 @@
 #include "database/Records.h"
 #include "larkmend/CreatorFiles.h"
 #include "larkmend/Mendmain.h"
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
 #include "platform/DialogHost.h"
 #include "platform/Programs.h"
 #include "platform/Zip.h"

@@ -8,6 +8,7 @@
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
 #include "larkvale/shell/WindowRegistry.h"
+#include "packages/PackageFormat.h"
 #include "platform/DialogHost.h"
 #include "platform/Images.h"
 
@@ -23,9 +24,7 @@ namespace {
 
 bool pendingPackagesExist()
 {
-    return !QDir(ProgramFolder::path())
-                .entryList({QStringLiteral("larkmend*.lvu")}, QDir::Files, QDir::NoSort)
-                .isEmpty();
+    return hasPendingPackage(ProgramFolder::path());
 }
 }
 

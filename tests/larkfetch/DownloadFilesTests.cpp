@@ -1,5 +1,5 @@
 #include "larkfetch/DownloadFiles.h"
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
 #include "platform/DialogHost.h"
 #include "platform/Programs.h"
 #include "tests/support/FileFlags.h"
@@ -467,7 +467,10 @@ TEST_F(Fetch, NewPackagesAreNumberedAsTheInstallerCountsThem)
     EXPECT_EQ(lvtest::fileTree(pf.file("larkmend1")), QStringList({"Belgium.txt"}));
     EXPECT_EQ(pf.read("LM2.lvu"), "legacy package");
     EXPECT_TRUE(pf.read("larkmend3.lvu").contains("Cyprus"));
-    EXPECT_EQ(preparePendingPackages(pf.path()), 3); // the installer applies all three
+    // the installer applies all three, from number 1
+    const PendingPackages run = preparePendingPackages(pf.path());
+    EXPECT_EQ(run.first, 1);
+    EXPECT_EQ(run.count, 3);
 }
 
 TEST_F(Fetch, RefusedRowsAreNamedInOneMessage)
