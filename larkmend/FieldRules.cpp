@@ -13,11 +13,12 @@ QString damagedFieldMessage(const QList<NamedText> &fields)
         if (!detail::holdsControlCharacters(reinterpret_cast<const unsigned char *>(bytes.constData()),
                                             static_cast<int>(bytes.size())))
             continue;
+        // the code of the character as typed
         int code = 0;
-        for (char c : bytes) {
-            const auto b = static_cast<unsigned char>(c);
+        for (const QChar c : kept) {
+            const auto b = static_cast<unsigned char>(toCp1252Char(c));
             if (b != 0 && b < 0x20 && b != '\t' && b != '\r' && b != '\n') {
-                code = b;
+                code = c.unicode();
                 break;
             }
         }

@@ -465,7 +465,8 @@ TEST_F(Fetch, NewPackagesAreNumberedAsTheInstallerCountsThem)
     download();
     EXPECT_TRUE(pf.read("larkmend1.lvu").contains("Belgium"));
     EXPECT_EQ(lvtest::fileTree(pf.file("larkmend1")), QStringList({"Belgium.txt"}));
-    EXPECT_EQ(pf.read("LM2.lvu"), "legacy package");
+    // the legacy package keeps its number, under the name the installer gives it
+    EXPECT_EQ(pf.read("larkmend2.lvu"), "legacy package");
     EXPECT_TRUE(pf.read("larkmend3.lvu").contains("Cyprus"));
     // the installer applies all three, from number 1
     const PendingPackages run = preparePendingPackages(pf.path());
