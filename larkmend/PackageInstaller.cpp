@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 
 #include <filesystem>
+#include <utility>
 
 namespace lv {
 
@@ -523,7 +524,8 @@ bool PackageInstaller::applyEntry(const PackageRecord &p, const Context &ctx)
         }
         // A new year goes to its place in year order, so that every view
         // reading the records in file order meets them by year.
-        file.records = matched ? withGapsCleared(file.records) : withEntryInYearOrder(file.records, fresh);
+        file.records = matched ? withGapsCleared(std::move(file.records))
+                               : withEntryInYearOrder(std::move(file.records), fresh);
     }
     file.changed = true;
     file.line = p.line;
@@ -710,7 +712,7 @@ bool PackageInstaller::applyMedia(const PackageRecord &p, const Context &ctx)
                 }
             }
         }
-        file.records = withGapsCleared(file.records);
+        file.records = withGapsCleared(std::move(file.records));
         file.changed = true;
         file.line = p.line;
     } else {
@@ -755,7 +757,7 @@ bool PackageInstaller::applyMedia(const PackageRecord &p, const Context &ctx)
                 r.setVideoDescription(description);
             }
         }
-        file.records = withGapsCleared(file.records);
+        file.records = withGapsCleared(std::move(file.records));
         file.changed = true;
         file.line = p.line;
     }
