@@ -1,10 +1,11 @@
-// Installing an update package of final entries spread across 60 countries:
-// 1,000 entries against 250 in the same run (counter "ratio", target <= 5,
-// which a cost per entry that does not grow with the package meets).
+// Installing an update package of 1,000 final entries spread across 60
+// countries, against writing the resulting entries files once, each with one
+// fsync, in the same run (counter "ratio"; goal at most 3x). Prints the
+// ratio with its goal and FAIL when it misses.
 #include "database/CountryList.h"
 #include "database/EntryFiles.h"
 #include "database/ProgramFolder.h"
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
 #include "larkmend/PackageInstaller.h"
 #include "platform/DialogHost.h"
 
@@ -13,6 +14,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -53,7 +59,11 @@ void prepare(const QString &folder, int n)
     lv::writePackageFile(folder + QStringLiteral("/larkmend1.lvu"), lines);
 }
 
-double installSeconds(int n)
+constexpr int Entries = 1000;
+constexpr double Goal = 3.0;
+
+// Installs the package; returns the seconds and the entries files' bytes.
+double installSeconds(int n, std::vector<QByteArray> *files)
 {
     QTemporaryDir dir;
     prepare(dir.path(), n);
@@ -63,24 +73,52 @@ double installSeconds(int n)
     const auto t1 = Clock::now();
     if (lv::SongFile::count(lv::songsPath(countryName(0))) < EntriesBefore + n / Countries)
         throw std::runtime_error("the package was not installed");
+    files->clear();
+    for (int c = 0; c < Countries; ++c) {
+        QFile f(lv::songsPath(countryName(c)));
+        if (f.open(QIODevice::ReadOnly))
+            files->push_back(f.readAll());
+    }
     return std::chrono::duration<double>(t1 - t0).count();
+}
+
+// Writes each file once into a fresh folder with one fsync: the least an
+// install of the same result must do.
+double writeOnceSeconds(const std::vector<QByteArray> &files)
+{
+    QTemporaryDir dir;
+    const auto t0 = Clock::now();
+    int i = 0;
+    for (const QByteArray &bytes : files) {
+        QFile f(dir.filePath(QStringLiteral("songs%1.lv2").arg(i++)));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush() ||
+            ::fsync(f.handle()) != 0)
+            throw std::runtime_error("the comparison file could not be written");
+    }
+    return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
 void InstallPackage(benchmark::State &state)
 {
     lv::ScopedScriptedDialogs noQuestions;
     const QString previous = lv::ProgramFolder::path();
-    double small = 0, large = 0;
+    double install = 0, once = 0;
+    std::vector<QByteArray> files;
     for (auto _ : state) {
-        small += installSeconds(250);
-        const double s = installSeconds(1000);
-        large += s;
+        const double s = installSeconds(Entries, &files);
+        install += s;
+        once += writeOnceSeconds(files);
         state.SetIterationTime(s);
     }
     lv::ProgramFolder::set(previous);
-    state.counters["ms_250"] = benchmark::Counter(small * 1e3 / state.iterations());
-    state.counters["ms_1000"] = benchmark::Counter(large * 1e3 / state.iterations());
-    state.counters["ratio"] = small > 0 ? large / small : 0;
+    const double ratio = once > 0 ? install / once : 0;
+    state.counters["install_ms"] = benchmark::Counter(install * 1e3 / state.iterations());
+    state.counters["write_once_ms"] = benchmark::Counter(once * 1e3 / state.iterations());
+    state.counters["ratio"] = ratio;
+    std::printf("install %d entries: %.1f ms, the same files written once %.1f ms: ratio %.2fx (goal at most "
+                "%.0fx)%s\n",
+                Entries, install * 1e3 / state.iterations(), once * 1e3 / state.iterations(), ratio, Goal,
+                ratio <= Goal ? "" : " FAIL");
 }
 BENCHMARK(InstallPackage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace

@@ -4,6 +4,8 @@
 #include "database/RecordFile.h"
 #include "database/SafeReplace.h"
 
+#include <algorithm>
+
 namespace lv {
 QString hostsPath()
 {
@@ -53,4 +55,12 @@ FileResult writeHosts(const QList<HostRecord> &hosts)
         bytes += formatHostLine(h);
     return replaceFileSafely(ProgramFolder::path(), HostsFileName, HostsTempFileName, QString(), bytes);
 }
+QList<HostRecord> readHostsInYearOrder()
+{
+    QList<HostRecord> hosts = readHosts();
+    std::stable_sort(hosts.begin(), hosts.end(),
+                     [](const HostRecord &a, const HostRecord &b) { return a.year < b.year; });
+    return hosts;
+}
+
 } // namespace lv

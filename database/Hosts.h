@@ -33,6 +33,9 @@ QList<HostRecord> readHosts(bool *missing = nullptr);
 QList<HostRecord> parseHosts(const QByteArray &bytes);
 // One contest as a line: Year bare, the six texts quoted, CR LF.
 QByteArray formatHostLine(const HostRecord &host);
+// The contests of hosts.lvd in year order whatever the file's order (two
+// lines of one year keep their order), as the choosers list them.
+QList<HostRecord> readHostsInYearOrder();
 // Rewrites hosts.lvd with these contests through Hosts2.lvd.
 FileResult writeHosts(const QList<HostRecord> &hosts);
 

@@ -1,7 +1,7 @@
 // Fuzz target: the update package reader takes any bytes without crashing,
 // and every record it gives has its kind's field count or is marked
 // incomplete.
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
 
 #include <cstdint>
 #include <cstdlib>

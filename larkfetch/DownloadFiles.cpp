@@ -4,7 +4,7 @@
 #include "database/PathResolver.h"
 #include "database/ProgramFolder.h"
 #include "larkfetch/LFCredits.h"
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
 #include "platform/DialogHost.h"
 #include "platform/Programs.h"
 
@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -28,6 +29,18 @@
 namespace lv {
 
 namespace {
+// A reason as the last sentence of a message body: capitalised, with a full stop.
+QString reasonSentence(const QString &reason)
+{
+    QString out = reason.trimmed();
+    if (out.isEmpty())
+        return out;
+    out[0] = out[0].toUpper();
+    if (!out.endsWith(QLatin1Char('.')))
+        out += QLatin1Char('.');
+    return out;
+}
+
 
 const QString CR = QStringLiteral("\r");
 
@@ -302,9 +315,14 @@ void DownloadFiles::onListFetched(const HttpResult &result)
         saved = f.open(QIODevice::WriteOnly) && f.write(result.body) == result.body.size() && f.commit();
     }
     if (!saved) {
+        // the reason in plain words below the usual text
+        QString why = result.ok() ? QStringLiteral("the list could not be saved as %1")
+                                        .arg(QDir::toNativeSeparators(listFile))
+                                  : result.error;
         showMessage(this,
                     QStringLiteral("There was a error downloading the list of available updates. Make sure that you "
-                                   "are connected to the Internet and URL is valid and try again!"),
+                                   "are connected to the Internet and URL is valid and try again!")
+                        + (why.isEmpty() ? QString() : CR + CR + reasonSentence(why)),
                     MsgIcon::Critical, MsgButtons::Ok, QStringLiteral(" Error"));
         onPreviousClicked();
         return;
@@ -317,13 +335,14 @@ void DownloadFiles::onListFetched(const HttpResult &result)
     AvailableDownloads->clear();
 
     const OfferedPackages rows =
-        offeredPackages(parsePackageList(result.body), programFile(QStringLiteral("Downloaded Stuff")), listAddress_);
+        offeredPackages(parsePackageList(result.body), programFile(QStringLiteral("Downloaded Stuff")), listAddress_,
+                        QStorageInfo(ProgramFolder::path()).bytesAvailable());
     rows_ = rows.offered;
     for (const PackageListRecord &r : rows_) {
         auto *item = new QTreeWidgetItem(AvailableDownloads);
-        item->setText(0, r.description);
+        item->setText(0, shownListText(r.description));
         item->setText(1, r.url);
-        item->setText(2, r.type);
+        item->setText(2, shownListText(r.type));
         item->setText(3, QString::number(r.fileSize));
     }
     vbNext->setEnabled(!rows_.isEmpty());
@@ -336,7 +355,8 @@ void DownloadFiles::onListFetched(const HttpResult &result)
         constexpr int Shown = 20;
         QStringList lines;
         for (const RefusedPackageRow &r : rows.refused.mid(0, Shown))
-            lines.append(QStringLiteral("%1 (%2): %3").arg(r.record.description, shortened(r.record.url.trimmed()),
+            lines.append(QStringLiteral("%1 (%2): %3").arg(shownListText(r.record.description),
+                                                           shortened(shownListText(r.record.url.trimmed())),
                                                            r.reason));
         if (rows.refused.size() > Shown)
             lines.append(QStringLiteral("and %1 more.").arg(rows.refused.size() - Shown));
@@ -420,7 +440,8 @@ void DownloadFiles::onDownloadFinished(const HttpResult &result)
         ? QStringLiteral("File %1 can not be found! Larkfetch will continue to the next file").arg(CurrentUrl)
         : QStringLiteral("Error occurs when trying to download file %1! Larkfetch will continue to the next file")
               .arg(CurrentUrl);
-    showMessage(this, text, MsgIcon::Critical, MsgButtons::Ok, result.error);
+    showMessage(this, result.error.isEmpty() ? text : text + CR + CR + reasonSentence(result.error), MsgIcon::Critical,
+                MsgButtons::Ok, result.error);
     vbExit->setEnabled(true);
     NextArchiveStep();
 }
@@ -533,9 +554,10 @@ void DownloadFiles::refuseArchive(const QString &reason)
         title.chop(1);
     if (!title.isEmpty())
         title[0] = title[0].toUpper();
-    showMessage(this,
-                QStringLiteral("File %1 can not be downloaded! Larkfetch will continue to the next file").arg(CurrentUrl),
-                MsgIcon::Critical, MsgButtons::Ok, title);
+    const QString text =
+        QStringLiteral("File %1 can not be downloaded! Larkfetch will continue to the next file").arg(CurrentUrl);
+    showMessage(this, reason.isEmpty() ? text : text + CR + CR + reasonSentence(reason), MsgIcon::Critical,
+                MsgButtons::Ok, title);
     vbExit->setEnabled(true);
     NextArchiveStep();
 }

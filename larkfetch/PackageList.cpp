@@ -3,7 +3,7 @@
 #include "database/CountryName.h"
 #include "database/PathResolver.h"
 #include "database/QuotedFieldLine.h"
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
 #include "platform/Http.h"
 #include "platform/Ini.h"
 
@@ -73,7 +73,7 @@ QString archiveFileName(const QString &url)
 
 namespace {
 // Why a row is not offered; "" when it may be.
-QString rowRefusal(const PackageListRecord &r, const QUrl &listAddress)
+QString rowRefusal(const PackageListRecord &r, const QUrl &listAddress, qint64 freeBytes)
 {
     const QString url = r.url.trimmed();
     if (url.size() > 255)
@@ -98,18 +98,22 @@ QString rowRefusal(const PackageListRecord &r, const QUrl &listAddress)
     }
     if (r.fileSize <= 0)
         return QStringLiteral("its size is not a whole number above 0");
+    if (freeBytes >= 0 && qint64(r.fileSize) * 1024 > freeBytes)
+        return QStringLiteral("it is larger (%1 KB) than the free space on the drive of Larkvale's folder (%2 KB)")
+            .arg(r.fileSize)
+            .arg(freeBytes / 1024);
     return QString();
 }
 } // namespace
 
 OfferedPackages offeredPackages(const QList<PackageListRecord> &records, const QString &downloadedFolder,
-                                const QUrl &listAddress)
+                                const QUrl &listAddress, qint64 freeBytes)
 {
     OfferedPackages out;
     for (const PackageListRecord &r : records) {
         if (r.url.trimmed().isEmpty())
             continue;
-        const QString why = rowRefusal(r, listAddress);
+        const QString why = rowRefusal(r, listAddress, freeBytes);
         if (!why.isEmpty()) {
             out.refused.append({r, why});
             continue;
@@ -118,6 +122,15 @@ OfferedPackages offeredPackages(const QList<PackageListRecord> &records, const Q
             continue;
         out.offered.append(r);
     }
+    return out;
+}
+
+QString shownListText(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0))
+            c = QLatin1Char(' ');
     return out;
 }
 
@@ -150,7 +163,7 @@ QString packageArchiveRefusal(const QList<ZipEntry> &entries)
     }
     if (!hasPackage)
         return QStringLiteral("it holds no update package %1").arg(file);
-    return QString();
+    return repeatedZipEntryReason(entries);
 }
 
 } // namespace lv

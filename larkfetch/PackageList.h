@@ -61,12 +61,17 @@ struct OfferedPackages {
 };
 // The records to offer, in list order: a URL that is set, at most 255
 // characters, an http(s) address that transfers accept whose file name is a
-// plain file name, a FileSize above 0, no loopback or private address other
-// than the list's own server, and no archive of that name yet in
-// downloadedFolder. Rows with an empty URL and rows already downloaded are
+// plain file name, a FileSize above 0 and at most freeBytes (the free space
+// of the program folder's drive; negative: not known), no loopback or private
+// address other than the list's own server, and no archive of that name yet
+// in downloadedFolder. Rows with an empty URL and rows already downloaded are
 // passed over; every other row that is not offered is refused with its reason.
 OfferedPackages offeredPackages(const QList<PackageListRecord> &records, const QString &downloadedFolder,
-                                const QUrl &listAddress);
+                                const QUrl &listAddress, qint64 freeBytes = -1);
+
+// A text of the list as it is shown: control characters (which the list may
+// hold, but which would move or hide what the user reads) become blanks.
+QString shownListText(const QString &text);
 
 // The most bytes a download of a row may bring: the list's FileSize with a
 // margin (a quarter more, at least 1 MB more).
@@ -74,7 +79,8 @@ qint64 downloadByteLimit(qint32 fileSizeKb);
 
 // Why a downloaded archive is not a package Larkfetch takes: "" when it holds
 // larkmend1.lvu and, besides it, only the folder larkmend1 with plain,
-// non-executable files directly inside it.
+// non-executable files directly inside it, each name once (without regard to
+// case).
 QString packageArchiveRefusal(const QList<ZipEntry> &entries);
 
 } // namespace lv

@@ -5,7 +5,7 @@
 #include "database/PathResolver.h"
 #include "database/ProgramFolder.h"
 #include "larkmend/LMSuccess.h"
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
 #include "platform/DialogHost.h"
 #include "platform/Zip.h"
 

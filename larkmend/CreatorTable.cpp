@@ -1,5 +1,6 @@
 #include "larkmend/CreatorTable.h"
 
+#include "larkmend/FieldRules.h"
 #include "database/CountryList.h"
 #include "database/CountryName.h"
 #include "database/EntryFiles.h"
@@ -8,7 +9,7 @@
 #include "database/ProgramFolder.h"
 #include "larkmend/CreatorFiles.h"
 #include "larkmend/Mendmain.h"
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
 #include "larkmend/PackageInstaller.h"
 #include "platform/ClickableLabel.h"
 #include "platform/DialogHost.h"
@@ -554,9 +555,17 @@ void LMWriteDetails::onCommand1Clicked()
             return;
         }
     }
+    const char *labels[] = {"", "Song Title", "Artist", "Composer", "Lyricist"};
     for (int i = 1; i <= 4; ++i) {
         if (hasDoubleQuote(entryText(i)->text())) {
             error(this, doubleQuoteMessage());
+            entryText(i)->setFocus();
+            return;
+        }
+        const QString damaged =
+            damagedFieldMessage({{QString::fromLatin1(labels[i]), entryText(i)->text(), StoredTextWidth}});
+        if (!damaged.isEmpty()) {
+            error(this, damaged);
             entryText(i)->setFocus();
             return;
         }

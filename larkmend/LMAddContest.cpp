@@ -1,10 +1,11 @@
 #include "larkmend/LMAddContest.h"
 
+#include "larkmend/FieldRules.h"
 #include "database/ProgramFolder.h"
 #include "database/Records.h"
 #include "larkmend/CreatorFiles.h"
 #include "larkmend/Mendmain.h"
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
 #include "platform/ClickableLabel.h"
 #include "platform/DialogHost.h"
 #include "platform/Images.h"
@@ -101,11 +102,19 @@ QString LMAddContest::askText(const QString &prompt)
     QString proposed;
     for (;;) {
         const QString answer = dialogs().inputBox(this, prompt, InfoTitle, proposed);
-        if (!hasDoubleQuote(answer))
+        QString label = prompt.trimmed();
+        if (label.endsWith(QLatin1Char(':')))
+            label.chop(1);
+        const QString damaged = damagedFieldMessage({{QLatin1Char('"') + label + QLatin1Char('"'), answer}});
+        if (!hasDoubleQuote(answer) && damaged.isEmpty())
             return answer;
-        showMessage(this, doubleQuoteMessage(), MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Error"));
-        proposed = answer;
-        proposed.remove(QLatin1Char('"'));
+        showMessage(this, damaged.isEmpty() ? doubleQuoteMessage() : damaged, MsgIcon::Critical, MsgButtons::Ok,
+                    QStringLiteral("Error"));
+        // the proposal for the next try: the text without what was refused
+        proposed.clear();
+        for (const QChar c : answer)
+            if (c != QLatin1Char('"') && (c.unicode() >= 0x20 || c == QLatin1Char('\t')))
+                proposed += c;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "larkmend/LMAddEntry.h"
 
+#include "larkmend/FieldRules.h"
 #include "database/CountryList.h"
 #include "database/Cp1252.h"
 #include "database/EntryFiles.h"
@@ -310,6 +311,32 @@ void LMAddEntry::onCommand1Clicked()
     if (!parseEntryYear(entryText(0)->text(), &year)) {
         stop(WrongYear, -1);
         return;
+    }
+    // A text that Larkvale would read as damaged is refused, naming its field.
+    {
+        QList<NamedText> texts = {{QStringLiteral("Song Title"), entryText(1)->text(), StoredTextWidth},
+                                  {QStringLiteral("Artist"), entryText(2)->text(), StoredTextWidth},
+                                  {QStringLiteral("Composer"), entryText(3)->text(), StoredTextWidth},
+                                  {QStringLiteral("Lyricist"), entryText(4)->text(), StoredTextWidth}};
+        QList<int> boxes = {1, 2, 3, 4};
+        for (int slot = 1; slot <= 5; ++slot) {
+            texts.append({QStringLiteral("Picture #%1").arg(slot), entryText(3 + 2 * slot)->text()});
+            texts.append({QStringLiteral("description of Picture #%1").arg(slot), entryText(4 + 2 * slot)->text(),
+                          StoredTextWidth});
+            boxes << 3 + 2 * slot << 4 + 2 * slot;
+        }
+        texts.append({QStringLiteral("Sound File"), entryText(15)->text()});
+        texts.append({QStringLiteral("description of the Sound File"), entryText(16)->text(), StoredTextWidth});
+        texts.append({QStringLiteral("Video File"), entryText(17)->text()});
+        texts.append({QStringLiteral("description of the Video File"), entryText(18)->text(), StoredTextWidth});
+        boxes << 15 << 16 << 17 << 18;
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const QString damaged = damagedFieldMessage({texts[i]});
+            if (!damaged.isEmpty()) {
+                stop(damaged, boxes[i]);
+                return;
+            }
+        }
     }
     // A file name longer than the record keeps would name another file.
     for (int box : {5, 7, 9, 11, 13, 15, 17}) {

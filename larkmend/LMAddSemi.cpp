@@ -3,7 +3,7 @@
 #include "database/ProgramFolder.h"
 #include "database/Records.h"
 #include "larkmend/CreatorFiles.h"
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
 #include "platform/DialogHost.h"
 
 #include <QGroupBox>

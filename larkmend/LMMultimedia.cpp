@@ -1,5 +1,6 @@
 #include "larkmend/LMMultimedia.h"
 
+#include "larkmend/FieldRules.h"
 #include "database/CountryList.h"
 #include "database/EntryFiles.h"
 #include "database/Hosts.h"
@@ -8,7 +9,7 @@
 #include "database/Records.h"
 #include "larkmend/CreatorFiles.h"
 #include "larkmend/Mendmain.h"
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
 #include "platform/DialogHost.h"
 #include "platform/Programs.h"
 #include "platform/Zip.h"
@@ -412,9 +413,15 @@ QString LMMultimedia::chosenContestType() const
 
 bool LMMultimedia::checkDescription()
 {
-    if (!hasDoubleQuote(Text2->currentText()))
+    if (hasDoubleQuote(Text2->currentText())) {
+        showMessage(this, doubleQuoteMessage(), MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Error"));
+        return false;
+    }
+    const QString damaged =
+        damagedFieldMessage({{QStringLiteral("Description"), Text2->currentText(), StoredTextWidth}});
+    if (damaged.isEmpty())
         return true;
-    showMessage(this, doubleQuoteMessage(), MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Error"));
+    showMessage(this, damaged, MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Error"));
     return false;
 }
 

@@ -181,12 +181,22 @@ void LMOptions::onCommand1Clicked()
         if (year.isEmpty())
             return;
     }
+    // A second OK while an addition window is open brings that window forward.
+    QPointer<QWidget> *addition = choice == 1 || choice == 2 ? &additions_[choice - 1] : nullptr;
+    if (addition && *addition) {
+        (*addition)->show();
+        (*addition)->raise();
+        (*addition)->activateWindow();
+        return;
+    }
     const TaskWindowFactory factory = taskWindowFactory(choice);
     if (!factory)
         return;
     QWidget *window = factory(year);
     if (!window)
         return;
+    if (addition)
+        *addition = window;
     window->show();
     // The creators take the place of the wizard until they close; the
     // additions open beside it.

@@ -2,6 +2,7 @@
 // The wizard window of Larkmend and its start form: offers the six tasks as
 // the command line and the program folder allow, and opens the chosen one.
 #include <QDialog>
+#include <QPointer>
 
 #include <array>
 
@@ -46,6 +47,8 @@ private:
     QPushButton *Command2;
     QPushButton *Command11;
     bool unloaded_ = false;
+    // The addition windows open beside the wizard, one of each kind at a time.
+    QPointer<QWidget> additions_[2];
 };
 
 } // namespace lv

@@ -2,7 +2,7 @@
 
 #include "database/ProgramFolder.h"
 #include "larkmend/Mendmain.h"
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
 #include "platform/DialogHost.h"
 #include "platform/Programs.h"
 

@@ -110,9 +110,8 @@ void LMUpdate::onCommand1Clicked()
     MsgIcon icon = MsgIcon::Information;
     QString title = QStringLiteral("Updates Installed");
     if (count == 0) {
-        question = QStringLiteral("There is no update package numbered 1 (larkmend1.lvu) on Larkvale's folder, so "
-                                  "nothing was installed. Packages are installed in the order 1, 2, 3, ... and "
-                                  "a package after a missing number waits.\r\rDo you want to run Larkvale?");
+        question = QStringLiteral("No update package on Larkvale's folder bears a number (larkmend1.lvu, "
+                                  "larkmend2.lvu, ...), so nothing was installed.\r\rDo you want to run Larkvale?");
         icon = MsgIcon::Exclamation;
         title = QStringLiteral("No Updates");
     } else if (!installer.installAll(count)) {

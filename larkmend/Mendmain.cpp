@@ -1,7 +1,7 @@
 #include "larkmend/Mendmain.h"
 
 #include "larkmend/LMOptions.h"
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
 
 #include <QApplication>
 #include <QMap>

@@ -11,6 +11,7 @@
 #include "database/PathResolver.h"
 #include "database/ProgramFolder.h"
 #include "database/RecordFile.h"
+#include "larkmend/FieldRules.h"
 #include "larkmend/Mendmain.h"
 #include "platform/DialogHost.h"
 
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 
 #include <filesystem>
+#include <utility>
 
 namespace lv {
 
@@ -173,15 +175,11 @@ bool isReservedFolderName(const QString &name)
 {
     static const QStringList reserved = {
         QStringLiteral("FLAGS"),      QStringLiteral("LOGOS"),            QStringLiteral("LOGOS-S"),
-        QStringLiteral("LANG"),       QStringLiteral("Larkmends"),        QStringLiteral("LMPackages"),
-        QStringLiteral("tempBackup"), QStringLiteral("Larkvale Backups"), QStringLiteral("Downloaded Stuff"),
+        QStringLiteral("LANG"),       QStringLiteral("tempBackup"),       QStringLiteral("Larkvale Backups"),
+        QStringLiteral("Downloaded Stuff"),
     };
-    if (reserved.contains(name, Qt::CaseInsensitive))
-        return true;
-    // package folders, pending or being prepared
-    static const QRegularExpression packageFolder(QStringLiteral("^(larkmend|lm|larktemp|lvupdate)[0-9]*$"),
-                                                  QRegularExpression::CaseInsensitiveOption);
-    return packageFolder.match(name).hasMatch();
+    // also the package folders, pending or being prepared
+    return reserved.contains(name, Qt::CaseInsensitive) || isPackageMachineryName(name);
 }
 
 QStringList mediaExtensions(const QString &mediaType)
@@ -212,15 +210,19 @@ PackageInstaller::PackageInstaller(QWidget *messageParent) : parent_(messagePare
 
 int PackageInstaller::preparePackages()
 {
-    return preparePendingPackages(ProgramFolder::path());
+    const PendingPackages run = preparePendingPackages(ProgramFolder::path());
+    first_ = run.first;
+    return run.count;
 }
 
 bool PackageInstaller::installAll(int count)
 {
+    if (count > 0 && first_ == 0)
+        first_ = 1;
     for (int i = 1; i <= count; ++i) {
         if (onPackage)
             onPackage(i, count);
-        if (!applyPackage(i))
+        if (!applyPackage(first_ + i - 1))
             return false;
     }
     return true;
@@ -244,6 +246,8 @@ bool PackageInstaller::applyPackage(int number)
     }
     const int m = contents.nonEmptyLines;
     int k = 0;
+    songs_.clear();
+    semiSongs_.clear();
     for (const PackageRecord &record : contents.records) {
         ++k;
         if (onRecord)
@@ -251,6 +255,10 @@ bool PackageInstaller::applyPackage(int number)
         if (!applyRecord(record, ctx))
             return false;
     }
+    // Each changed entries file is written once for the whole package, so
+    // its backup holds the file as it was before the package.
+    if (!writeWorkingFiles(ctx))
+        return false;
     // The package is applied: remove it so that it is not applied again.
     bool removed = QFile::remove(packageFile);
     const QFileInfo folder(ctx.packageFolder);
@@ -279,9 +287,14 @@ void PackageInstaller::refuse(const Context &ctx, const PackageRecord &record, c
 
 bool PackageInstaller::fail(const Context &ctx, const PackageRecord &record, const QString &why)
 {
+    return fail(ctx, record.line, why);
+}
+
+bool PackageInstaller::fail(const Context &ctx, int line, const QString &why)
+{
     stopped_ = true;
     showMessage(parent_,
-                QStringLiteral("Update package %1, line %2:").arg(ctx.packageName).arg(record.line) + CR + CR +
+                QStringLiteral("Update package %1, line %2:").arg(ctx.packageName).arg(line) + CR + CR +
                     why + CR + CR +
                     QStringLiteral("The installation stopped. The package stays on Larkvale's folder and will be "
                                    "installed again, from its first record, the next time."),
@@ -312,6 +325,32 @@ bool PackageInstaller::checkRecord(const PackageRecord &r, const Context &ctx)
                            .arg(r.year())
                            .arg(LowestYear)
                            .arg(HighestYear));
+        return false;
+    }
+    // Texts that Larkvale's readers would judge damaged never reach a file.
+    QList<NamedText> texts;
+    switch (r.kind()) {
+    case PackageKind::ContestDetails:
+        texts = {{QStringLiteral("City"), r.city()},
+                 {QStringLiteral("Semi-final Date"), r.semiFinalDate()},
+                 {QStringLiteral("Final Date"), r.finalDate()},
+                 {QStringLiteral("Venue"), r.venue()},
+                 {QStringLiteral("Presenters"), r.presenters()},
+                 {QStringLiteral("Interval Act"), r.finalAct()}};
+        break;
+    case PackageKind::MediaFile:
+        texts = {{QStringLiteral("Description"), r.description(), StoredTextWidth}};
+        break;
+    default:
+        texts = {{QStringLiteral("Title"), r.title(), StoredTextWidth},
+                 {QStringLiteral("Artist"), r.artist(), StoredTextWidth},
+                 {QStringLiteral("Composer"), r.composer(), StoredTextWidth},
+                 {QStringLiteral("Lyricist"), r.lyricist(), StoredTextWidth}};
+        break;
+    }
+    const QString damaged = damagedFieldMessage(texts);
+    if (!damaged.isEmpty()) {
+        refuse(ctx, r, damaged);
         return false;
     }
     if (r.kind() == PackageKind::ContestDetails)
@@ -389,41 +428,92 @@ bool PackageInstaller::applyRecord(const PackageRecord &record, const Context &c
 }
 
 template <class R>
+PackageInstaller::WorkingFile<R> &PackageInstaller::working(const QString &country)
+{
+    auto &files = [this]() -> std::map<QString, WorkingFile<R>> & {
+        if constexpr (std::is_same_v<R, SongRecord>)
+            return songs_;
+        else
+            return semiSongs_;
+    }();
+    const QString key = countryFolder(country);
+    auto it = files.find(key);
+    if (it == files.end()) {
+        WorkingFile<R> file;
+        file.country = country;
+        if (QFileInfo(key).isDir())
+            file.records = RecordFile<R>::readAll(EntryFile<R>::path(country), &file.missing);
+        it = files.emplace(key, std::move(file)).first;
+    }
+    return it->second;
+}
+
+template <class R>
+bool PackageInstaller::writeWorking(std::map<QString, WorkingFile<R>> &files, const Context &ctx)
+{
+    for (auto &[key, file] : files) {
+        if (!file.changed)
+            continue;
+        const FileResult written = EntryFile<R>::rewrite(file.country, withGapsCleared(file.records));
+        if (!written)
+            return fail(ctx, file.line, written.message);
+        file.changed = false;
+    }
+    return true;
+}
+
+bool PackageInstaller::writeWorkingFiles(const Context &ctx)
+{
+    return writeWorking(songs_, ctx) && writeWorking(semiSongs_, ctx);
+}
+
+template <class R>
 bool PackageInstaller::applyEntry(const PackageRecord &p, const Context &ctx)
 {
     const QString country = p.country();
     const int year = yearOf(p);
     const QString folder = countryFolder(country);
     const bool folderExists = QFileInfo(folder).isDir();
+    WorkingFile<R> &file = working<R>(country);
 
-    bool missing = true;
-    QList<R> records;
-    if (folderExists)
-        records = RecordFile<R>::readAll(EntryFile<R>::path(country), &missing);
+    // An entry whose stored fields already equal the package's is there (a
+    // package applied again after a stop): nothing would change, so nothing
+    // is asked and nothing is written.
     bool replaceConfirmed = false;
-    for (const R &r : records)
+    for (const R &r : file.records) {
+        if (r.isEmpty() || r.year() != year)
+            continue;
+        R updated = r;
+        setEntryFields(updated, p);
+        if (updated == r)
+            return true;
+    }
+    for (const R &r : file.records)
         if (!r.isEmpty() && r.year() == year && ask(overwriteEntryQuestion(country, r, p)))
             replaceConfirmed = true;
 
     if (!folderExists) {
-        if (!QDir().mkdir(folder))
-            return fail(ctx, p,
-                        QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(folder)));
+        // Listed first, then the folder: a stop between the two leaves the
+        // country listed without a folder, which the retry completes (a
+        // folder without its line would never be listed).
         const FileResult listed = insertCountry(country);
         if (!listed)
             return fail(ctx, p, listed.message);
+        if (!QDir().mkdir(folder))
+            return fail(ctx, p,
+                        QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(folder)));
     }
 
     R fresh;
     setEntryFields(fresh, p);
     fresh.clearMedia();
 
-    QList<R> out;
-    if (missing) {
-        out.append(fresh);
+    if (file.missing) {
+        file.records = {fresh};
+        file.missing = false;
     } else {
         bool matched = false;
-        for (R &r : records) {
+        for (R &r : file.records) {
             if (!matched && !r.isEmpty() && r.year() == year) {
                 matched = true;
                 // A replaced entry keeps its pictures, sound and video: only
@@ -434,11 +524,11 @@ bool PackageInstaller::applyEntry(const PackageRecord &p, const Context &ctx)
         }
         // A new year goes to its place in year order, so that every view
         // reading the records in file order meets them by year.
-        out = matched ? withGapsCleared(records) : withEntryInYearOrder(records, fresh);
+        file.records = matched ? withGapsCleared(std::move(file.records))
+                               : withEntryInYearOrder(std::move(file.records), fresh);
     }
-    const FileResult written = EntryFile<R>::rewrite(country, out);
-    if (!written)
-        return fail(ctx, p, written.message);
+    file.changed = true;
+    file.line = p.line;
     return true;
 }
 
@@ -459,6 +549,8 @@ bool PackageInstaller::applyLyrics(const PackageRecord &p, const Context &ctx)
         return true;
     }
     const QString target = lyricsPath(country, yearOf(p));
+    if (isRegularFile(target) && sameContent(target, source))
+        return true; // already there
     if (QFileInfo::exists(target) &&
         !ask(QStringLiteral("Do you want to replace the lyrics of ") + country + QStringLiteral("'s entry in ESC ") +
              p.year() + QLatin1Char('?')))
@@ -476,22 +568,40 @@ bool PackageInstaller::applyContest(const PackageRecord &p, const Context &ctx)
 
     QList<HostRecord> hosts = readHosts();
     bool matched = false;
+    bool changed = false;
     for (HostRecord &h : hosts) {
         if (h.year != fresh.year)
             continue;
         matched = true;
+        if (h == fresh)
+            continue; // already there: nothing to ask
         const QString question = QStringLiteral("Do you want to overwrite") + CR + CR + QStringLiteral("ESC ") +
                                  QString::number(h.year) + QStringLiteral(" in ") + h.city + CR + CR +
                                  QStringLiteral("with this one") + CR + CR + QStringLiteral("ESC ") + p.year() +
                                  QStringLiteral(" in ") + p.city() + QLatin1Char('?');
-        if (ask(question))
+        if (ask(question)) {
             h = fresh;
+            changed = true;
+        }
     }
-    if (!matched)
-        hosts.append(fresh);
-    const FileResult written = writeHosts(hosts);
-    if (!written)
-        return fail(ctx, p, written.message);
+    if (!matched) {
+        // A new contest goes before the first later year, so that the
+        // file lists the contests in year order as the choosers show them.
+        qsizetype at = hosts.size();
+        for (qsizetype i = 0; i < hosts.size(); ++i) {
+            if (hosts[i].year > fresh.year) {
+                at = i;
+                break;
+            }
+        }
+        hosts.insert(at, fresh);
+        changed = true;
+    }
+    if (changed) {
+        const FileResult written = writeHosts(hosts);
+        if (!written)
+            return fail(ctx, p, written.message);
+    }
 
     if (p.hasLogo()) {
         const QString year = QString::number(fresh.year);
@@ -523,9 +633,9 @@ bool PackageInstaller::applyMedia(const PackageRecord &p, const Context &ctx)
     const bool final = p.isFinalMedia();
     const QString source = resolveIn(ctx.packageFolder, p.fileName());
     const QString folder = countryFolder(country);
-    const QString entriesPath = final ? songsPath(country) : semiSongsPath(country);
 
-    if (!QFileInfo(entriesPath).isFile()) {
+    const bool missing = final ? working<SongRecord>(country).missing : working<SemiSongRecord>(country).missing;
+    if (missing) {
         tell(QStringLiteral("You can't add a multimedia file for ") + country +
                  (final ? QStringLiteral(" because there is no Final info for this country! ")
                         : QStringLiteral(" because there is no Semi-final info for this country! ")) +
@@ -540,19 +650,29 @@ bool PackageInstaller::applyMedia(const PackageRecord &p, const Context &ctx)
     bool matched = false;
     // Copies the source under the record's new name; false stops the run.
     auto copyAs = [&](const QString &name) { return copyOver(source, folder, name); };
+    // True when a slot already names this file as the package gives it (the
+    // same name, bytes and description): it was installed before, by a run
+    // that stopped, and is not added again. A file with the same bytes in
+    // another slot is another picture of the entry.
+    auto slotHolds = [&](const QString &stored, const QString &storedDescription, const QString &name) {
+        return TrimFixedField(stored).compare(name, Qt::CaseInsensitive) == 0 &&
+               TrimFixedField(storedDescription) == TrimFixedField(description) &&
+               entryHoldsFile(country, {stored}, source);
+    };
 
     if (final) {
-        QList<SongRecord> records = RecordFile<SongRecord>::readAll(entriesPath);
-        for (SongRecord &r : records) {
+        WorkingFile<SongRecord> &file = working<SongRecord>(country);
+        for (SongRecord &r : file.records) {
             // A damaged record is written back as it was read.
             if (r.isEmpty() || r.year() != year || isDamagedRecord(r))
                 continue;
             matched = true;
             if (type == QLatin1String("Picture")) {
-                QStringList pictures;
-                for (int j = 1; j <= 5; ++j)
-                    pictures << r.pictureFile(j);
-                if (entryHoldsFile(country, pictures, source))
+                bool there = false;
+                for (int j = 1; j <= 5 && !there; ++j)
+                    there = slotHolds(r.pictureFile(j), r.pictureDescription(j),
+                                      generatedPictureName(year, j, p.fileName()));
+                if (there)
                     continue;
                 int slot = 0;
                 for (int j = 1; j <= 5 && slot == 0; ++j)
@@ -572,14 +692,14 @@ bool PackageInstaller::applyMedia(const PackageRecord &p, const Context &ctx)
             } else if (type == QLatin1String("Music") || type == QLatin1String("Video")) {
                 const bool sound = type == QLatin1String("Music");
                 const QString current = sound ? r.soundFile() : r.videoFile();
-                if (entryHoldsFile(country, {current}, source))
+                const QString name = generatedMediaName(year, p.fileName());
+                if (slotHolds(current, sound ? r.soundDescription() : r.videoDescription(), name))
                     continue;
                 if (!TrimFixedField(current).isEmpty() &&
                     !ask((sound ? QStringLiteral("Do you want to overwrite the Sound File of ")
                                 : QStringLiteral("Do you want to overwrite the Video File of ")) +
                          country + QLatin1Char(' ') + yearText + QLatin1Char('?')))
                     continue;
-                const QString name = generatedMediaName(year, p.fileName());
                 const FileResult copied = copyAs(name);
                 if (!copied)
                     return fail(ctx, p, copied.message);
@@ -592,34 +712,37 @@ bool PackageInstaller::applyMedia(const PackageRecord &p, const Context &ctx)
                 }
             }
         }
-        const FileResult written = rewriteSongs(country, withGapsCleared(records));
-        if (!written)
-            return fail(ctx, p, written.message);
+        file.records = withGapsCleared(std::move(file.records));
+        file.changed = true;
+        file.line = p.line;
     } else {
-        QList<SemiSongRecord> records = RecordFile<SemiSongRecord>::readAll(entriesPath);
-        for (SemiSongRecord &r : records) {
+        WorkingFile<SemiSongRecord> &file = working<SemiSongRecord>(country);
+        const QString name = generatedSemiMediaName(year, p.fileName());
+        for (SemiSongRecord &r : file.records) {
             if (r.isEmpty() || r.year() != year || isDamagedRecord(r))
                 continue;
             matched = true;
-            QString current;
+            QString current, currentDescription;
             QString question;
             if (type == QLatin1String("Picture")) {
                 current = r.pictureFile();
+                currentDescription = r.pictureDescription();
                 question = QStringLiteral("Do you want to overwrite the Picture File of ");
             } else if (type == QLatin1String("Music")) {
                 current = r.soundFile();
+                currentDescription = r.soundDescription();
                 question = QStringLiteral("Do you want to overwrite the Sound File of ");
             } else if (type == QLatin1String("Video")) {
                 current = r.videoFile();
+                currentDescription = r.videoDescription();
                 question = QStringLiteral("Do you want to overwrite the Video File of ");
             } else {
                 continue;
             }
-            if (entryHoldsFile(country, {current}, source))
+            if (slotHolds(current, currentDescription, name))
                 continue;
             if (!current.isEmpty() && !ask(question + country + QLatin1Char(' ') + yearText + QLatin1Char('?')))
                 continue;
-            const QString name = generatedSemiMediaName(year, p.fileName());
             const FileResult copied = copyAs(name);
             if (!copied)
                 return fail(ctx, p, copied.message);
@@ -634,9 +757,9 @@ bool PackageInstaller::applyMedia(const PackageRecord &p, const Context &ctx)
                 r.setVideoDescription(description);
             }
         }
-        const FileResult written = rewriteSemiSongs(country, withGapsCleared(records));
-        if (!written)
-            return fail(ctx, p, written.message);
+        file.records = withGapsCleared(std::move(file.records));
+        file.changed = true;
+        file.line = p.line;
     }
 
     if (!matched)

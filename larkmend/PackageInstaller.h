@@ -12,11 +12,15 @@
 // the installer goes on with the next record. A file operation that fails
 // (disk full, locked file) is reported and stops the run: the package stays
 // pending and is applied again, from its first record, next time.
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
 
+#include "database/Records.h"
+
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <map>
 
 class QWidget;
 
@@ -37,10 +41,13 @@ public:
     std::function<void(int i, int n)> onPackage;
     std::function<void(int k, int m)> onRecord;
 
-    // Renames legacy packages and counts the packages 1, 2, ... (no gap).
+    // Renames legacy packages and counts the run of packages that starts at
+    // the lowest pending number (no gap).
     int preparePackages();
-    // Applies packages 1 to count in order. False when the run stopped on a
-    // failed file operation.
+    // The number of the first package of that run (0 when none waits).
+    int firstPackage() const { return first_; }
+    // Applies count packages of the run in order. False when the run stopped
+    // on a failed file operation.
     bool installAll(int count);
 
     int refusedRecords() const { return refused_; }
@@ -51,6 +58,25 @@ public:
 
 private:
     struct Context;
+    // A country's entries file as the package changes it: read once when a
+    // record first needs it, changed in memory record by record, and written
+    // in one rewrite when the package's records are all applied.
+    template <class R>
+    struct WorkingFile {
+        QString country;        // the name as the first record gave it
+        QList<R> records;       // record 1 first, gaps included
+        bool missing = true;    // no file on disk and none made yet
+        bool changed = false;   // to be written
+        int line = 0;           // the last package line that changed it
+    };
+    template <class R>
+    WorkingFile<R> &working(const QString &country);
+    // Writes every changed entries file; false (after the message) when a
+    // write failed.
+    bool writeWorkingFiles(const Context &ctx);
+    template <class R>
+    bool writeWorking(std::map<QString, WorkingFile<R>> &files, const Context &ctx);
+
     bool applyRecord(const PackageRecord &record, const Context &ctx);
     bool applyContest(const PackageRecord &record, const Context &ctx);
     bool applyMedia(const PackageRecord &record, const Context &ctx);
@@ -65,10 +91,15 @@ private:
     void refuse(const Context &ctx, const PackageRecord &record, const QString &why,
                 const QString &what = QStringLiteral("This record"));
     bool fail(const Context &ctx, const PackageRecord &record, const QString &why);
+    bool fail(const Context &ctx, int line, const QString &why);
     bool ask(const QString &text);
     void tell(const QString &text, const QString &title);
 
     QWidget *parent_;
+    // keyed by the country folder's path
+    std::map<QString, WorkingFile<SongRecord>> songs_;
+    std::map<QString, WorkingFile<SemiSongRecord>> semiSongs_;
+    int first_ = 0;
     int refused_ = 0;
     bool stopped_ = false;
 };

@@ -79,6 +79,18 @@ QString redirectRefusal(const QList<QUrl> &road, const QUrl &next)
     const auto isHttps = [](const QUrl &u) { return u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; };
     if (!isHttps(next) && std::any_of(road.begin(), road.end(), isHttps))
         return QStringLiteral("The server sent the transfer from https to plain http (%1)").arg(next.toString());
+    // As for the rows of a list: this machine or the local network only on
+    // the server and port the transfer started at.
+    if (isLocalOrPrivateHost(next.host())) {
+        const QUrl from = road.isEmpty() ? next : road.first();
+        const auto port = [](const QUrl &u) {
+            return u.port(u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+        };
+        if (from.host().compare(next.host(), Qt::CaseInsensitive) != 0 || port(from) != port(next))
+            return QStringLiteral("The server sent the transfer to a local or private address other than its own "
+                                  "server and port (%1)")
+                .arg(next.toString());
+    }
     const QUrl normal = next.adjusted(QUrl::NormalizePathSegments | QUrl::RemoveFragment);
     for (const QUrl &u : road)
         if (u.adjusted(QUrl::NormalizePathSegments | QUrl::RemoveFragment) == normal)

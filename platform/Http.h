@@ -47,8 +47,9 @@ bool isAllowedHttpUrl(const QUrl &url, QString *why = nullptr);
 // 0.0.0.0, fc00::/7 and fe80::/10 (IPv4 mapped into IPv6 included).
 bool isLocalOrPrivateHost(const QString &host);
 // Why a redirect to `next` is not followed, "" when it is: an address that is
-// not allowed, plain http after any https address of the road so far, or an
-// address already on the road (a loop).
+// not allowed, plain http after any https address of the road so far, a
+// local or private address other than the server and port the road started
+// at, or an address already on the road (a loop).
 QString redirectRefusal(const QList<QUrl> &road, const QUrl &next);
 
 class HttpTransfer : public QObject {

@@ -68,12 +68,16 @@ bool readEntries(zip_t *za, QList<ZipEntry> *entries, QString *error)
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0) {
+        // Strict: a name with the UTF-8 flag is UTF-8, any other is code page
+        // 437 (never guessed from its bytes).
+        if (zip_stat_index(za, zip_uint64_t(i), ZIP_FL_ENC_STRICT, &st) != 0) {
             *error = QStringLiteral("The archive could not be read: %1.").arg(archiveErrorText(za));
             return false;
         }
         ZipEntry e;
         e.name = QString::fromUtf8(st.name);
+        if (const char *raw = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_RAW))
+            e.rawName = QByteArray(raw);
         e.size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
         e.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(st.comp_size) : 0;
         if (st.valid & ZIP_STAT_MTIME)
@@ -161,6 +165,12 @@ QString unsafeZipEntryReason(const ZipEntry &entry)
         return QStringLiteral("the entry \"%1\" is a link").arg(n);
     if (n.isEmpty())
         return QStringLiteral("an entry has no name");
+    // The stored bytes: code page 437 shows a control byte as a symbol.
+    for (char c : entry.rawName) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 32 || b == 127)
+            return QStringLiteral("the entry \"%1\" holds a control character").arg(n);
+    }
     if (n.startsWith(QLatin1Char('/')) || n.startsWith(QLatin1Char('\\')))
         return QStringLiteral("the entry \"%1\" has an absolute path").arg(n);
     if (n.size() >= 2 && n.at(1) == QLatin1Char(':'))
@@ -177,6 +187,21 @@ QString unsafeZipEntryReason(const ZipEntry &entry)
     }
     if (entryComponents(n).isEmpty())
         return QStringLiteral("the entry \"%1\" has no file name").arg(n);
+    return QString();
+}
+
+QString repeatedZipEntryReason(const QList<ZipEntry> &entries)
+{
+    QSet<QString> seen;
+    for (const ZipEntry &e : entries) {
+        const QString key = entryComponents(e.name).join(QLatin1Char('/')).toCaseFolded();
+        if (key.isEmpty())
+            continue;
+        if (seen.contains(key))
+            return QStringLiteral("the name \"%1\" appears twice (names that differ only in case are one file)")
+                .arg(e.name);
+        seen.insert(key);
+    }
     return QString();
 }
 
@@ -264,7 +289,7 @@ QByteArray zipReadEntry(const QString &zipFile, const QString &name, qint64 maxB
     ZipHandle za = openForReading(zipFile, &why);
     if (!za)
         return failWith(why);
-    const zip_int64_t index = zip_name_locate(za.get(), name.toUtf8().constData(), ZIP_FL_ENC_GUESS);
+    const zip_int64_t index = zip_name_locate(za.get(), name.toUtf8().constData(), ZIP_FL_ENC_STRICT);
     if (index < 0)
         return failWith(QStringLiteral("The archive holds no entry \"%1\".").arg(name));
     zip_stat_t st;
@@ -458,6 +483,9 @@ ZipResult zipExtractAll(const QString &zipFile, const QString &folder, const Zip
             return fail(QStringLiteral("The archive %1 was refused: its sizes are not valid.").arg(shownArchive));
         total += e.size;
     }
+    const QString repeated = repeatedZipEntryReason(entries);
+    if (!repeated.isEmpty())
+        return fail(QStringLiteral("The archive %1 was refused: %2.").arg(shownArchive, repeated));
     QString limitReason;
     const qint64 allowance = zipExtractionAllowance(zipFile, folder, limits, &limitReason);
     const QString tooLarge = QStringLiteral("The archive %1 was refused: %2.").arg(shownArchive, limitReason);

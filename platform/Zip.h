@@ -31,7 +31,10 @@ class QThread;
 namespace lv {
 
 struct ZipEntry {
-    QString name;              // path inside the archive as stored ('/' separated)
+    QString name;              // path inside the archive as stored ('/' separated); a name
+                               // without the UTF-8 flag is read as code page 437, as the zip
+                               // tools of the systems that write such archives stored it
+    QByteArray rawName;        // the name's bytes as stored, judged before any decoding
     qint64 size = 0;           // uncompressed bytes
     qint64 compressedSize = 0;
     QDateTime modified;
@@ -97,6 +100,10 @@ QByteArray zipReadEntry(const QString &zipFile, const QString &name, qint64 maxB
 
 // Why an entry must not be extracted: "" when it is safe.
 QString unsafeZipEntryReason(const ZipEntry &entry);
+// Why the entries cannot be extracted side by side, "" when they can: a
+// name that repeats once case and separators are set aside (the same entry
+// twice, or two names that are one file on the drives archives come from).
+QString repeatedZipEntryReason(const QList<ZipEntry> &entries);
 // The same for an archive that must hold plain data only (packages, backups):
 // also no encrypted entry and no program (an entry with an execute bit).
 QString unsafeDataEntryReason(const ZipEntry &entry);

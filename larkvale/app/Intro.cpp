@@ -10,6 +10,7 @@
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
 #include "larkvale/shell/WindowRegistry.h"
+#include "packages/PackageFormat.h"
 #include "platform/DialogHost.h"
 #include "platform/Images.h"
 
@@ -65,9 +66,7 @@ private:
 
 bool pendingPackagesExist()
 {
-    return !QDir(ProgramFolder::path())
-                .entryList({QStringLiteral("larkmend*.lvu")}, QDir::Files, QDir::NoSort)
-                .isEmpty();
+    return hasPendingPackage(ProgramFolder::path());
 }
 }
 

@@ -12,6 +12,7 @@
 #include "larkvale/shell/WindowRegistry.h"
 #include "larkvale/views/Countries.h"
 #include "larkvale/views/Years.h"
+#include "packages/PackageFormat.h"
 #include "platform/DialogHost.h"
 #include "platform/Images.h"
 
@@ -609,7 +610,7 @@ void Main::FillCountriesContests(std::optional<QStringList> countryLines)
         QAction *a = countryMenu_->addAction(literalMenuText(country));
         connect(a, &QAction::triggered, this, [this, country] { onCountryItem(country); });
     }
-    for (const HostRecord &host : readHosts()) {
+    for (const HostRecord &host : readHostsInYearOrder()) {
         const QString text = QString::number(host.year) + QStringLiteral(", ") + host.city;
         QAction *a = contestMenu_->addAction(literalMenuText(text));
         connect(a, &QAction::triggered, this, [this, text] { onContestItem(text); });
@@ -671,7 +672,8 @@ void Main::onOpenUpdateDatabase()
 {
     if (!StartSiblingProgramOrTell(this, QStringLiteral("Larkmend")))
         return;
-    if (QFileInfo(ProgramFolder::file(QStringLiteral("larkmend1.lvu"))).isFile())
+    // Larkmend installs at once when a package waits: then this program ends.
+    if (countPendingPackages(ProgramFolder::path()).count > 0)
         endProgram();
 }
 

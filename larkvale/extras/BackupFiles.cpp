@@ -6,6 +6,7 @@
 #include "database/Hosts.h"
 #include "database/PathResolver.h"
 #include "database/ProgramFolder.h"
+#include "packages/PackageFormat.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,11 +37,8 @@ bool isProgramName(const QString &name)
         QStringLiteral("Larkfetch"),  QStringLiteral("settings.ini"),     QStringLiteral("countries.lvd"),
         QStringLiteral("hosts.lvd"),  QStringLiteral("updates.lvd"),      QStringLiteral("larkfetch staging"),
     };
-    if (names.contains(name, Qt::CaseInsensitive) || name.startsWith(QLatin1Char('.')))
-        return true;
-    static const QRegularExpression package(QStringLiteral("^(larkmend|lm|larktemp|lvupdate)[0-9]*(\\.lvu)?$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return package.match(name).hasMatch();
+    return names.contains(name, Qt::CaseInsensitive) || name.startsWith(QLatin1Char('.')) ||
+           isPackageMachineryName(name);
 }
 
 // Plain files directly in a folder (no links, no hidden files), by name. The

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace lv {
 
 ChooseYear::ChooseYear(SeeCountry *card, const QString &country)
@@ -37,8 +39,13 @@ ChooseYear::ChooseYear(SeeCountry *card, const QString &country)
 
     if (isPlainCountryName(country)) {
         int damaged = 0;
+        // The years in order, whatever the order of the records in the file.
+        QList<int> years;
         for (const auto &n : SongFile::entries(songsPath(country), nullptr, &damaged))
-            List1->addItem(QString::number(n.record.year()));
+            years << n.record.year();
+        std::stable_sort(years.begin(), years.end());
+        for (int year : years)
+            List1->addItem(QString::number(year));
         if (damaged > 0)
             tellDamagedEntryFiles(card, {country});
     }

@@ -63,7 +63,7 @@ Years *Years::loaded()
 void Years::onOptionsSemiClicked(int index)
 {
     QStringList years;
-    for (const HostRecord &host : readHosts())
+    for (const HostRecord &host : readHostsInYearOrder())
         if (index == 1 || hasSemiFinal(host.year))
             years << QString::number(host.year);
     setEntries(years);

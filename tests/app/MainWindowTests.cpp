@@ -251,7 +251,8 @@ TEST_F(MainWindowTest, ToolbarListsOpenCountriesAndContests)
     writeLanguage("[Messages]\r\nNoData=No data for this country.\r\n");
     lvtest::writeCountries({"Austria", "", "Belgium"});
     lvtest::writeCountryWithGap("Belgium");
-    lvtest::writeHosts({lvtest::host(1956), lvtest::host(1957)});
+    // the file's lines out of year order: the list shows them in order
+    lvtest::writeHosts({lvtest::host(1957), lvtest::host(1956)});
     Main &m = makeMain();
     const QList<QAction *> countries = m.findChild<QMenu *>("ButtonMenu_5")->actions();
     ASSERT_EQ(countries.size(), 3);
@@ -275,6 +276,7 @@ TEST_F(MainWindowTest, ToolbarListsOpenCountriesAndContests)
     const QList<QAction *> contests = m.findChild<QMenu *>("ButtonMenu_6")->actions();
     ASSERT_EQ(contests.size(), 2);
     EXPECT_EQ(contests[0]->text(), "1956, City 1956");
+    EXPECT_EQ(contests[1]->text(), "1957, City 1957");
     contests[0]->trigger();
     ASSERT_EQ(WindowRegistry::ContestWindows().size(), 1);
     EXPECT_EQ(titleOf(WindowRegistry::ContestWindows()[0]), "contest 1956");

@@ -2,7 +2,7 @@
 // order, so that Larkvale's country card counts its presence from the oldest
 // entry and opens on it.
 #include "database/EntryFiles.h"
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
 #include "larkmend/PackageInstaller.h"
 #include "larkvale/shell/LV.h"
 #include "larkvale/views/SeeCountry.h"

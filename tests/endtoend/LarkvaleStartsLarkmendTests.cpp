@@ -4,7 +4,7 @@
 // the package. Needs an X server (xvfb-run) and xdotool.
 #include "database/EntryFiles.h"
 #include "database/RecordFile.h"
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
 #include "larkvale/app/Intro.h"
 #include "platform/DialogHost.h"
 #include "tests/support/TempProgramFolder.h"

@@ -1,5 +1,5 @@
 #include "larkfetch/DownloadFiles.h"
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
 #include "platform/DialogHost.h"
 #include "platform/Programs.h"
 #include "tests/support/FileFlags.h"
@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -198,11 +200,16 @@ TEST_F(Fetch, FailedTransfersAreReportedAndTheAcceptedArchivesKept)
 
     const auto shown = dialogs->messages();
     ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0].text,
-              "Error occurs when trying to download file " + url("/silent.zip") + "! Larkfetch will continue to the next file");
+    // the reason in the title, and in plain words in the message itself
+    EXPECT_EQ(shown[0].text, "Error occurs when trying to download file " + url("/silent.zip")
+                                 + "! Larkfetch will continue to the next file\r\rThe server did not answer within 2 "
+                                   "seconds.");
     EXPECT_EQ(shown[0].title, "The server did not answer within 2 seconds");
     EXPECT_EQ(shown[0].icon, MsgIcon::Critical);
-    EXPECT_EQ(shown[1].text, "File " + url("/gone.zip") + " can not be found! Larkfetch will continue to the next file");
+    EXPECT_TRUE(shown[1].text.startsWith("File " + url("/gone.zip")
+                                         + " can not be found! Larkfetch will continue to the next file\r\r"))
+        << shown[1].text.toStdString();
+    EXPECT_TRUE(shown[1].text.contains("404")) << shown[1].text.toStdString();
     EXPECT_TRUE(shown[2].text.startsWith("Error occurs when trying to download file " + url("/huge.zip")));
     EXPECT_EQ(w->Label3->text(), "Downloaded 1 updates");
     EXPECT_TRUE(pf.read("larkmend1.lvu").contains("Belgium"));
@@ -244,6 +251,13 @@ TEST_F(Fetch, HostileOrBrokenArchivesAreRefusedAndASmallPackageIsTaken)
         {"bomb", zipBytes({{"larkmend1.lvu", lvu}, {"larkmend1/big.txt", QByteArray(8 << 20, ' ')}}),
          "would unpack to more than"},
         {"notzip", QByteArray(30000, 'z'), "It is not a valid zip archive"},
+        // names that repeat or hide a control byte
+        {"twice", lvtest::rawZipBytes({{"larkmend1.lvu", lvu}, {"larkmend1/", ""}, {"larkmend1.lvu", lvu}}),
+         "appears twice"},
+        {"casetwins", lvtest::rawZipBytes({{"larkmend1.lvu", lvu}, {"larkmend1/a.txt", "1"}, {"LARKMEND1/A.TXT", "2"}}),
+         "appears twice"},
+        {"controlbyte", lvtest::rawZipBytes({{"larkmend1.lvu", lvu}, {"larkmend1/a\x01.txt", "1"}}),
+         "holds a control character"},
     };
     QByteArray list;
     for (const auto &b : bad) {
@@ -266,9 +280,13 @@ TEST_F(Fetch, HostileOrBrokenArchivesAreRefusedAndASmallPackageIsTaken)
     const auto shown = dialogs->messages();
     ASSERT_EQ(shown.size(), std::size(bad));
     for (size_t i = 0; i < shown.size(); ++i) {
-        EXPECT_EQ(shown[i].text, "File " + url(QString("/%1.zip").arg(bad[i].name))
-                                     + " can not be downloaded! Larkfetch will continue to the next file");
+        EXPECT_TRUE(shown[i].text.startsWith("File " + url(QString("/%1.zip").arg(bad[i].name))
+                                             + " can not be downloaded! Larkfetch will continue to the next file\r\r"))
+            << shown[i].text.toStdString();
+        // the reason in the title and in the message's own words
         EXPECT_TRUE(shown[i].title.contains(bad[i].title)) << bad[i].name << ": " << shown[i].title.toStdString();
+        EXPECT_TRUE(shown[i].text.contains(QString(bad[i].title).mid(1))) << bad[i].name << ": "
+                                                                          << shown[i].text.toStdString();
         EXPECT_EQ(shown[i].icon, MsgIcon::Critical);
     }
     EXPECT_EQ(w->Label3->text(), "Downloaded 1 updates");
@@ -333,9 +351,10 @@ TEST_F(Fetch, ListThatCannotBeFetchedLeadsBackToTheWelcomePage)
     open();
     toList();
     ASSERT_EQ(dialogs->messages().size(), 1u);
-    EXPECT_EQ(dialogs->lastMessage().text,
-              "There was a error downloading the list of available updates. Make sure that you are connected to the "
-              "Internet and URL is valid and try again!");
+    EXPECT_TRUE(dialogs->lastMessage().text.startsWith(
+        "There was a error downloading the list of available updates. Make sure that you are connected to the "
+        "Internet and URL is valid and try again!\r\r"));
+    EXPECT_TRUE(dialogs->lastMessage().text.contains("404")) << dialogs->lastMessage().text.toStdString();
     EXPECT_EQ(dialogs->lastMessage().title, " Error");
     EXPECT_EQ(w->currentStage(), 1);
     EXPECT_TRUE(w->vbStage[0]->isVisible());
@@ -465,9 +484,13 @@ TEST_F(Fetch, NewPackagesAreNumberedAsTheInstallerCountsThem)
     download();
     EXPECT_TRUE(pf.read("larkmend1.lvu").contains("Belgium"));
     EXPECT_EQ(lvtest::fileTree(pf.file("larkmend1")), QStringList({"Belgium.txt"}));
-    EXPECT_EQ(pf.read("LM2.lvu"), "legacy package");
+    // the legacy package keeps its number, under the name the installer gives it
+    EXPECT_EQ(pf.read("larkmend2.lvu"), "legacy package");
     EXPECT_TRUE(pf.read("larkmend3.lvu").contains("Cyprus"));
-    EXPECT_EQ(preparePendingPackages(pf.path()), 3); // the installer applies all three
+    // the installer applies all three, from number 1
+    const PendingPackages run = preparePendingPackages(pf.path());
+    EXPECT_EQ(run.first, 1);
+    EXPECT_EQ(run.count, 3);
 }
 
 TEST_F(Fetch, RefusedRowsAreNamedInOneMessage)
@@ -571,4 +594,53 @@ TEST(PackageServer, SettingsNameTheServerOfTheList)
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     pf.write("settings.ini", shipped.readAll());
     EXPECT_EQ(packageListAddress().toString(), "https://larkvale.org/de3/larkvale/updates230.txt");
+}
+
+// Hostile list servers (one server per case): each refusal names its reason
+// in the message body, and nothing of the refused answer is kept.
+struct HostileList : Fetch, ::testing::WithParamInterface<int> {};
+
+TEST_P(HostileList, IsRefusedWithItsReason)
+{
+    lvtest::LocalHttpServer other; // another port of this machine
+    other.serve("/list.txt", listLine("elsewhere", other.url("/p.zip").toString(), 2));
+    const QString listPath = "/de3/larkvale/updates230.txt";
+    QString reason;
+    if (GetParam() == 0) {
+        server.redirect(listPath, other.url("/list.txt").toString());
+        reason = "to a local or private address other than its own server and port";
+    } else {
+        server.redirect(listPath, url("/loop/a"));
+        server.redirect("/loop/a", url(listPath));
+        reason = "redirects in a loop";
+    }
+    open();
+    toList();
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    const QString text = dialogs->lastMessage().text;
+    EXPECT_TRUE(text.startsWith("There was a error downloading the list of available updates.")) << text.toStdString();
+    EXPECT_TRUE(text.contains(reason)) << text.toStdString();
+    EXPECT_EQ(w->currentStage(), 1);
+    EXPECT_FALSE(pf.exists("updates.lvd"));
+    EXPECT_EQ(other.hits("/list.txt"), 0);
+}
+INSTANTIATE_TEST_SUITE_P(Fetch, HostileList, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int> &i) {
+                             return std::string(i.param == 0 ? "RedirectToAnotherPort" : "RedirectLoop");
+                         });
+
+// A row larger than the drive's free space is refused; descriptions are
+// shown without their control characters.
+TEST_F(Fetch, OversizedRowsAreRefusedAndDescriptionsShownWithoutControlCharacters)
+{
+    serveList(listLine("Too big", url("/big.zip"), 2147483647) + listLine("Malta\x1b[31m 2005\x07", url("/m.zip"), 2));
+    open();
+    toList();
+    EXPECT_EQ(offered(), QStringList({url("/m.zip")}));
+    EXPECT_EQ(w->AvailableDownloads->topLevelItem(0)->text(0), "Malta [31m 2005 ");
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    const QString text = dialogs->lastMessage().text;
+    EXPECT_TRUE(text.contains("Too big (" + url("/big.zip") + "): it is larger (2147483647 KB) than the free space on "
+                              "the drive of Larkvale's folder"))
+        << text.toStdString();
 }

@@ -89,7 +89,7 @@ TEST_F(DirectAdditions, NewCountryLandsInOrderAndCaseTwinsAreRefused)
         addCountry(c.name);
         EXPECT_EQ(fresh.read("countries.lvd"), c.list);
         ASSERT_EQ(messages().size(), 1u);
-        EXPECT_EQ(messages()[0].text, c.message);
+        EXPECT_EQ(messages()[0].text, c.message) << messages()[0].text.toStdString();
         EXPECT_EQ(messages()[0].title, QStringLiteral("Larkmend"));
         const bool added = c.message == QLatin1String("Country added successfully");
         EXPECT_EQ(messages()[0].icon, added ? MsgIcon::Information : MsgIcon::Critical);
@@ -209,7 +209,7 @@ TEST_F(DirectAdditions, YearAndEntryChecksOfTheOptionsWindow)
             EXPECT_NE(openWindow<LMAddEntry>(), nullptr);
         } else {
             ASSERT_EQ(messages().size(), 1u);
-            EXPECT_EQ(messages()[0].text, c.message);
+            EXPECT_EQ(messages()[0].text, c.message) << messages()[0].text.toStdString();
             EXPECT_EQ(messages()[0].icon, MsgIcon::Critical);
             EXPECT_NE(openWindow<LMAddEntryOptions>(), nullptr);
         }
@@ -235,6 +235,14 @@ TEST_F(DirectAdditions, EntryWindowRefusesMissingOrBadFieldsAndWritesNothing)
         {{{20, "0"}}, "The Place must be a whole number from 1 to 99."},
         {{{5, "/" + QString(260, 'x')}},
          "The file name is longer than 250 characters. Please choose a file with a shorter path."},
+        // texts that Larkvale would read as a damaged record
+        {{{2, "Chi\x1b" "ara"}},
+         "The Artist holds a control character (code 27), which Larkvale would take for a damaged record."},
+        {{{10, "On stage\x1b"}},
+         "The description of Picture #3 holds a control character (code 27), which Larkvale would take for a "
+         "damaged record."},
+        {{{15, "/music/\x02.mp3"}},
+         "The Sound File holds a control character (code 2), which Larkvale would take for a damaged record."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
@@ -247,7 +255,7 @@ TEST_F(DirectAdditions, EntryWindowRefusesMissingOrBadFieldsAndWritesNothing)
             boxes[it.key()] = it.value();
         fillEntry(entry, boxes);
         ASSERT_EQ(messages().size(), 1u);
-        EXPECT_EQ(messages()[0].text, c.message);
+        EXPECT_EQ(messages()[0].text, c.message) << messages()[0].text.toStdString();
         EXPECT_NE(openWindow<LMAddEntry>(), nullptr);
         EXPECT_TRUE(folder.read("Malta/songs.lv2") == old);
         entry->close();

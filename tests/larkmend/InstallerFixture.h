@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the installer tests: packages in the program folder and a
 // snapshot of every file under a folder.
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QByteArray>

@@ -121,9 +121,9 @@ TEST_F(Installer, NewCountryIsInsertedInOrderWithItsFolderButNeverTwice)
     EXPECT_FALSE(QDir(folder.path()).entryList(QDir::Dirs).contains(QStringLiteral("cyprus")));
 }
 
-TEST_F(Installer, ContestYearIsAppendedAndItsLogoAndThumbnailCopied)
+TEST_F(Installer, ContestYearGoesInYearOrderAndItsLogoAndThumbnailCopied)
 {
-    lvtest::writeHosts({lvtest::host(2004)});
+    lvtest::writeHosts({lvtest::host(2004), lvtest::host(2008)});
     QImage thumb(97, 80, QImage::Format_RGB32);
     thumb.fill(Qt::red);
     thumb.save(folder.file(QStringLiteral("thumb.bmp")), "BMP");
@@ -137,7 +137,8 @@ TEST_F(Installer, ContestYearIsAppendedAndItsLogoAndThumbnailCopied)
 
     EXPECT_EQ(folder.read(QStringLiteral("hosts.lvd")),
               formatHostLine(lvtest::host(2004)) +
-                  "2005,\"Kyiv\",\"19 May\",\"21 May\",\"Palace of Sports\",\"Masha, Pavlo\",\"Ruslana\"\r\n");
+                  "2005,\"Kyiv\",\"19 May\",\"21 May\",\"Palace of Sports\",\"Masha, Pavlo\",\"Ruslana\"\r\n" +
+                  formatHostLine(lvtest::host(2008)));
     EXPECT_EQ(folder.read(QStringLiteral("LOGOS/2005.jpg")), QByteArray("jpeg bytes"));
     EXPECT_EQ(QImage(folder.file(QStringLiteral("LOGOS-S/2005.bmp"))).size(), QSize(97, 80));
     EXPECT_FALSE(folder.exists(QStringLiteral("larkmend1")));
@@ -492,11 +493,9 @@ TEST_F(Installer, PackageAppliedAgainAfterAStopInstallsEachMediaFileOnce)
     writePackageFile(1, QStringLiteral("1.jpg"), picture);
     writePackageFile(1, QStringLiteral("2.mp3"), sound);
     {
-        // The disk fills up at the third record's rewrite: the run stops.
-        int rewrites = 0;
-        ScopedReplaceFaults diskFull([&rewrites](ReplaceStep s, const QString &) {
-            return s == ReplaceStep::WriteTemp && ++rewrites == 3 ? InjectedFault::Fail : InjectedFault::None;
-        });
+        // The disk fills up when Malta's entries are written, after the
+        // picture and the sound were copied: the run stops.
+        ScopedReplaceFaults diskFull(ReplaceStep::WriteTemp, InjectedFault::Fail);
         PackageInstaller stopped;
         EXPECT_FALSE(stopped.installAll(stopped.preparePackages()));
     }

@@ -9,6 +9,7 @@
 #include "tests/support/FixtureDb.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -163,6 +164,33 @@ TEST_F(Multimedia, PackageCopiesEachFileUnderANumberAndInstallsElsewhere)
     const SemiSongRecord semi = readSemiSongEntries("Malta")[0].record;
     EXPECT_EQ(semi.videoFile(), QStringLiteral("2005semimpeg"));
     EXPECT_EQ(other.read("Malta/2005semimpeg"), QByteArray("video bytes"));
+}
+
+// The creator made a package before, so this one is number 2; unzipped into
+// a program folder that has no package 1, it installs there.
+TEST_F(Multimedia, ASecondPackageMadeHereInstallsInAnotherFolder)
+{
+    folder.write("LMPackages/larkmend1.zip", "an earlier package");
+    LMMultimedia *w = open();
+    choose(w, "Combo1", "Malta");
+    child<QComboBox>(w, "Text2")->setEditText("The song");
+    w->addFile(mediaFile("song.mp3", "ID3 sound"));
+    ASSERT_TRUE(createPackage(w));
+    const QString archive = folder.file("LMPackages/larkmend2.zip");
+    ASSERT_TRUE(QFileInfo::exists(archive));
+
+    lvtest::TempProgramFolder other;
+    lvtest::writeCountries({"Malta"});
+    lvtest::writeSongs("Malta", {{1, lvtest::song(2005, "Angel")}});
+    ASSERT_TRUE(zipExtractAll(archive, other.path()).ok);
+    ASSERT_TRUE(other.exists("larkmend2.lvu"));
+    PackageInstaller installer;
+    ASSERT_EQ(installer.preparePackages(), 1);
+    ASSERT_TRUE(installer.installAll(1));
+    EXPECT_EQ(readSongEntries("Malta")[0].record.soundFile(), QStringLiteral("2005.mp3"));
+    EXPECT_EQ(readSongEntries("Malta")[0].record.soundDescription(), QStringLiteral("The song"));
+    EXPECT_EQ(other.read("Malta/2005.mp3"), QByteArray("ID3 sound"));
+    EXPECT_FALSE(other.exists("larkmend2.lvu"));
 }
 
 TEST_F(Multimedia, DoneAfterThePackageClosesTheCreatorWithoutAQuestion)

@@ -1,3 +1,6 @@
+#include "database/EntryFiles.h"
+#include "larkmend/LMAddCountry.h"
+#include "larkmend/LMAddEntry.h"
 #include "larkmend/LMCredits.h"
 #include "larkmend/LMOptions.h"
 #include "larkmend/LMSuccess.h"
@@ -102,6 +105,43 @@ TEST_F(Wizard, OkWithoutAChoiceDoesNothing)
     EXPECT_TRUE(options->isVisible());
     EXPECT_EQ(openWindow<LMUpdate>(), nullptr);
     EXPECT_TRUE(dialogs->shown.empty());
+}
+
+// Pressing OK again while an addition window is open brings that window
+// forward instead of opening a second one.
+TEST_F(Wizard, OkPressedTwiceOpensOneAdditionWindow)
+{
+    lvtest::writeCountries({QStringLiteral("Malta")});
+    for (const char *title : {"Larkvale: Add a New Country", "Options for Adding a New Entry"}) {
+        SCOPED_TRACE(title);
+        auto options = load(QString());
+        options->show();
+        const int choice = QString::fromLatin1(title).contains(QStringLiteral("Country")) ? 0 : 1;
+        QTest::mouseClick(options->whatToAdd(choice), Qt::LeftButton);
+        auto *ok = options->findChild<QPushButton *>(QStringLiteral("Command1"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QApplication::processEvents();
+        int open = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            open += w->isVisible() && w->windowTitle() == QString::fromLatin1(title);
+        EXPECT_EQ(open, 1);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->windowTitle() == QString::fromLatin1(title))
+                w->close();
+        QApplication::processEvents();
+        // closed, the next OK opens it again
+        QTest::mouseClick(ok, Qt::LeftButton);
+        open = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            open += w->isVisible() && w->windowTitle() == QString::fromLatin1(title);
+        EXPECT_EQ(open, 1);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != options.get())
+                w->close();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(Wizard, DoubleClickOnAContestCreatorAsksTheYearAndWarnsPerHostsLine)
@@ -209,18 +249,32 @@ TEST_F(Wizard, StartInstallsThenOffersLarkvale)
     EXPECT_EQ(openWindow<LMUpdate>(), nullptr) << "Larkmend ends after the installation";
 }
 
-TEST_F(Wizard, StartWithoutPackageOneInstallsNothingAndSaysSo)
+TEST_F(Wizard, StartInstallsALonePackageNumberedTwoAndSaysWhenNoPackageBearsANumber)
 {
-    const QByteArray package =
-        formatFinalEntry(lvtest::entry(QStringLiteral("Malta"), 2005, QStringLiteral("Angel")));
-    folder.write(QStringLiteral("larkmend2.lvu"), package);
+    // A package made elsewhere under number 2 is installed here.
+    folder.write(QStringLiteral("larkmend2.lvu"),
+                 formatFinalEntry(lvtest::entry(QStringLiteral("Malta"), 2005, QStringLiteral("Angel"))));
     dialogs->answers = {MsgAnswer::No};
     auto *update = new LMUpdate;
     update->show();
     QTest::mouseClick(update->findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
 
-    EXPECT_EQ(folder.read(QStringLiteral("larkmend2.lvu")), package);
-    EXPECT_FALSE(folder.exists(QStringLiteral("Malta")));
+    EXPECT_FALSE(folder.exists(QStringLiteral("larkmend2.lvu")));
+    EXPECT_EQ(SongFile::count(songsPath(QStringLiteral("Malta"))), 1);
+    EXPECT_EQ(dialogs->lastMessage().title, QStringLiteral("Updates Installed"));
+    EXPECT_EQ(update->findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("Update: 1/1"));
+
+    // A file that only looks like a package is left alone.
+    QApplication::processEvents();
+    const QByteArray odd = formatFinalEntry(lvtest::entry(QStringLiteral("Norway"), 2005, QStringLiteral("Dreams")));
+    folder.write(QStringLiteral("larkmend02.lvu"), odd);
+    dialogs->answers = {MsgAnswer::No};
+    auto *again = new LMUpdate;
+    again->show();
+    QTest::mouseClick(again->findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+
+    EXPECT_EQ(folder.read(QStringLiteral("larkmend02.lvu")), odd);
+    EXPECT_FALSE(folder.exists(QStringLiteral("Norway")));
     const MessageRequest last = dialogs->lastMessage();
     EXPECT_EQ(last.title, QStringLiteral("No Updates"));
     EXPECT_TRUE(last.text.contains(QStringLiteral("nothing was installed")));

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Checks that the main program's folders depend one way: a source file of a
-folder includes headers only of its own folder and of the folders below it.
-The model sits above the database and platform folders and below every
-window: it links no widgets."""
+"""Checks that the folders depend one way: a source file of a folder includes
+headers only of its own folder and of the folders below it. The model sits
+above the database and platform folders and below every window: it links no
+widgets."""
 import pathlib
 import re
 import sys
@@ -19,6 +19,25 @@ for rank, folder in enumerate(ORDER):
             m = include.match(line)
             if m and (m.group(1) not in ORDER or ORDER.index(m.group(1)) > rank):
                 faults.append(f"{path.relative_to(root)}:{number}: includes larkvale/{m.group(1)}")
+# The bottom folders (database files, update packages, platform services)
+# serve all three programs and include none of them; the package library
+# stands on the database files alone; the package downloader does not reach
+# into the update program.
+any_include = re.compile(r'^\s*#\s*include\s+"(\w+)/')
+BOTTOM = {"database": {"database"}, "packages": {"packages", "database"},
+          "platform": {"platform", "database"}, "larkfetch": {"larkfetch", "packages", "platform", "database"}}
+for folder, allowed in BOTTOM.items():
+    for path in sorted((root / folder).glob("*")):
+        if path.suffix not in (".cpp", ".h"):
+            continue
+        for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+            m = any_include.match(line)
+            if m and m.group(1) not in allowed:
+                faults.append(f"{path.relative_to(root)}:{number}: includes {m.group(1)}/")
+for folder, lib in (("larkfetch", "lf_core"), ("packages", "lv_packages"), ("tools", "make_demo_db")):
+    text = (root / folder / "CMakeLists.txt").read_text()
+    for m in re.finditer(r"\b(lm_core|lv_shell|lv_app)\b", text):
+        faults.append(f"{folder}/CMakeLists.txt: links {m.group(1)}")
 cmake = (root / "larkvale" / "CMakeLists.txt").read_text()
 widgets = re.compile(r'^\s*#\s*include\s+[<"](QtWidgets/|Q(Widget|Dialog|MainWindow|Label|PushButton|TreeWidget|'
                      r'ListWidget|MessageBox|Application)\b)')

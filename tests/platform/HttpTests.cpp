@@ -175,6 +175,11 @@ TEST(Http, RedirectsFromHttpsNeverLeadToPlainHttpAndLoopsAreNamed)
         {{local}, "http://example.org/x.zip", "Plain http is not used"},
         {{local, QUrl("http://127.0.0.1:8080/b")}, "http://127.0.0.1:8080/list.txt", "redirects in a loop"},
         {{secure}, "https://larkvale.org/./list.txt", "redirects in a loop"},
+        // this machine and the local network only on the server and port the road began at
+        {{local}, "http://127.0.0.1:9090/list.txt", "local or private address other than its own server and port"},
+        {{secure}, "https://192.168.1.5/x.zip", "local or private address"},
+        {{secure}, "https://[::1]:443/x.zip", "local or private address"},
+        {{QUrl("https://10.0.0.2/list.txt")}, "https://10.0.0.2:443/x.zip", ""},
     };
     for (const auto &c : cases) {
         const QString why = redirectRefusal(c.road, QUrl(c.next));

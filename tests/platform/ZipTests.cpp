@@ -139,6 +139,58 @@ TEST(Zip, HostileArchivesAreRefusedAndWriteNothing)
     }
 }
 
+// Names as other zip tools store them: judged on their bytes, and each name
+// once without regard to case.
+TEST(Zip, AmbiguousNamesAreRefusedAndWriteNothing)
+{
+    using R = lvtest::RawZipEntry;
+    struct Case {
+        const char *what;
+        QList<R> entries;
+        const char *reason;
+    } cases[] = {
+        {"same entry twice", {{"a.txt", "1"}, {"b.txt", "2"}, {"a.txt", "3"}}, "appears twice"},
+        {"two packages", {{"larkmend1.lvu", "1"}, {"larkmend1/x.txt", "x"}, {"larkmend1.lvu", "2"}}, "appears twice"},
+        {"case twins", {{"Spain/songs.lv2", "1"}, {"SPAIN/Songs.LV2", "2"}}, "appears twice"},
+        {"separators", {{"a/b.txt", "1"}, {"a\\B.txt", "2"}}, "appears twice"},
+        {"control byte without the UTF-8 flag", {{"a\x01.txt", "1"}}, "control character"},
+        {"escape byte without the UTF-8 flag", {{"x/\x1b[2J.txt", "1"}}, "control character"},
+        {"control byte with the UTF-8 flag", {{"a\x7f.txt", "1", true}}, "control character"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir work;
+        const QString dest = work.filePath("dest");
+        put(dest + "/good.txt", "original");
+        const QString zipFile = work.filePath("h.zip");
+        put(zipFile, lvtest::rawZipBytes(c.entries));
+        ZipResult r = runJob(ZipJob::extract(zipFile, dest));
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_TRUE(r.error.contains("refused") && r.error.contains(c.reason)) << c.what << ": "
+                                                                               << r.error.toStdString();
+        EXPECT_EQ(lvtest::fileTree(work.path()), QStringList({"dest", "dest/good.txt", "h.zip"})) << c.what;
+    }
+}
+
+// A name without the UTF-8 flag is read as code page 437 (é is byte 0x82
+// there); with the flag, as UTF-8.
+TEST(Zip, NamesWithoutTheUtf8FlagAreReadAsCodePage437)
+{
+    QTemporaryDir work;
+    const QString zipFile = work.filePath("n.zip");
+    put(zipFile, lvtest::rawZipBytes({{"Caf\x82.txt", "cp437"}, {"Ol\xc3\xa9.txt", "utf-8", true}}));
+    const ZipResult listed = runJob(ZipJob::list(zipFile));
+    ASSERT_TRUE(listed.ok) << listed.error.toStdString();
+    ASSERT_EQ(listed.entries.size(), 2);
+    EXPECT_EQ(listed.entries[0].name, QString::fromUtf8("Café.txt"));
+    EXPECT_EQ(listed.entries[1].name, QString::fromUtf8("Olé.txt"));
+
+    const QString dest = work.filePath("dest");
+    const ZipResult r = runJob(ZipJob::extract(zipFile, dest));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(get(dest + QString::fromUtf8("/Café.txt")), "cp437");
+    EXPECT_EQ(get(dest + QString::fromUtf8("/Olé.txt")), "utf-8");
+}
+
 TEST(Zip, DamagedArchiveLeavesTheFolderAsItWas)
 {
     QTemporaryDir work;

@@ -9,6 +9,82 @@
 
 namespace lvtest {
 
+namespace {
+quint32 crc32Of(const QByteArray &bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+void put16(QByteArray &b, quint32 v)
+{
+    b.append(char(v & 0xff)).append(char((v >> 8) & 0xff));
+}
+void put32(QByteArray &b, quint32 v)
+{
+    put16(b, v & 0xffff);
+    put16(b, v >> 16);
+}
+} // namespace
+
+QByteArray rawZipBytes(const QList<RawZipEntry> &entries)
+{
+    QByteArray out, directory;
+    for (const RawZipEntry &e : entries) {
+        const quint32 offset = quint32(out.size());
+        const quint32 crc = crc32Of(e.data);
+        const quint32 flags = e.utf8Flag ? 0x0800 : 0;
+        // local header
+        put32(out, 0x04034b50);
+        put16(out, 10);
+        put16(out, flags);
+        put16(out, 0); // stored
+        put16(out, 0);
+        put16(out, 0x21); // 1980-01-01
+        put32(out, crc);
+        put32(out, quint32(e.data.size()));
+        put32(out, quint32(e.data.size()));
+        put16(out, quint32(e.name.size()));
+        put16(out, 0);
+        out += e.name;
+        out += e.data;
+        // its central directory entry
+        put32(directory, 0x02014b50);
+        put16(directory, 20);
+        put16(directory, 10);
+        put16(directory, flags);
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0x21);
+        put32(directory, crc);
+        put32(directory, quint32(e.data.size()));
+        put32(directory, quint32(e.data.size()));
+        put16(directory, quint32(e.name.size()));
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put32(directory, 0);
+        put32(directory, offset);
+        directory += e.name;
+    }
+    const quint32 start = quint32(out.size());
+    out += directory;
+    put32(out, 0x06054b50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, quint32(entries.size()));
+    put16(out, quint32(entries.size()));
+    put32(out, quint32(directory.size()));
+    put32(out, start);
+    put16(out, 0);
+    return out;
+}
+
 bool writeZip(const QString &zipFile, const QList<ZipFixtureEntry> &entries)
 {
     int code = 0;

@@ -16,6 +16,17 @@ struct ZipFixtureEntry {
 
 // Writes the archive; false when libzip refused.
 bool writeZip(const QString &zipFile, const QList<ZipFixtureEntry> &entries);
+
+// An entry written byte for byte, as other zip tools may write it: the name's
+// bytes as given, with or without the UTF-8 flag, stored uncompressed; the
+// same name may come twice.
+struct RawZipEntry {
+    QByteArray name;
+    QByteArray data;
+    bool utf8Flag = false;
+};
+// The archive's bytes (local headers, central directory, end record).
+QByteArray rawZipBytes(const QList<RawZipEntry> &entries);
 // The archive with a byte of the first entry's stored data flipped, so that
 // reading that entry fails its check.
 bool corruptFirstEntryData(const QString &zipFile);

@@ -125,6 +125,19 @@ TEST_F(CardTest, GoToChoosesWithEnterAndCancelsWithEscape)
     }
 }
 
+TEST_F(CardTest, GoToListsTheYearsInOrderWhateverTheRecordsOrder)
+{
+    writeSongs(QStringLiteral("Spain"), {{1, song(2005, QStringLiteral("Brujeria"))},
+                                         {2, song(1999, QStringLiteral("No quiero escuchar"))},
+                                         {3, song(2003, QStringLiteral("Dime"))}});
+    lv::SeeCountry *card = openCard(QStringLiteral("Spain"), 0, 3);
+    lv::ChooseYear *chooser = openChooser(card);
+    EXPECT_EQ(listed(chooser), QStringList({"1999", "2003", "2005"}));
+    choose(chooser, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text(card, "vbTitleb"), "Dime");
+}
+
 TEST_F(CardTest, GoToListsTheStoredYearsAndStaysWithItsCard)
 {
     write1956Pair(QStringLiteral("Norway"));

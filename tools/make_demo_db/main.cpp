@@ -15,7 +15,7 @@
 #include "database/PathResolver.h"
 #include "database/ProgramFolder.h"
 #include "database/Records.h"
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
 #include "tools/make_demo_db/GifWriter.h"
 #include "tools/make_demo_db/Pictures.h"
 

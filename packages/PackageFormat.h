@@ -118,13 +118,30 @@ QString packageArchiveFolderName();      // "LMPackages"
 
 // True when the folder holds any file matching larkmend*.lvu (without regard to case).
 bool hasPendingPackage(const QString &programFolder);
-// Gives legacy packages LM<n>.lvu (and their folder LM<n>) the names
-// larkmend<n>.lvu and larkmend<n>, for n = 1, 2, ... as long as a package of
-// either name exists; a legacy package whose new name is already taken is
-// left as it is. Returns the count of packages 1, 2, ... without a gap.
-int preparePendingPackages(const QString &programFolder);
-// The count of packages 1, 2, ... without a gap (no renaming).
-int countPendingPackages(const QString &programFolder);
+// True for the names the package machinery gives files and folders of the
+// program folder: the work folders Larkmends and LMPackages, and pending,
+// legacy, held-aside and downloaded packages (larkmend<n>, LM<n>, larktemp<n>,
+// lvupdate<n>, each also with ".lvu"), without regard to case.
+bool isPackageMachineryName(const QString &name);
+// The lowest n for which the folder holds a package file larkmend<n>.lvu or
+// a legacy LM<n>.lvu; 0 when there is none.
+int lowestPendingPackageNumber(const QString &programFolder);
+
+// The run of pending packages the installer applies: first, first + 1, ...,
+// first + count - 1, each with its package file. count is 0 when none waits.
+struct PendingPackages {
+    int first = 0;
+    int count = 0;
+};
+// Starts at the lowest pending number present, so that a package made
+// elsewhere under another number installs here too; a package after a gap
+// in the numbers waits. Gives legacy packages LM<n>.lvu (and their folder
+// LM<n>) the names larkmend<n>.lvu and larkmend<n> on the way, for as long as
+// a package of either name exists; a legacy package whose new name is
+// already taken is left as it is.
+PendingPackages preparePendingPackages(const QString &programFolder);
+// The same run without renaming anything (legacy names not counted).
+PendingPackages countPendingPackages(const QString &programFolder);
 // The number a new pending package takes, counted as the installer counts
 // packages (by their package files, a legacy LM<n>.lvu included): the first n
 // from `from` upward for which no package file exists. A folder larkmend<n>

@@ -1,7 +1,9 @@
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
+#include "database/PathResolver.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace lv;
@@ -101,24 +103,67 @@ TEST(PackageFormat, PendingPackagesCountUpToTheFirstGapAfterLegacyNamesAreTaken)
     lvtest::TempProgramFolder folder;
     const QString root = folder.path();
     EXPECT_FALSE(hasPendingPackage(root));
-    EXPECT_EQ(preparePendingPackages(root), 0);
+    EXPECT_EQ(preparePendingPackages(root).count, 0);
 
     folder.write(QStringLiteral("larkmend1.lvu"), "a");
     folder.write(QStringLiteral("LM2.lvu"), "b");
     folder.write(QStringLiteral("LM2/17.mp3"), "sound");
     folder.write(QStringLiteral("larkmend4.lvu"), "d");
     EXPECT_TRUE(hasPendingPackage(root));
-    EXPECT_EQ(countPendingPackages(root), 1);
-    EXPECT_EQ(preparePendingPackages(root), 2);
+    EXPECT_EQ(countPendingPackages(root).count, 1);
+    const PendingPackages run = preparePendingPackages(root);
+    EXPECT_EQ(run.first, 1);
+    EXPECT_EQ(run.count, 2);
     EXPECT_EQ(folder.read(QStringLiteral("larkmend2.lvu")), QByteArray("b"));
     EXPECT_EQ(folder.read(QStringLiteral("larkmend2/17.mp3")), QByteArray("sound"));
     EXPECT_FALSE(folder.exists(QStringLiteral("LM2.lvu")));
 
     // a legacy package whose new name is taken is left alone
     folder.write(QStringLiteral("LM1.lvu"), "old");
-    EXPECT_EQ(preparePendingPackages(root), 2);
+    EXPECT_EQ(preparePendingPackages(root).count, 2);
     EXPECT_EQ(folder.read(QStringLiteral("larkmend1.lvu")), QByteArray("a"));
     EXPECT_EQ(folder.read(QStringLiteral("LM1.lvu")), QByteArray("old"));
+}
+
+// The run of packages starts at the lowest number present (a package made
+// elsewhere keeps its number) and stops at the first gap after it.
+TEST(PackageFormat, PendingRunStartsAtTheLowestNumberPresent)
+{
+    struct Case {
+        QStringList files;
+        int first, count;
+        QString waiting; // a package file left pending after the run
+    };
+    const Case cases[] = {
+        {{"larkmend2.lvu"}, 2, 1, {}},
+        {{"larkmend3.lvu", "larkmend4.lvu"}, 3, 2, {}},
+        {{"larkmend2.lvu", "larkmend4.lvu"}, 2, 1, "larkmend4.lvu"},
+        {{"LarkMend12.LVU", "larkmend13.lvu", "larkmend15.lvu"}, 12, 2, "larkmend15.lvu"},
+        {{"LM5.lvu", "larkmend6.lvu"}, 5, 2, {}},
+        {{"larkmend02.lvu", "larkmend0.lvu", "larkmendx.lvu"}, 0, 0, "larkmend02.lvu"},
+        {{}, 0, 0, {}},
+    };
+    for (const Case &c : cases) {
+        lvtest::TempProgramFolder folder;
+        for (const QString &name : c.files)
+            folder.write(name, "x");
+        const PendingPackages run = preparePendingPackages(folder.path());
+        EXPECT_EQ(run.first, c.first) << c.files.join(' ').toStdString();
+        EXPECT_EQ(run.count, c.count) << c.files.join(' ').toStdString();
+        for (int n = run.first; n < run.first + run.count; ++n)
+            EXPECT_TRUE(QFileInfo::exists(resolveIn(folder.path(), pendingPackageFileName(n)))) << n;
+        if (!c.waiting.isEmpty())
+            EXPECT_TRUE(folder.exists(c.waiting));
+    }
+}
+
+TEST(PackageFormat, NamesOfThePackageMachineryAreKnown)
+{
+    for (const char *name : {"Larkmends", "lmpackages", "larkmend3", "LARKMEND3.LVU", "LM12", "larktemp2.lvu",
+                             "lvupdate1"})
+        EXPECT_TRUE(isPackageMachineryName(QString::fromLatin1(name))) << name;
+    for (const char *name : {"Larkmendia", "Lmland", "Malta", "larkmend1.zip"})
+        EXPECT_FALSE(isPackageMachineryName(QString::fromLatin1(name))) << name;
 }
 
 TEST(PackageFormat, OnlyLarkmendLvuFilesArePending)

@@ -1,4 +1,4 @@
-#include "larkmend/PackageFormat.h"
+#include "packages/PackageFormat.h"
 
 #include "database/PathResolver.h"
 #include "database/QuotedFieldLine.h"
@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace lv {
@@ -227,9 +228,42 @@ bool hasPendingPackage(const QString &programFolder)
     return !files.isEmpty();
 }
 
-int preparePendingPackages(const QString &programFolder)
+bool isPackageMachineryName(const QString &name)
 {
-    int n = 1;
+    if (name.compare(packageWorkFolderName(), Qt::CaseInsensitive) == 0 ||
+        name.compare(packageArchiveFolderName(), Qt::CaseInsensitive) == 0)
+        return true;
+    static const QRegularExpression package(QStringLiteral("^(larkmend|lm|larktemp|lvupdate)[0-9]*(\\.lvu)?$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return package.match(name).hasMatch();
+}
+
+int lowestPendingPackageNumber(const QString &programFolder)
+{
+    // larkmend<n>.lvu or LM<n>.lvu with n written without leading zeros, as
+    // the package names are made (the resolver finds them in any case).
+    static const QRegularExpression pending(QStringLiteral("^(larkmend|lm)([1-9][0-9]{0,8})\\.lvu$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    int lowest = 0;
+    const QFileInfoList files = QDir(programFolder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &fi : files) {
+        const QRegularExpressionMatch m = pending.match(fi.fileName());
+        if (!m.hasMatch())
+            continue;
+        const int n = m.captured(2).toInt();
+        if (lowest == 0 || n < lowest)
+            lowest = n;
+    }
+    return lowest;
+}
+
+PendingPackages preparePendingPackages(const QString &programFolder)
+{
+    PendingPackages run;
+    const int first = lowestPendingPackageNumber(programFolder);
+    if (first == 0)
+        return run;
+    int n = first;
     for (;; ++n) {
         const QString legacy = resolveIn(programFolder, legacyPackageFileName(n));
         const QString current = resolveIn(programFolder, pendingPackageFileName(n));
@@ -243,15 +277,30 @@ int preparePendingPackages(const QString &programFolder)
         if (!QFileInfo(resolveIn(programFolder, pendingPackageFileName(n))).isFile())
             break;
     }
-    return n - 1;
+    run.count = n - first;
+    run.first = run.count > 0 ? first : 0;
+    return run;
 }
 
-int countPendingPackages(const QString &programFolder)
+PendingPackages countPendingPackages(const QString &programFolder)
 {
-    int n = 1;
+    PendingPackages run;
+    static const QRegularExpression pending(QStringLiteral("^larkmend([1-9][0-9]{0,8})\\.lvu$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    int first = 0;
+    for (const QFileInfo &fi : QDir(programFolder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch m = pending.match(fi.fileName());
+        if (m.hasMatch() && (first == 0 || m.captured(1).toInt() < first))
+            first = m.captured(1).toInt();
+    }
+    if (first == 0)
+        return run;
+    int n = first;
     while (QFileInfo(resolveIn(programFolder, pendingPackageFileName(n))).isFile())
         ++n;
-    return n - 1;
+    run.first = first;
+    run.count = n - first;
+    return run;
 }
 
 int firstFreePackageNumber(const QString &programFolder, int from)
