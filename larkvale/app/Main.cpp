@@ -252,6 +252,11 @@ Main::Main(std::optional<QStringList> countryLines)
         QFile::remove(marker);
     ApplyToolbarIcons();
     FillCountriesContests(std::move(countryLines));
+    // What this program writes itself is announced; the stamps follow it, so
+    // that only another program's changes are found on coming back.
+    stamps_.takeAll();
+    connect(WindowRegistry::notices(), &DatabaseNotices::databaseChanged, this,
+            [this](const QString &country, int) { stamps_.take(country); });
 
     // The options dialog changes the toolbar, the wallpaper and the texts.
     MainWindowAppearance appearance;
@@ -717,6 +722,24 @@ void Main::onContestItem(const QString &text)
     WaitCursor wait;
     LV().CurrentYear = QString::number(year).leftJustified(4, QLatin1Char(' '), true);
     WindowRegistry::OpenContestWindow();
+}
+
+void Main::ReadChangesFromOutside()
+{
+    const QList<DatabaseStamps::Change> changes = stamps_.changesSinceTaken();
+    if (changes.isEmpty())
+        return;
+    if (changes.first().first.isEmpty())
+        WindowRegistry::runCommand(QStringLiteral("ReloadDatabaseLists"));
+    for (const DatabaseStamps::Change &c : changes)
+        WindowRegistry::AnnounceDatabaseChange(c.first, c.second);
+}
+
+void Main::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ReadChangesFromOutside();
 }
 
 void Main::closeEvent(QCloseEvent *event)

@@ -78,8 +78,10 @@ ValueRange valueRange(const QList<ChartSeries> &series)
     return r;
 }
 
-// The 3D chart: the series stand one behind the other in depth, the first in
-// front, over a floor and before a back wall with the value grid.
+// The 3D chart over a floor and before a back wall with the value grid. Bars
+// of the series stand side by side in each year, so that a tall bar never
+// hides a shorter one; lines stand one behind the other in depth, the first
+// in front.
 class Chart3DView : public QWidget {
 public:
     explicit Chart3DView(const ChartControl *chart, QWidget *parent) : QWidget(parent), chart_(chart)
@@ -125,7 +127,7 @@ void Chart3DView::paintEvent(QPaintEvent *)
     }
 
     // The front plane of the plot; the depth lies up and to the right.
-    const int depthCount = std::max<int>(1, int(series.size()));
+    const int depthCount = bars ? 1 : std::max<int>(1, int(series.size()));
     const int n = std::max<int>(1, int(cats.size()));
     const int left = 20 + fm.height() + fm.horizontalAdvance(QStringLiteral("-0000"));
     const int top = legendY + fm.height() + 8;
@@ -172,11 +174,15 @@ void Chart3DView::paintEvent(QPaintEvent *)
         }
     }
 
-    // The series, back to front.
-    for (int s = int(series.size()) - 1; s >= 0; --s) {
+    // The series, back to front (bars: left to right, each one covering
+    // only the hidden side of its left neighbour).
+    const int seriesCount = std::max<int>(1, int(series.size()));
+    for (int k = 0; k < int(series.size()); ++k) {
+        const int s = bars ? k : int(series.size()) - 1 - k;
         const ChartSeries &se = *series[s];
-        const QPointF off(depthStep * s + depthStep * 0.15, -(depthStep * s + depthStep * 0.15));
-        const double t = depthStep * 0.7;
+        const double place = bars ? 0 : s;
+        const QPointF off(depthStep * place + depthStep * 0.15, -(depthStep * place + depthStep * 0.15));
+        const double t = bars ? std::min(depthStep * 0.7, cw * 0.12) : depthStep * 0.7;
         const QPointF thick(t, -t);
         const QColor face = se.colour;
         const QColor topFace = face.lightness() > 200 ? face.darker(108) : face.lighter(140);
@@ -187,8 +193,8 @@ void Chart3DView::paintEvent(QPaintEvent *)
             for (int c = 0; c < se.values.size() && c < n; ++c) {
                 if (se.values[c] == 0)
                     continue; // no bar: nothing stands above the floor
-                const double x0 = front.left() + c * cw + cw * 0.15 + off.x();
-                const double bw = cw * 0.7;
+                const double bw = cw * 0.7 / seriesCount;
+                const double x0 = front.left() + c * cw + cw * 0.15 + s * bw + off.x();
                 const double y1 = yOf(se.values[c]) + off.y();
                 const double y0 = base + off.y();
                 const QRectF f(QPointF(x0, std::min(y0, y1)), QPointF(x0 + bw, std::max(y0, y1)));
@@ -266,6 +272,9 @@ ChartControl::ChartControl(QWidget *parent)
     chart_->addAxis(xAxis_, Qt::AlignBottom);
     chart_->addAxis(yAxis_, Qt::AlignLeft);
     chart_->addAxis(y2Axis_, Qt::AlignRight);
+    // The plot area takes its new size after the widget's resize: the labels
+    // follow it then.
+    connect(chart_, &QChart::plotAreaChanged, this, [this] { updateYearLabels(); });
     view3D_ = new Chart3DView(this, this);
     view3D_->installEventFilter(this);
     stack_->addWidget(view2D_);
@@ -351,7 +360,7 @@ void ChartControl::rebuild2D()
         axis->setTickCount(range.ticks);
         axis->setTitleText(yTitle_);
     }
-    updateYearLabels();
+    updateYearLabels(true);
     QCategoryAxis *x = xAxis_;
     QValueAxis *y = yAxis_;
 
@@ -385,14 +394,18 @@ void ChartControl::rebuild2D()
     chart_->legend()->setVisible(!shown.isEmpty());
 }
 
-void ChartControl::updateYearLabels()
+void ChartControl::updateYearLabels(bool force)
 {
     QCategoryAxis *x = xAxis_;
-    for (const QString &label : x->categoriesLabels())
-        x->remove(label);
     const int n = std::max<int>(1, int(categories_.size()));
     const double plotWidth = chart_->plotArea().width() > 0 ? chart_->plotArea().width() : width() * 0.8;
     const int step = labelStep(n, plotWidth / n);
+    if (!force && step == yearStep_ && labelledYears_ == categories_)
+        return;
+    yearStep_ = step;
+    labelledYears_ = categories_;
+    for (const QString &label : x->categoriesLabels())
+        x->remove(label);
     for (int i = 0; i < categories_.size(); ++i)
         if (labelled(categories_, i, step))
             x->append(categories_[i], i);

@@ -82,6 +82,9 @@ private:
     void showRow(int r);
     void playRow(int row, bool video);
     void moveHighlightTo(int row);
+    // The database changed: a notice of this window's year rebuilds the
+    // header and the table from the files.
+    void onDatabaseChanged(const QString &country, int year);
 
     ContestHeader header_;
     ContestTable table_;

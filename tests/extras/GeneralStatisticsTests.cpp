@@ -229,7 +229,7 @@ TEST_F(Statistics, ClickShowsThePositionAndDoubleClickOpensTheCard)
     QTreeWidgetItem *second = list->topLevelItem(1);
     const QRect r = list->visualItemRect(second);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-    EXPECT_EQ(list->toolTip(), "2st/nd/rd/th in this list");
+    EXPECT_EQ(list->toolTip(), "2nd in this list");
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
     ASSERT_EQ(WindowRegistry::CountryCards().size(), 1);
     EXPECT_EQ(titleOf(WindowRegistry::CountryCards()[0]), "card Borduria");
