@@ -89,6 +89,10 @@ QTextEdit *centredBox(QWidget *parent, const char *name, int x, int y, int w, in
 {
     auto *t = make<QTextEdit>(parent, name, x, y, w, h);
     t->setAcceptRichText(false);
+    // Every line stands centred, also one the user types into an emptied box.
+    QTextOption centred = t->document()->defaultTextOption();
+    centred.setAlignment(Qt::AlignCenter);
+    t->document()->setDefaultTextOption(centred);
     t->setAlignment(Qt::AlignCenter);
     return t;
 }
