@@ -78,10 +78,9 @@ ValueRange valueRange(const QList<ChartSeries> &series)
     return r;
 }
 
-// The 3D chart over a floor and before a back wall with the value grid. Bars
-// of the series stand side by side in each year, so that a tall bar never
-// hides a shorter one; lines stand one behind the other in depth, the first
-// in front.
+// The 3D chart: the series stand one behind the other in depth over a floor
+// and before a back wall with the value grid. Lines keep their order, the
+// first in front; bars stand by height in each year, the shortest in front.
 class Chart3DView : public QWidget {
 public:
     explicit Chart3DView(const ChartControl *chart, QWidget *parent) : QWidget(parent), chart_(chart)
@@ -127,7 +126,7 @@ void Chart3DView::paintEvent(QPaintEvent *)
     }
 
     // The front plane of the plot; the depth lies up and to the right.
-    const int depthCount = bars ? 1 : std::max<int>(1, int(series.size()));
+    const int depthCount = std::max<int>(1, int(series.size()));
     const int n = std::max<int>(1, int(cats.size()));
     const int left = 20 + fm.height() + fm.horizontalAdvance(QStringLiteral("-0000"));
     const int top = legendY + fm.height() + 8;
@@ -174,38 +173,56 @@ void Chart3DView::paintEvent(QPaintEvent *)
         }
     }
 
-    // The series, back to front (bars: left to right, each one covering
-    // only the hidden side of its left neighbour).
-    const int seriesCount = std::max<int>(1, int(series.size()));
-    for (int k = 0; k < int(series.size()); ++k) {
-        const int s = bars ? k : int(series.size()) - 1 - k;
-        const ChartSeries &se = *series[s];
-        const double place = bars ? 0 : s;
-        const QPointF off(depthStep * place + depthStep * 0.15, -(depthStep * place + depthStep * 0.15));
-        const double t = bars ? std::min(depthStep * 0.7, cw * 0.12) : depthStep * 0.7;
-        const QPointF thick(t, -t);
-        const QColor face = se.colour;
-        const QColor topFace = face.lightness() > 200 ? face.darker(108) : face.lighter(140);
-        const QColor side = face.darker(150);
-        p.setPen(QPen(face.lightness() < 60 ? QColor(80, 80, 80) : face.darker(200), 0.8));
-        if (bars) {
-            const double base = yOf(std::clamp(0.0, range.low, range.high));
-            for (int c = 0; c < se.values.size() && c < n; ++c) {
-                if (se.values[c] == 0)
-                    continue; // no bar: nothing stands above the floor
-                const double bw = cw * 0.7 / seriesCount;
-                const double x0 = front.left() + c * cw + cw * 0.15 + s * bw + off.x();
-                const double y1 = yOf(se.values[c]) + off.y();
-                const double y0 = base + off.y();
-                const QRectF f(QPointF(x0, std::min(y0, y1)), QPointF(x0 + bw, std::max(y0, y1)));
-                p.setBrush(side);
-                p.drawPolygon(QPolygonF{f.topRight(), f.topRight() + thick, f.bottomRight() + thick, f.bottomRight()});
-                p.setBrush(topFace);
-                p.drawPolygon(QPolygonF{f.topLeft(), f.topLeft() + thick, f.topRight() + thick, f.topRight()});
-                p.setBrush(face);
-                p.drawRect(f);
+    // The series, back to front. Lines keep their series' row in depth, the
+    // first in front. Bars take their row year by year: the tallest stands
+    // at the back and the shortest in front, so that no bar hides another.
+    const int seriesCount = int(series.size());
+    auto depthRow = [&](int s, int c) {
+        if (!bars)
+            return s;
+        const double v = c < series[s]->values.size() ? std::abs(series[s]->values[c]) : 0;
+        int row = 0;
+        for (int o = 0; o < seriesCount; ++o) {
+            const double w = c < series[o]->values.size() ? std::abs(series[o]->values[c]) : 0;
+            if (w == 0)
+                continue; // no bar there
+            if (w < v || (w == v && o < s))
+                ++row; // a shorter bar, or an equal one of an earlier series, stands before it
+        }
+        return row;
+    };
+    for (int row = seriesCount - 1; row >= 0; --row) {
+        for (int s = 0; s < seriesCount; ++s) {
+            if (!bars && s != row)
+                continue;
+            const ChartSeries &se = *series[s];
+            const QColor face = se.colour;
+            const QColor topFace = face.lightness() > 200 ? face.darker(108) : face.lighter(140);
+            const QColor side = face.darker(150);
+            const double t = depthStep * 0.7;
+            const QPointF thick(t, -t);
+            const QPointF off(depthStep * row + depthStep * 0.15, -(depthStep * row + depthStep * 0.15));
+            p.setPen(QPen(face.lightness() < 60 ? QColor(80, 80, 80) : face.darker(200), 0.8));
+            if (bars) {
+                const double base = yOf(std::clamp(0.0, range.low, range.high));
+                for (int c = 0; c < se.values.size() && c < n; ++c) {
+                    if (se.values[c] == 0 || depthRow(s, c) != row)
+                        continue; // no bar: nothing stands above the floor
+                    const double x0 = front.left() + c * cw + cw * 0.15 + off.x();
+                    const double bw = cw * 0.7;
+                    const double y1 = yOf(se.values[c]) + off.y();
+                    const double y0 = base + off.y();
+                    const QRectF f(QPointF(x0, std::min(y0, y1)), QPointF(x0 + bw, std::max(y0, y1)));
+                    p.setBrush(side);
+                    p.drawPolygon(
+                        QPolygonF{f.topRight(), f.topRight() + thick, f.bottomRight() + thick, f.bottomRight()});
+                    p.setBrush(topFace);
+                    p.drawPolygon(QPolygonF{f.topLeft(), f.topLeft() + thick, f.topRight() + thick, f.topRight()});
+                    p.setBrush(face);
+                    p.drawRect(f);
+                }
+                continue;
             }
-        } else {
             // A ribbon from year to year.
             for (int c = 0; c + 1 < se.values.size() && c + 1 < n; ++c) {
                 const QPointF a(front.left() + (c + 0.5) * cw + off.x(), yOf(se.values[c]) + off.y());
