@@ -312,10 +312,12 @@ MessageRequest ScriptedDialogHost::lastMessage() const
     return all.empty() ? MessageRequest{} : all.back();
 }
 
-MsgAnswer ScriptedDialogHost::message(QWidget *, const MessageRequest &r)
+MsgAnswer ScriptedDialogHost::message(QWidget *parent, const MessageRequest &r)
 {
     Shown s;
     s.kind = QStringLiteral("message");
+    s.parent = parent;
+    s.parentVisible = parent && parent->isVisible();
     s.message = r;
     if (s.message.title.isEmpty())
         s.message.title = applicationTitle();

@@ -107,6 +107,7 @@ void Intro::onTimeToGo()
     main_ = new Main(countryLines_);
     main_->setAttribute(Qt::WA_DeleteOnClose);
     main_->showMaximized();
+    main_->ConvertPendingFiles();
     Main *shown = main_;
     close();
     if (LV().ShowTipsAtStartup && WindowRegistry::hasCommand(QStringLiteral("Tips"))) {

@@ -245,11 +245,6 @@ Main::Main(std::optional<QStringList> countryLines)
     loadWallpaper();
     SetMenuBitmaps();
     LanguageTexts();
-    // Version-1 song files wait for their conversion; it must run before the
-    // lists are filled.
-    const QString marker = ProgramFolder::file(QStringLiteral("deleteme.txt"));
-    if (QFileInfo(marker).isFile() && ConvertVersion1Files())
-        QFile::remove(marker);
     ApplyToolbarIcons();
     FillCountriesContests(std::move(countryLines));
     // What this program writes itself is announced; the stamps follow it, so
@@ -722,6 +717,18 @@ void Main::onContestItem(const QString &text)
     WaitCursor wait;
     LV().CurrentYear = QString::number(year).leftJustified(4, QLatin1Char(' '), true);
     WindowRegistry::OpenContestWindow();
+}
+
+void Main::ConvertPendingFiles()
+{
+    const QString marker = ProgramFolder::file(QStringLiteral("deleteme.txt"));
+    if (!QFileInfo(marker).isFile())
+        return;
+    if (ConvertVersion1Files())
+        QFile::remove(marker);
+    // The converted files are read afresh by the lists and any window.
+    FillCountriesContests();
+    WindowRegistry::AnnounceDatabaseChange(QString(), 0);
 }
 
 void Main::ReadChangesFromOutside()

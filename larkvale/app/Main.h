@@ -80,6 +80,10 @@ public:
     // The three toolbar icon sets; each holds the images 1 to 9.
     std::array<QList<QIcon>, 3> ImageList;
 
+    // Converts version-1 song files when the marker file asks for it, then
+    // reads the lists again. Called once the window is shown, so that the
+    // conversion's messages stand over it.
+    void ConvertPendingFiles();
     // Compares the database files with what the program last read; the
     // countries that another program (the update program) changed are
     // announced to the open windows, and a changed country or contest list
