@@ -189,10 +189,24 @@ QString toQtFilter(const QString &filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList out;
+    // A description that already names its patterns in brackets at its end
+    // ("Playlists (*.m3u)") shows them once, in the dialog's own form.
+    static const QRegularExpression namedPatterns(QStringLiteral("^(.*?)\\s*\\(([^()]*)\\)\\s*$"));
+    static const QRegularExpression separators(QStringLiteral("[,; ]+"));
+    auto patternSet = [](const QString &list) {
+        QStringList set = list.toLower().split(separators, Qt::SkipEmptyParts);
+        set.sort();
+        set.removeDuplicates();
+        return set;
+    };
     for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
         QString pats = parts[i + 1];
         pats.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << QStringLiteral("%1 (%2)").arg(parts[i], pats);
+        const QRegularExpressionMatch named = namedPatterns.match(description);
+        if (named.hasMatch() && patternSet(named.captured(2)) == patternSet(pats))
+            description = named.captured(1);
+        out << QStringLiteral("%1 (%2)").arg(description, pats);
     }
     if (out.isEmpty() && !filter.isEmpty())
         out << filter;
@@ -298,10 +312,12 @@ MessageRequest ScriptedDialogHost::lastMessage() const
     return all.empty() ? MessageRequest{} : all.back();
 }
 
-MsgAnswer ScriptedDialogHost::message(QWidget *, const MessageRequest &r)
+MsgAnswer ScriptedDialogHost::message(QWidget *parent, const MessageRequest &r)
 {
     Shown s;
     s.kind = QStringLiteral("message");
+    s.parent = parent;
+    s.parentVisible = parent && parent->isVisible();
     s.message = r;
     if (s.message.title.isEmpty())
         s.message.title = applicationTitle();

@@ -3,6 +3,8 @@
 // programs goes through the current DialogHost. The real host shows Qt
 // dialogs; tests install a ScriptedDialogHost that answers from a script and
 // records what was shown.
+#include <QPointer>
+#include <QWidget>
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -106,6 +108,8 @@ public:
         MessageRequest message;
         QString prompt, title, filter, initial;
         bool pageRange = true; // printer dialogs: whether pages could be chosen
+        QPointer<QWidget> parent; // the window the dialog stands over
+        bool parentVisible = false; // whether that window was shown then
     };
     std::deque<MsgAnswer> answers;
     std::deque<QString> texts;      // input boxes

@@ -155,6 +155,7 @@ void Intro::onTimeToGo()
     if (timingFirstPaint())
         main_->client()->viewport()->installEventFilter(new FirstPaintReporter(main_));
     main_->showMaximized();
+    main_->ConvertPendingFiles();
     Main *shown = main_;
     close();
     if (LV().ShowTipsAtStartup && WindowRegistry::hasCommand(QStringLiteral("Tips"))) {

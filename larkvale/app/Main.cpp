@@ -247,14 +247,14 @@ Main::Main(std::optional<QStringList> countryLines)
     loadWallpaper();
     SetMenuBitmaps();
     LanguageTexts();
-    // Version-1 song files wait for their conversion; it must run before the
-    // lists are filled.
-    const QString marker = ProgramFolder::file(QStringLiteral("deleteme.txt"));
-    if (QFileInfo(marker).isFile() && ConvertVersion1Files())
-        QFile::remove(marker);
     ApplyToolbarIcons();
     StartupPictures::release();
     FillCountriesContests(std::move(countryLines));
+    // What this program writes itself is announced; the stamps follow it, so
+    // that only another program's changes are found on coming back.
+    stamps_.takeAll();
+    connect(WindowRegistry::notices(), &DatabaseNotices::databaseChanged, this,
+            [this](const QString &country, int) { stamps_.take(country); });
 
     // The options dialog changes the toolbar, the wallpaper and the texts.
     MainWindowAppearance appearance;
@@ -719,6 +719,36 @@ void Main::onContestItem(const QString &text)
     WaitCursor wait;
     LV().CurrentYear = QString::number(year).leftJustified(4, QLatin1Char(' '), true);
     WindowRegistry::OpenContestWindow();
+}
+
+void Main::ConvertPendingFiles()
+{
+    const QString marker = ProgramFolder::file(QStringLiteral("deleteme.txt"));
+    if (!QFileInfo(marker).isFile())
+        return;
+    if (ConvertVersion1Files())
+        QFile::remove(marker);
+    // The converted files are read afresh by the lists and any window.
+    FillCountriesContests();
+    WindowRegistry::AnnounceDatabaseChange(QString(), 0);
+}
+
+void Main::ReadChangesFromOutside()
+{
+    const QList<DatabaseStamps::Change> changes = stamps_.changesSinceTaken();
+    if (changes.isEmpty())
+        return;
+    if (changes.first().first.isEmpty())
+        WindowRegistry::runCommand(QStringLiteral("ReloadDatabaseLists"));
+    for (const DatabaseStamps::Change &c : changes)
+        WindowRegistry::AnnounceDatabaseChange(c.first, c.second);
+}
+
+void Main::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ReadChangesFromOutside();
 }
 
 void Main::closeEvent(QCloseEvent *event)

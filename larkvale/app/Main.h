@@ -2,6 +2,7 @@
 // The main window: an MDI parent with the menu bar, the toolbar whose two
 // list buttons name every country and every contest, and the wallpaper.
 // Closing it ends the program.
+#include "larkvale/shell/DatabaseStamps.h"
 #include <QColor>
 #include <QIcon>
 #include <QList>
@@ -79,8 +80,20 @@ public:
     // The three toolbar icon sets; each holds the images 1 to 9.
     std::array<QList<QIcon>, 3> ImageList;
 
+    // Converts version-1 song files when the marker file asks for it, then
+    // reads the lists again. Called once the window is shown, so that the
+    // conversion's messages stand over it.
+    void ConvertPendingFiles();
+    // Compares the database files with what the program last read; the
+    // countries that another program (the update program) changed are
+    // announced to the open windows, and a changed country or contest list
+    // fills the toolbar's lists again. Runs when the main window becomes
+    // active again, that is when the user comes back from the other program.
+    void ReadChangesFromOutside();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QAction *item(const char *name) const;
@@ -103,6 +116,7 @@ private:
     void onContestItem(const QString &text);
 
     MainClient *client_ = nullptr;
+    DatabaseStamps stamps_;
     QMenu *windowMenu_ = nullptr;
     QList<QAction *> windowListActions_;
     QMenu *countryMenu_ = nullptr;

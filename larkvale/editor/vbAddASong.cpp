@@ -11,6 +11,7 @@
 #include "larkvale/shell/PlacedControl.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
+#include "larkvale/shell/WindowRegistry.h"
 #include "platform/DialogHost.h"
 #include "platform/Twips.h"
 
@@ -86,6 +87,10 @@ vbAddASong *vbAddASong::current()
 vbAddASong *vbAddASong::request()
 {
     vbAddASong *editor = theEditor();
+    // One editor at a time: a request for another country is told why it
+    // finds the open editor instead.
+    const bool another = editor && (editor->country_.compare(LV().EditCountry, Qt::CaseInsensitive) != 0 ||
+                                    editor->mode_ != LV().CountryAction);
     if (!editor) {
         editor = new vbAddASong(lockableMainWindow());
         theEditor() = editor;
@@ -102,6 +107,12 @@ vbAddASong *vbAddASong::request()
         lyrics->raise();
         lyrics->activateWindow();
     }
+    if (another)
+        showMessage(editor,
+                    QStringLiteral("An entry of %1 is being edited. Save or close it before you edit or delete "
+                                   "another entry.")
+                        .arg(editor->country_),
+                    MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Entry Being Edited"));
     return editor;
 }
 
@@ -414,8 +425,39 @@ void vbAddASong::OpenByOne()
     }
 }
 
+bool vbAddASong::settlePendingLyrics()
+{
+    const QString lyrics = pendingLyrics();
+    if (lyrics.isEmpty() || lyricsYear_ == 0)
+        return true;
+    const MsgAnswer answer =
+        showMessage(this,
+                    QStringLiteral("The lyrics of %1 have not been saved yet. Save them before going to another "
+                                   "entry?")
+                        .arg(lyricsYear_),
+                    MsgIcon::Question, MsgButtons::YesNoCancel, QStringLiteral("Lyrics Not Saved"));
+    if (answer == MsgAnswer::Cancel)
+        return false;
+    if (answer == MsgAnswer::Yes) {
+        FileResult written;
+        {
+            WaitCursor wait;
+            written = writeLyrics(lyricsPath(country_, lyricsYear_), lyrics);
+        }
+        if (!written) {
+            showMessage(this, QStringLiteral("The lyrics were not saved.\r") + written.message, MsgIcon::Critical);
+            return false;
+        }
+        WindowRegistry::AnnounceDatabaseChange(country_, lyricsYear_);
+    }
+    dropPendingLyrics();
+    return true;
+}
+
 void vbAddASong::onNextClicked()
 {
+    if (!settlePendingLyrics())
+        return;
     WaitCursor wait;
     const QList<SongRecord> records = readRecords();
     for (int n : entryNumbers(records)) {
@@ -429,6 +471,8 @@ void vbAddASong::onNextClicked()
 
 void vbAddASong::onPreviousClicked()
 {
+    if (!settlePendingLyrics())
+        return;
     WaitCursor wait;
     const QList<SongRecord> records = readRecords();
     const QList<int> entries = entryNumbers(records);
@@ -569,6 +613,7 @@ void vbAddASong::save()
             return;
         }
     }
+    WindowRegistry::AnnounceDatabaseChange(country_, *year);
     showMessage(this, messageText("ReplaceDone"), MsgIcon::Information);
     close();
 }
@@ -635,6 +680,7 @@ void vbAddASong::deleteEntry()
                     MsgIcon::Critical);
         return;
     }
+    WindowRegistry::AnnounceDatabaseChange(country_, *year);
     if (!leftOver.isEmpty())
         showMessage(this, leftOver, MsgIcon::Critical);
     if (remaining == 0) {

@@ -90,6 +90,10 @@ private:
     SongRecord recordFromBoxes(int year, int points, int place) const;
     void setBox(int index, const QString &text);
     void dropPendingLyrics();
+    // Before the editor moves to another entry: lyrics confirmed with OK and
+    // not yet saved are saved (Yes) or dropped (No); false when the user
+    // stays on the entry (Cancel) or the lyrics could not be written.
+    bool settlePendingLyrics();
     bool isPictureRow(int row) const { return row < SoundRow; }
     QString messageText(const char *key) const;
 

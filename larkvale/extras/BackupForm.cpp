@@ -527,8 +527,9 @@ void BackupForm::onRestoreFinished()
         emit jobEnded(false);
         return;
     }
-    // No open window may write what it read before over the restored files.
-    WindowRegistry::DeleteAllWindows();
+    // Every open window shows the restored data; a window with unsaved
+    // changes keeps them, and its save is refused when its entry changed.
+    WindowRegistry::AnnounceDatabaseChange(QString(), 0);
     WindowRegistry::runCommand(QStringLiteral("ReloadDatabaseLists"));
     showMessage(this, text(QStringLiteral("Messages"), QStringLiteral("RestoreDone")), MsgIcon::Information,
                 MsgButtons::Ok, QStringLiteral("Done"));

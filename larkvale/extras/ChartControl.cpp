@@ -78,8 +78,9 @@ ValueRange valueRange(const QList<ChartSeries> &series)
     return r;
 }
 
-// The 3D chart: the series stand one behind the other in depth, the first in
-// front, over a floor and before a back wall with the value grid.
+// The 3D chart: the series stand one behind the other in depth over a floor
+// and before a back wall with the value grid. Lines keep their order, the
+// first in front; bars stand by height in each year, the shortest in front.
 class Chart3DView : public QWidget {
 public:
     explicit Chart3DView(const ChartControl *chart, QWidget *parent) : QWidget(parent), chart_(chart)
@@ -172,34 +173,56 @@ void Chart3DView::paintEvent(QPaintEvent *)
         }
     }
 
-    // The series, back to front.
-    for (int s = int(series.size()) - 1; s >= 0; --s) {
-        const ChartSeries &se = *series[s];
-        const QPointF off(depthStep * s + depthStep * 0.15, -(depthStep * s + depthStep * 0.15));
-        const double t = depthStep * 0.7;
-        const QPointF thick(t, -t);
-        const QColor face = se.colour;
-        const QColor topFace = face.lightness() > 200 ? face.darker(108) : face.lighter(140);
-        const QColor side = face.darker(150);
-        p.setPen(QPen(face.lightness() < 60 ? QColor(80, 80, 80) : face.darker(200), 0.8));
-        if (bars) {
-            const double base = yOf(std::clamp(0.0, range.low, range.high));
-            for (int c = 0; c < se.values.size() && c < n; ++c) {
-                if (se.values[c] == 0)
-                    continue; // no bar: nothing stands above the floor
-                const double x0 = front.left() + c * cw + cw * 0.15 + off.x();
-                const double bw = cw * 0.7;
-                const double y1 = yOf(se.values[c]) + off.y();
-                const double y0 = base + off.y();
-                const QRectF f(QPointF(x0, std::min(y0, y1)), QPointF(x0 + bw, std::max(y0, y1)));
-                p.setBrush(side);
-                p.drawPolygon(QPolygonF{f.topRight(), f.topRight() + thick, f.bottomRight() + thick, f.bottomRight()});
-                p.setBrush(topFace);
-                p.drawPolygon(QPolygonF{f.topLeft(), f.topLeft() + thick, f.topRight() + thick, f.topRight()});
-                p.setBrush(face);
-                p.drawRect(f);
+    // The series, back to front. Lines keep their series' row in depth, the
+    // first in front. Bars take their row year by year: the tallest stands
+    // at the back and the shortest in front, so that no bar hides another.
+    const int seriesCount = int(series.size());
+    auto depthRow = [&](int s, int c) {
+        if (!bars)
+            return s;
+        const double v = c < series[s]->values.size() ? std::abs(series[s]->values[c]) : 0;
+        int row = 0;
+        for (int o = 0; o < seriesCount; ++o) {
+            const double w = c < series[o]->values.size() ? std::abs(series[o]->values[c]) : 0;
+            if (w == 0)
+                continue; // no bar there
+            if (w < v || (w == v && o < s))
+                ++row; // a shorter bar, or an equal one of an earlier series, stands before it
+        }
+        return row;
+    };
+    for (int row = seriesCount - 1; row >= 0; --row) {
+        for (int s = 0; s < seriesCount; ++s) {
+            if (!bars && s != row)
+                continue;
+            const ChartSeries &se = *series[s];
+            const QColor face = se.colour;
+            const QColor topFace = face.lightness() > 200 ? face.darker(108) : face.lighter(140);
+            const QColor side = face.darker(150);
+            const double t = depthStep * 0.7;
+            const QPointF thick(t, -t);
+            const QPointF off(depthStep * row + depthStep * 0.15, -(depthStep * row + depthStep * 0.15));
+            p.setPen(QPen(face.lightness() < 60 ? QColor(80, 80, 80) : face.darker(200), 0.8));
+            if (bars) {
+                const double base = yOf(std::clamp(0.0, range.low, range.high));
+                for (int c = 0; c < se.values.size() && c < n; ++c) {
+                    if (se.values[c] == 0 || depthRow(s, c) != row)
+                        continue; // no bar: nothing stands above the floor
+                    const double x0 = front.left() + c * cw + cw * 0.15 + off.x();
+                    const double bw = cw * 0.7;
+                    const double y1 = yOf(se.values[c]) + off.y();
+                    const double y0 = base + off.y();
+                    const QRectF f(QPointF(x0, std::min(y0, y1)), QPointF(x0 + bw, std::max(y0, y1)));
+                    p.setBrush(side);
+                    p.drawPolygon(
+                        QPolygonF{f.topRight(), f.topRight() + thick, f.bottomRight() + thick, f.bottomRight()});
+                    p.setBrush(topFace);
+                    p.drawPolygon(QPolygonF{f.topLeft(), f.topLeft() + thick, f.topRight() + thick, f.topRight()});
+                    p.setBrush(face);
+                    p.drawRect(f);
+                }
+                continue;
             }
-        } else {
             // A ribbon from year to year.
             for (int c = 0; c + 1 < se.values.size() && c + 1 < n; ++c) {
                 const QPointF a(front.left() + (c + 0.5) * cw + off.x(), yOf(se.values[c]) + off.y());
@@ -266,6 +289,9 @@ ChartControl::ChartControl(QWidget *parent)
     chart_->addAxis(xAxis_, Qt::AlignBottom);
     chart_->addAxis(yAxis_, Qt::AlignLeft);
     chart_->addAxis(y2Axis_, Qt::AlignRight);
+    // The plot area takes its new size after the widget's resize: the labels
+    // follow it then.
+    connect(chart_, &QChart::plotAreaChanged, this, [this] { updateYearLabels(); });
     view3D_ = new Chart3DView(this, this);
     view3D_->installEventFilter(this);
     stack_->addWidget(view2D_);
@@ -351,7 +377,7 @@ void ChartControl::rebuild2D()
         axis->setTickCount(range.ticks);
         axis->setTitleText(yTitle_);
     }
-    updateYearLabels();
+    updateYearLabels(true);
     QCategoryAxis *x = xAxis_;
     QValueAxis *y = yAxis_;
 
@@ -385,14 +411,18 @@ void ChartControl::rebuild2D()
     chart_->legend()->setVisible(!shown.isEmpty());
 }
 
-void ChartControl::updateYearLabels()
+void ChartControl::updateYearLabels(bool force)
 {
     QCategoryAxis *x = xAxis_;
-    for (const QString &label : x->categoriesLabels())
-        x->remove(label);
     const int n = std::max<int>(1, int(categories_.size()));
     const double plotWidth = chart_->plotArea().width() > 0 ? chart_->plotArea().width() : width() * 0.8;
     const int step = labelStep(n, plotWidth / n);
+    if (!force && step == yearStep_ && labelledYears_ == categories_)
+        return;
+    yearStep_ = step;
+    labelledYears_ = categories_;
+    for (const QString &label : x->categoriesLabels())
+        x->remove(label);
     for (int i = 0; i < categories_.size(); ++i)
         if (labelled(categories_, i, step))
             x->append(categories_[i], i);

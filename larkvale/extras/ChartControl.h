@@ -75,7 +75,10 @@ protected:
 private:
     void rebuild();
     void rebuild2D();
-    void updateYearLabels();
+    // Labels every year that is a multiple of a step chosen for the plot's
+    // width; runs again whenever the plot area changes (a zoom, a resize), so
+    // that the labels never crowd into cut texts. force: after new data.
+    void updateYearLabels(bool force = false);
 
     ChartKind kind_ = ChartKind::Line2D;
     bool yearRules_ = false;
@@ -89,6 +92,8 @@ private:
     QCategoryAxis *xAxis_;
     QValueAxis *yAxis_, *y2Axis_;
     Chart3DView *view3D_;
+    int yearStep_ = 0;          // the step of the labels shown
+    QStringList labelledYears_; // the categories the labels were made for
 };
 
 // The value range that both kinds of chart show: from the lowest value (or

@@ -33,7 +33,10 @@ QLabel *hyperlink(QWidget *parent, const char *name, const QString &caption, con
                          parent);
     l->setObjectName(QLatin1String(name));
     l->setTextFormat(Qt::RichText);
-    l->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    // Opened by the mouse only: a link never takes the keyboard focus, so
+    // Enter keeps pressing OK after a link was clicked.
+    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    l->setFocusPolicy(Qt::NoFocus);
     l->setOpenExternalLinks(true);
     l->setToolTip(address);
     return l;

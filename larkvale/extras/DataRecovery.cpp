@@ -3,14 +3,20 @@
 #include "database/CountryList.h"
 #include "database/CountryName.h"
 #include "database/EntryFiles.h"
+#include "database/Lyrics.h"
+#include "database/RecordFile.h"
 #include "larkvale/shell/LV.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
+#include "larkvale/shell/WindowRegistry.h"
 #include "platform/DialogHost.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QSet>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdio>
@@ -25,6 +31,33 @@ QString message(const char *key)
 }
 
 const QString ConfirmTitle = QStringLiteral("Comfirm Data Recovery");
+
+// The stored years of the entries in an entries file.
+QSet<int> entryYears(const QString &path)
+{
+    QSet<int> years;
+    for (const NumberedRecord<SongRecord> &n : SongFile::entries(path))
+        years.insert(n.record.year());
+    return years;
+}
+
+// The entries that the recovery brings back whose lyrics file is gone (a
+// delete removes the lyrics with the entry), as a line for the message.
+QString lyricsNotBack(const QString &country, const QSet<int> &before)
+{
+    QList<int> missing;
+    for (int year : entryYears(songsPath(country)))
+        if (!before.contains(year) && !QFileInfo(lyricsPath(country, year)).isFile())
+            missing.append(year);
+    if (missing.isEmpty())
+        return QString();
+    std::sort(missing.begin(), missing.end());
+    QStringList years;
+    for (int year : missing)
+        years << QString::number(year);
+    return QStringLiteral("\r\rThe lyrics of %1 were removed with the deleted %2 and could not be restored.")
+        .arg(years.join(QStringLiteral(", ")), missing.size() == 1 ? QStringLiteral("entry") : QStringLiteral("entries"));
+}
 
 } // namespace
 
@@ -56,6 +89,7 @@ bool RecoverCountry()
         showMessage(owner, message("NoBackupFile"), MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Not Done"));
         return false;
     }
+    const QSet<int> before = entryYears(songsPath(country));
     const QString error = restoreBackup(country);
     if (!error.isEmpty()) {
         showMessage(owner,
@@ -65,7 +99,9 @@ bool RecoverCountry()
                     MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Not Done"));
         return false;
     }
-    showMessage(owner, message("RestoreDone"), MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Done"));
+    WindowRegistry::AnnounceDatabaseChange(country, 0);
+    showMessage(owner, message("RestoreDone") + lyricsNotBack(country, before), MsgIcon::Information, MsgButtons::Ok,
+                QStringLiteral("Done"));
     return true;
 }
 
@@ -94,6 +130,8 @@ bool RecoverAllCountries()
                 failures << QStringLiteral("%1: %2").arg(country, error);
         }
     }
+    // Countries restored before a failure have changed too.
+    WindowRegistry::AnnounceDatabaseChange(QString(), 0);
     if (!failures.isEmpty()) {
         showMessage(owner,
                     QStringLiteral("The previous entries of these countries could not be restored; their entries "

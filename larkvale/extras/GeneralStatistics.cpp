@@ -1,4 +1,5 @@
 #include "larkvale/extras/GeneralStatistics.h"
+#include "database/Ordinal.h"
 
 #include "database/CountryList.h"
 #include "larkvale/extras/GeneralStatisticsData.h"
@@ -107,6 +108,22 @@ QTreeWidget *rankedList(QWidget *parent, const char *name, int x)
     return t;
 }
 
+// Shows a figure in its label. A text wider than the label ends in "..." and
+// the label's tooltip holds the whole figure, so no country is out of reach.
+void showWhole(QLabel *label, const QString &shown, const QString &whole = QString())
+{
+    const QString all = whole.isEmpty() ? shown : whole;
+    const QFontMetrics fm(label->font());
+    const int room = label->width() - 2 * label->margin() - 2;
+    if (fm.horizontalAdvance(shown) <= room) {
+        label->setText(shown);
+        label->setToolTip(shown == all ? QString() : all);
+        return;
+    }
+    label->setText(fm.elidedText(shown, Qt::ElideRight, room));
+    label->setToolTip(all);
+}
+
 } // namespace
 
 GeneralStatistics::GeneralStatistics(QWidget *parent)
@@ -118,6 +135,8 @@ GeneralStatistics::GeneralStatistics(QWidget *parent)
     createControls();
     load();
     centreOnScreen(this);
+    // Any change of the database may change the figures: they are computed again.
+    connect(WindowRegistry::notices(), &DatabaseNotices::databaseChanged, this, [this] { load(); });
 }
 
 GeneralStatistics *GeneralStatistics::current()
@@ -273,10 +292,10 @@ void GeneralStatistics::showFigures(const GeneralStatisticsFigures &f)
         list->sortByColumn(1, Qt::DescendingOrder);
     }
 
-    Label2->setText(f.mostPoints);
-    Label5->setText(f.leastParticipationsCountry);
-    Label6->setText(f.mostParticipants);
-    Label7->setText(f.leastParticipants);
+    showWhole(Label2, f.mostPoints);
+    showWhole(Label5, f.leastParticipationsCountry);
+    showWhole(Label6, f.mostParticipants);
+    showWhole(Label7, f.leastParticipants);
 
     const std::pair<QLabel *, QString> shortened[4] = {{Label22, f.semiMostParticipations},
                                                        {Label15, f.semiLeastParticipations},
@@ -284,12 +303,11 @@ void GeneralStatistics::showFigures(const GeneralStatisticsFigures &f)
                                                        {Label18, f.semiLeastQualifications}};
     for (const auto &[label, full] : shortened) {
         QString tip;
-        label->setText(shortenedFigure(full, &tip));
-        label->setToolTip(tip);
+        showWhole(label, shortenedFigure(full, &tip), full);
     }
-    Label23->setText(f.semiMostPoints);
-    Label25->setText(f.semiMostParticipants);
-    Label28->setText(f.semiLeastParticipants);
+    showWhole(Label23, f.semiMostPoints);
+    showWhole(Label25, f.semiMostParticipants);
+    showWhole(Label28, f.semiLeastParticipants);
     selectFirstRows();
 }
 
@@ -305,7 +323,7 @@ void GeneralStatistics::onListClicked(QTreeWidget *list)
     QTreeWidgetItem *item = list->currentItem();
     if (!item)
         return;
-    list->setToolTip(QString::number(list->indexOfTopLevelItem(item) + 1) + QStringLiteral("st/nd/rd/th in this list"));
+    list->setToolTip(englishOrdinal(list->indexOfTopLevelItem(item) + 1) + QStringLiteral(" in this list"));
 }
 
 void GeneralStatistics::onListDoubleClicked(QTreeWidget *list)

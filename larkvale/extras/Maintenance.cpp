@@ -5,6 +5,7 @@
 #include "database/SafeReplace.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
+#include "larkvale/shell/WindowRegistry.h"
 #include "platform/DialogHost.h"
 
 #include <QFile>
@@ -97,6 +98,7 @@ bool UpdateDataFiles(QWidget *owner)
                 QFile::remove(backup);
         }
     }
+    WindowRegistry::AnnounceDatabaseChange(QString(), 0);
     if (!failures.isEmpty()) {
         showMessage(owner,
                     QStringLiteral("The song files of these countries could not be converted; their version-1 "

@@ -146,6 +146,27 @@ bool WindowRegistry::runCommand(const QString &name)
     return command();
 }
 
+bool DatabaseNotices::concernsCountry(const QString &noticeCountry, const QString &country)
+{
+    return noticeCountry.isEmpty() || noticeCountry.compare(country, Qt::CaseInsensitive) == 0;
+}
+
+bool DatabaseNotices::concernsYear(int noticeYear, int year)
+{
+    return noticeYear == 0 || noticeYear == year;
+}
+
+DatabaseNotices *WindowRegistry::notices()
+{
+    static DatabaseNotices *n = new DatabaseNotices;
+    return n;
+}
+
+void WindowRegistry::AnnounceDatabaseChange(const QString &country, int year)
+{
+    emit notices()->databaseChanged(country, year);
+}
+
 void WindowRegistry::reset()
 {
     for (const auto &list : {reg().countryCards, reg().contestWindows, reg().semiFinalWindows})

@@ -5,6 +5,7 @@
 // or removed. The document windows live in other folders and register how
 // they are made through the factories below (installed by the folders above, see larkvale/views/RegisterViews.h).
 #include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -14,6 +15,23 @@
 class QMdiArea;
 
 namespace lv {
+
+// Tells the open windows that the database changed. A window that shows the
+// country or the year of a notice reads its data again. An empty country
+// stands for every country, year 0 for every year: ("", 0) after a restore or
+// an install, (country, 0) after a recovery of one country.
+class DatabaseNotices : public QObject {
+    Q_OBJECT
+public:
+    // True when the notice may change what a window of that country shows.
+    static bool concernsCountry(const QString &noticeCountry, const QString &country);
+    // True when the notice may change what a window of that year shows
+    // (a change of one country in every year may touch any contest).
+    static bool concernsYear(int noticeYear, int year);
+
+signals:
+    void databaseChanged(const QString &country, int year);
+};
 
 class WindowRegistry {
 public:
@@ -66,6 +84,13 @@ public:
     static bool hasCommand(const QString &name);
     // Runs the command; false when none is installed or it did not complete.
     static bool runCommand(const QString &name);
+
+    // The database changed (a save, a delete, an install, a restore): every
+    // open window that shows the country or the year reads it again at once.
+    static void AnnounceDatabaseChange(const QString &country, int year);
+    // Where windows listen for those notices (connect with the window as the
+    // context, so that a closed window hears nothing).
+    static DatabaseNotices *notices();
 
     // For tests: forget every window, factory and command.
     static void reset();

@@ -540,7 +540,7 @@ void SeeCountry::showRecord(int recordNo, const SongRecord &r)
         QLabel *caption = vbPicLabel[slot - 1];
         const QString name = mediaName(r.pictureFile(slot));
         const QString file = name.isEmpty() ? fallbackPicture(country_, year_, slot)
-                                            : resolveMediaName(country_, name, MediaNameTest::Backslash);
+                                            : resolveMediaName(country_, name, MediaNameTest::Drive);
         if (file.isEmpty()) {
             pic->resize(NoMediaSize);
             pic->setPixmap(statusPicture("nopic.gif"));
@@ -588,7 +588,7 @@ void SeeCountry::showRecord(int recordNo, const SongRecord &r)
         b.button->resize(NoMediaSize);
         if (!b.name.isEmpty()) {
             b.button->setPixmap(statusPicture(b.yes));
-            b.button->setToolTip(resolveMediaName(country_, b.name, MediaNameTest::Backslash));
+            b.button->setToolTip(resolveMediaName(country_, b.name, MediaNameTest::Drive));
             b.button->setEnabled(true);
             b.label->show();
             b.description->setText(b.text);

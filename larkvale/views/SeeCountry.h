@@ -63,6 +63,11 @@ public:
     void onFontSizeClicked(int index);
     void onAllListDoubleClicked(QTreeWidgetItem *item);
 
+    // The database changed: a notice of this card's country reads the
+    // statistics, the shown entry (the same year when it is still there)
+    // and the list of all entries again.
+    void onDatabaseChanged(const QString &country, int year);
+
     // Shows the entry whose stored Year is `year` (the go-to-year chooser);
     // false when the file holds no such entry.
     bool goToYear(int year);

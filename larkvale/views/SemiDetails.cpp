@@ -91,6 +91,10 @@ QTextEdit *centredBox(QWidget *parent, const char *name, int x, int y, int w, in
 {
     auto *t = make<QTextEdit>(parent, name, x, y, w, h);
     t->setAcceptRichText(false);
+    // Every line stands centred, also one the user types into an emptied box.
+    QTextOption centred = t->document()->defaultTextOption();
+    centred.setAlignment(Qt::AlignCenter);
+    t->document()->setDefaultTextOption(centred);
     t->setAlignment(Qt::AlignCenter);
     return t;
 }
@@ -138,6 +142,7 @@ SemiDetails::SemiDetails(QWidget *parent)
     header_.setUpHostRows(texts);
     FillScreen();
     ShowEntries();
+    connect(WindowRegistry::notices(), &DatabaseNotices::databaseChanged, this, &SemiDetails::onDatabaseChanged);
 }
 
 QString SemiDetails::year() const
@@ -374,7 +379,10 @@ void SemiDetails::clearEditor()
 
 void SemiDetails::ShowDetails()
 {
+    if (holdEditor_)
+        return;
     SaveButton->hide();
+    shownRecord_ = SemiSongRecord();
     const int row = selectedRow();
     if (row < 0)
         return;
@@ -394,6 +402,7 @@ void SemiDetails::ShowDetails()
         return;
     }
     const SemiSongRecord rec = file.at(recordNo - 1);
+    shownRecord_ = rec;
     vbTitleb->setText(rec.title());
     vbArtistb->setText(rec.artist());
     vbComposerb->setText(rec.composer());
@@ -638,6 +647,8 @@ void SemiDetails::onSaveButtonClicked()
                     MsgIcon::Critical);
         return;
     }
+    if (!recordUnchangedSinceShown(country, recordNo, rec))
+        return;
     const int windowYear = year().toInt();
 
     // Every file to copy is written first; the record is written only when
@@ -649,6 +660,17 @@ void SemiDetails::onSaveButtonClicked()
         const QString targetPath = countryFile(country, target);
         if (sameFile(source, targetPath))
             return true;
+        if (!QFileInfo(source).isFile()) {
+            const bool isPicture = source == tagOf(vbPic);
+            showMessage(this,
+                        QStringLiteral("The %1 file \"%2\" of the entry of %3 is missing. Nothing was saved.\r\r"
+                                       "Remove the %1 (click it with the right mouse button) and save again to "
+                                       "save the entry without it.")
+                            .arg(isPicture ? QStringLiteral("picture") : QStringLiteral("media"),
+                                 QDir::toNativeSeparators(source), country),
+                        MsgIcon::Critical);
+            return false;
+        }
         QFile in(source);
         auto out = std::make_unique<QSaveFile>(targetPath);
         QString error;
@@ -749,6 +771,10 @@ void SemiDetails::onSaveButtonClicked()
         SongList->scrollToItem(again);
         ShowDetails();
     }
+    // The other windows of the year and of the country show the new entry.
+    announcing_ = true;
+    WindowRegistry::AnnounceDatabaseChange(country, windowYear);
+    announcing_ = false;
 }
 
 void SemiDetails::onCommand4Clicked()

@@ -8,6 +8,7 @@
 // own plays the one of the country's final entry of the year.
 #include "larkvale/views/ContestHeader.h"
 #include "larkvale/model/ContestTable.h"
+#include "database/Records.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -113,11 +114,24 @@ private:
     int selectedRow() const;
     void setSaveEnabled();
     bool copyIntoCountryFolder(const QString &country, const QString &source, const QString &targetName);
+    // The database changed: a notice of this window's year rebuilds the
+    // header and the list; an entry with unsaved changes stays in the editor
+    // as the user left it (its save then finds that the record changed).
+    void onDatabaseChanged(const QString &country, int year);
+    // Selects the row of the entry (country, record number), else the row of
+    // that index, without showing it in the editor.
+    void selectEntry(const QString &country, int recordNo, int index);
+    // True when the record on disk is still the one the editor showed; else
+    // tells the user, offers to show it again and returns false.
+    bool recordUnchangedSinceShown(const QString &country, int recordNo, const SemiSongRecord &now);
 
     ContestHeader header_;
     ContestTable table_;
     MediaBox sound_, video_;
     bool filling_ = false; // the boxes are being filled: their changes enable nothing
+    bool holdEditor_ = false; // the list is rebuilt under an entry being edited
+    bool announcing_ = false; // this window's own save is being announced
+    SemiSongRecord shownRecord_; // the record as the editor read it
     QPointer<QMdiSubWindow> subWindow_;
 };
 

@@ -98,6 +98,27 @@ ShowYear::ShowYear(QWidget *parent)
     loadHostData();
     loadLogo();
     buildTable(texts);
+    connect(WindowRegistry::notices(), &DatabaseNotices::databaseChanged, this, &ShowYear::onDatabaseChanged);
+}
+
+void ShowYear::onDatabaseChanged(const QString &country, int changedYear)
+{
+    Q_UNUSED(country);
+    if (!DatabaseNotices::concernsYear(changedYear, year().toInt()))
+        return;
+    const LanguageTexts texts;
+    // The rows are made again: the new table may hold more or fewer of them.
+    for (auto *v : {&ViewNumber, &ViewFlag, &ViewCountry, &WhatSong, &ViewPoints})
+        for (QLabel *l : *v)
+            delete l;
+    for (auto *v : {&vbHearMusic, &vbPlayVideo})
+        for (QToolButton *b : *v)
+            delete b;
+    loadHostData();
+    loadLogo();
+    buildTable(texts);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && minimumSize() == maximumSize())
+        sub->setFixedSize(sub->sizeHint());
 }
 
 QString ShowYear::year() const

@@ -83,6 +83,9 @@ private:
     void fitNumberColumns();
     void playRow(int row, bool video);
     void moveHighlightTo(int row);
+    // The database changed: a notice of this window's year rebuilds the
+    // header and the table from the files.
+    void onDatabaseChanged(const QString &country, int year);
 
     ContestHeader header_;
     ContestTable table_;

@@ -1,4 +1,5 @@
 #include "larkvale/views/Years.h"
+#include "platform/DialogHost.h"
 
 #include "database/Hosts.h"
 #include "database/MediaNames.h"
@@ -85,6 +86,15 @@ QString Years::pictureFor(const QString &year) const
 void Years::onButtonClicked(int k)
 {
     const QString year = entryAt(k);
+    if (year.trimmed().isEmpty()) {
+        // A button past the end of a short list holds no year: the chooser
+        // stays open for another choice.
+        showMessage(this,
+                    QStringLiteral("This button shows no contest year. Choose one of the years shown, or scroll "
+                                   "to see the others."),
+                    MsgIcon::Information, MsgButtons::Ok, QStringLiteral("No Entries"));
+        return;
+    }
     hide();
     LV().CurrentYear = year.leftJustified(4, QLatin1Char(' '), true);
     if (OptionsSemi[0]->isChecked())

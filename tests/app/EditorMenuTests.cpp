@@ -37,11 +37,14 @@ TEST_F(EditorMenuTest, EditAndDeleteOpenTheEditorOverTheMainWindow)
     QTest::qWait(100);
     main->screen()->grabWindow(0).save(QStringLiteral(LV_PROGRAM_FOLDER "/../editor-over-main.png"));
 
-    // Delete while the editor is open: the open editor comes to the front as it is.
+    // Delete while the editor is open: the open editor comes to the front as
+    // it is, and the user is told why.
+    EXPECT_TRUE(dialogs->messages().empty());
     main->findChild<QAction *>("vbDelete")->trigger();
     Countries::loaded()->Buttons[0]->click();
     EXPECT_EQ(vbAddASong::current(), editor);
     EXPECT_EQ(editor->findChild<QPushButton *>("Command1")->text(), "OK");
-    EXPECT_TRUE(dialogs->messages().empty());
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->lastMessage().title, "Entry Being Edited");
 }
 }

@@ -149,13 +149,19 @@ TEST_F(StartupTest, LeftOversGoAndTheConversionMarkerRunsTheConversionBeforeTheL
     old.setYear(1990);
     old.setTitle(QStringLiteral("Old"));
     lvtest::writeCountryFile("Aland", "songs.lvd", LegacySongFile::toBytes({old}));
-    ASSERT_NE(start(), nullptr);
+    Main *main = start();
+    ASSERT_NE(main, nullptr);
     EXPECT_FALSE(folder.exists("image1.wmf"));
     EXPECT_FALSE(folder.exists("IMAGE2.WMF"));
-    // The two conversion messages, no question; the marker is used up.
+    // The two conversion messages, no question; the marker is used up. They
+    // stand centred over the main window, which is already shown.
     ASSERT_EQ(dialogs->messages().size(), 2u);
     EXPECT_EQ(dialogs->messages()[0].title, "Update");
     EXPECT_EQ(dialogs->messages()[1].title, "Update");
+    for (const auto &shown : dialogs->shown) {
+        EXPECT_EQ(shown.parent.data(), main);
+        EXPECT_TRUE(shown.parentVisible);
+    }
     EXPECT_FALSE(folder.exists("deleteme.txt"));
     EXPECT_FALSE(folder.exists("Aland/songs.lvd"));
     EXPECT_EQ(SongFile::readAll(folder.file("Aland/songs.lv2")).value(0).title(), "Old");

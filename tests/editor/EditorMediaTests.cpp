@@ -264,7 +264,8 @@ TEST_F(EditorTest, PendingLyricsBelongToTheEntryTheyWereOpenedFor)
     e->lyricsWindow()->Text1->setPlainText(QStringLiteral("changed words"));
     e->lyricsWindow()->onCommand1Clicked();
 
-    // Another entry shown: the pending lyrics are dropped.
+    // Another entry shown, and the lyrics not saved (No): they are dropped.
+    dialogs->answers = {lv::MsgAnswer::No};
     control(e, "vbNext")->click();
     EXPECT_EQ(e->pendingLyrics(), "");
     control(e, "vbPrevious")->click();
@@ -290,6 +291,50 @@ TEST_F(EditorTest, PendingLyricsBelongToTheEntryTheyWereOpenedFor)
     e->onCommand1Clicked();
     EXPECT_EQ(folder.read(QStringLiteral("Rome/990.lvd")), "changed words\r\n");
     EXPECT_FALSE(folder.exists(QStringLiteral("Rome/0990.lvd")));
+}
+
+TEST_F(EditorTest, NextOrPreviousAsksWhetherToSaveLyricsConfirmedWithOk)
+{
+    struct Case {
+        const char *button;
+        lv::MsgAnswer answer;
+        int shownYearAfter;       // the entry shown after the click
+        QByteArray lyricsFile;    // 1991.lvd afterwards ("" for none)
+        const char *pendingAfter; // the lyrics still waiting in the editor
+    };
+    const Case cases[] = {
+        {"vbNext", lv::MsgAnswer::Yes, 1992, "new words\r\n", ""},
+        {"vbNext", lv::MsgAnswer::No, 1992, "", ""},
+        {"vbNext", lv::MsgAnswer::Cancel, 1991, "", "new words"},
+        {"vbPrevious", lv::MsgAnswer::Yes, 1990, "new words\r\n", ""},
+        {"vbPrevious", lv::MsgAnswer::Cancel, 1991, "", "new words"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(int(c.answer)));
+        QFile::remove(folder.file(QStringLiteral("Rome/1991.lvd")));
+        writeSongs(QStringLiteral("Rome"),
+                   {{1, fullSong(1990, "First")}, {2, fullSong(1991, "Middle")}, {3, fullSong(1992, "Last")}});
+        dialogs->shown.clear();
+        lv::vbAddASong *e = openEditor(QStringLiteral("Rome"), 2, 2);
+        ASSERT_EQ(boxText(e, 0), "1991");
+        e->onLyricsClicked();
+        e->lyricsWindow()->Text1->setPlainText(QStringLiteral("new words"));
+        e->lyricsWindow()->onCommand1Clicked();
+        settle();
+
+        dialogs->answers = {c.answer};
+        control(e, c.button)->click();
+        ASSERT_EQ(messageCount(), 1);
+        EXPECT_EQ(lastText(),
+                  "The lyrics of 1991 have not been saved yet. Save them before going to another entry?");
+        EXPECT_EQ(dialogs->lastMessage().buttons, lv::MsgButtons::YesNoCancel);
+        EXPECT_EQ(dialogs->lastMessage().title, "Lyrics Not Saved");
+        EXPECT_EQ(boxText(e, 0), QString::number(c.shownYearAfter));
+        EXPECT_EQ(folder.read(QStringLiteral("Rome/1991.lvd")), c.lyricsFile);
+        EXPECT_EQ(e->pendingLyrics(), QString::fromLatin1(c.pendingAfter));
+        e->close();
+        settle();
+    }
 }
 
 TEST_F(EditorTest, ScreenshotsOfBothModes)

@@ -44,11 +44,21 @@ TEST_F(EditorTest, TheCardAndTheChooserOpenTheEditorAndASecondRequestLeavesItAsI
     EXPECT_EQ(editor->windowTitle(), "Larkvale: Edit an Entry");
     EXPECT_EQ(control<QLabel>(editor, "Label1")->text(), "Gap");
 
-    // A request for another country brings the same editor to the front.
+    // A request for another country brings the same editor to the front,
+    // and says why.
     lv::LV().CountryAction = 3;
     lv::Countries *chooser = lv::Countries::choose(false);
+    dialogs->shown.clear();
     chooser->Buttons[1]->click();
     EXPECT_EQ(lv::vbAddASong::current(), editor);
+    ASSERT_EQ(messageCount(), 1);
+    EXPECT_EQ(lastText(),
+              "An entry of Gap is being edited. Save or close it before you edit or delete another entry.");
+    EXPECT_EQ(dialogs->lastMessage().title, "Entry Being Edited");
+    // The same request again for the entry's own country asks nothing.
+    lv::LV().CountryAction = 2;
+    control(&card, QStringLiteral("vbEdit"))->click();
+    EXPECT_EQ(messageCount(), 1);
     EXPECT_EQ(editor->country(), "Gap");
     EXPECT_EQ(editor->mode(), 2);
     EXPECT_EQ(boxText(editor, 0), "1992");
@@ -57,6 +67,7 @@ TEST_F(EditorTest, TheCardAndTheChooserOpenTheEditorAndASecondRequestLeavesItAsI
     // first entry (record 1 of Norway is empty).
     editor->close();
     settle();
+    lv::LV().CountryAction = 3;
     chooser = lv::Countries::choose(false);
     chooser->Buttons[1]->click();
     editor = lv::vbAddASong::current();

@@ -368,6 +368,9 @@ TEST_F(Backup, ABackupRestoredOverAChangedDatabaseBringsItsBytesBack)
     LV().CurrentCountry = "Spain";
     ASSERT_EQ(WindowRegistry::OpenCountryCard(), 1);
     QPointer<QWidget> card = WindowRegistry::CountryCards().value(0);
+    QList<QPair<QString, int>> changes;
+    QObject::connect(WindowRegistry::notices(), &DatabaseNotices::databaseChanged, card,
+                     [&changes](const QString &country, int year) { changes.append({country, year}); });
 
     form = openOn(1);
     dialogs->files.push_back(archive);
@@ -389,8 +392,10 @@ TEST_F(Backup, ABackupRestoredOverAChangedDatabaseBringsItsBytesBack)
     EXPECT_EQ(folder.read("Spain/1961.lvd"), "lyrics 1961\r\n");
     EXPECT_EQ(folder.read("countries.lvd"), countries);
     EXPECT_EQ(folder.read("Spain/backup.lvd"), "previous entries"); // never part of a backup
-    EXPECT_EQ(lvtest::StandInWindow::closes, 1) << "open document windows are closed";
-    EXPECT_TRUE(!card || !card->isVisible());
+    EXPECT_EQ(lvtest::StandInWindow::closes, 0) << "open document windows stay open and read the restored data";
+    EXPECT_TRUE(card && card->isVisible());
+    const QList<QPair<QString, int>> everything{{QString(), 0}};
+    EXPECT_EQ(changes, everything) << "every window of every country and year hears of the restore";
     EXPECT_EQ(reloads, 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !f; }));
     QStringList hidden = lvtest::fileTree(folder.path()).filter(QRegularExpression("(^|/)\\."));

@@ -12,6 +12,9 @@
 
 #include <QAbstractScrollArea>
 #include <QBarSeries>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QRegularExpression>
 #include <QBarSet>
 #include <QCheckBox>
 #include <QChart>
@@ -379,6 +382,102 @@ TEST_F(Charts, ThreeDimensionalChartsShowEverySeriesInItsColour)
     EXPECT_EQ(bars->barSets()[1]->label(), "Borduria");
     EXPECT_EQ(bars->barSets()[1]->color(), QColor(255, 255, 255));
     EXPECT_EQ(bars->barSets()[2]->at(1990 - FirstChartedYear), 80);
+}
+
+// The year labels of the 2D chart as drawn under its plot area.
+QStringList shownYearLabels(ChartControl *chart)
+{
+    QStringList out;
+    const QRectF plot = chart->chart2D()->plotArea();
+    for (QGraphicsItem *item : chart->chart2D()->scene()->items()) {
+        auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+        if (!text || !text->isVisible())
+            continue;
+        const QPointF at = text->mapToScene(text->boundingRect().center());
+        if (at.y() > plot.bottom() && at.y() < plot.bottom() + 40 && !text->toPlainText().isEmpty() &&
+            text->toPlainText() != chart->xAxisTitle())
+            out << text->toPlainText();
+    }
+    return out;
+}
+
+TEST_F(Charts, YearLabelsStayWholeAfterZoomingInAndOut)
+{
+    GraphR *w = openWithThree();
+    ASSERT_NE(w, nullptr);
+    w->vbMode2->click();
+    w->WhatKind[3]->click(); // 2D lines
+    auto settled = [&] {
+        // The plot area takes its size after the widget's: wait until the
+        // labels stop changing.
+        QStringList last;
+        for (int i = 0; i < 20; ++i) {
+            QTest::qWait(50);
+            const QStringList now = shownYearLabels(w->MSChart1);
+            if (!now.isEmpty() && now == last)
+                return now;
+            last = now;
+        }
+        return last;
+    };
+    const QRegularExpression wholeYear(QStringLiteral("^(19|20)\\d\\d$"));
+    const char *steps[] = {"at load", "zoom in", "zoom in again", "zoom out", "zoom out again"};
+    for (int step = 0; step < 5; ++step) {
+        SCOPED_TRACE(steps[step]);
+        if (step == 1 || step == 2)
+            w->vbZoomIn->click();
+        else if (step > 2)
+            w->vbZoomOut->click();
+        const QStringList labels = settled();
+        ASSERT_GE(labels.size(), 3);
+        for (const QString &label : labels)
+            EXPECT_TRUE(wholeYear.match(label).hasMatch()) << label.toStdString() << " among "
+                                                           << labels.join(' ').toStdString();
+    }
+}
+
+TEST_F(Charts, ThreeDimensionalBarsLeaveEverySeriesInView)
+{
+    ChartControl chart;
+    chart.resize(700, 450);
+    chart.setChartType(ChartKind::Bar3D);
+    const QColor tall(255, 0, 0), shortOne(0, 0, 255), middle(0, 160, 0);
+    QStringList years;
+    for (int y = 1990; y < 2000; ++y)
+        years << QString::number(y);
+    chart.setData(years, {{"Tall", tall, true, QList<double>(10, 200)},
+                          {"Short", shortOne, true, QList<double>(10, 40)},
+                          {"Middle", middle, true, QList<double>(10, 120)}});
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    chart.grab().save(lvtest::lookFile(QStringLiteral("chart-3d-bars-by-height.png")));
+    auto pixels = [&chart](const QColor &c) {
+        const QImage image = chart.grab().toImage();
+        int found = 0;
+        for (int y = image.height() / 5; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                found += image.pixelColor(x, y) == c;
+        return found;
+    };
+    // Each series keeps its bars' faces in view in front of or behind the
+    // others: a good part of what it shows when the others stand in the first
+    // year only (the scale stays the same).
+    const QList<ChartSeries> all = chart.series();
+    const int together[3] = {pixels(tall), pixels(shortOne), pixels(middle)};
+    const QColor colours[3] = {tall, shortOne, middle};
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(colours[s].name().toStdString());
+        QList<ChartSeries> apart = all;
+        for (int other = 0; other < 3; ++other)
+            if (other != s)
+                for (qsizetype y = 1; y < apart[other].values.size(); ++y)
+                    apart[other].values[y] = 0;
+        chart.setData(years, apart);
+        const int alone = pixels(colours[s]);
+        chart.setData(years, all);
+        ASSERT_GT(alone, 200);
+        EXPECT_GT(together[s], alone / 5) << together[s] << " of " << alone;
+    }
 }
 
 } // namespace

@@ -184,8 +184,20 @@ TEST_F(Statistics, LongSemiFinalLabelsShowTheirFigureAndTheFullTextAsTip)
     EXPECT_EQ(w->Label15->text(), "0 (...)");
     EXPECT_EQ(w->Label15->toolTip(), "0 (" + names.join(", ") + ")");
     EXPECT_EQ(w->Label22->text(), "0 (...)");
-    // The finals' labels are never shortened.
-    EXPECT_EQ(w->Label5->text(), "1 (" + names.join(", ") + ")");
+    // A finals' label too long for its frame ends in an ellipsis and holds
+    // the whole text as its tooltip: no country is out of reach.
+    const QString whole = "1 (" + names.join(", ") + ")";
+    EXPECT_EQ(w->Label5->toolTip(), whole);
+    EXPECT_TRUE(w->Label5->text().endsWith(QChar(0x2026))) << w->Label5->text().toStdString();
+    EXPECT_TRUE(whole.startsWith(w->Label5->text().chopped(1))) << w->Label5->text().toStdString();
+    // Every figure shown fits its label whole.
+    for (QLabel *label : {w->Label2, w->Label5, w->Label6, w->Label7, w->Label15, w->Label17, w->Label18,
+                          w->Label22, w->Label23, w->Label25, w->Label28}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+        if (label->toolTip().isEmpty())
+            EXPECT_FALSE(label->text().contains(QChar(0x2026)));
+    }
 }
 
 TEST_F(Statistics, CountsOfTheDatabaseAreTakenWhenTheWindowComputes)
@@ -229,7 +241,7 @@ TEST_F(Statistics, ClickShowsThePositionAndDoubleClickOpensTheCard)
     QTreeWidgetItem *second = list->topLevelItem(1);
     const QRect r = list->visualItemRect(second);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-    EXPECT_EQ(list->toolTip(), "2st/nd/rd/th in this list");
+    EXPECT_EQ(list->toolTip(), "2nd in this list");
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
     ASSERT_EQ(WindowRegistry::CountryCards().size(), 1);
     EXPECT_EQ(titleOf(WindowRegistry::CountryCards()[0]), "card Borduria");

@@ -6,10 +6,12 @@
 #include "tests/support/KeptFiles.h"
 #include "tests/support/ShellFixture.h"
 
+#include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QUrl>
 
 using namespace lv;
 
@@ -183,3 +185,44 @@ TEST(ShippedHelpTexts, TheProgramFolderHoldsTheChangesAndTheTranslationHelp)
     }
 }
 } // namespace
+
+namespace {
+// Records the addresses that the desktop was asked to open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+} // namespace
+
+TEST_F(InfoWindows, CreditsEnterPressesOkAfterALinkWasClicked)
+{
+    UrlRecorder recorder;
+    for (const char *scheme : {"http", "https", "mailto"})
+        QDesktopServices::setUrlHandler(QLatin1String(scheme), &recorder, "open");
+    for (const char *name : {"Hyperlink1", "Hyperlink2", "Hyperlink3"}) {
+        SCOPED_TRACE(name);
+        lockMainWindow();
+        ASSERT_TRUE(WindowRegistry::runCommand("Credits"));
+        QPointer<Credits> credits = Credits::loaded();
+        ASSERT_TRUE(credits);
+        credits->show();
+        credits->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(credits));
+        auto *link = credits->findChild<QLabel *>(QLatin1String(name));
+        ASSERT_NE(link, nullptr);
+        const qsizetype before = recorder.opened.size();
+        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(4, link->height() / 2));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.opened.size() == before + 1; }, 2000));
+        QTest::keyClick(credits, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return credits.isNull() || !credits->isVisible(); }, 2000));
+        EXPECT_EQ(recorder.opened.size(), before + 1) << "Enter opened the page again";
+        EXPECT_FALSE(mainWindowLocked());
+    }
+    for (const char *scheme : {"http", "https", "mailto"})
+        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+}
+
+#include "InfoWindowsTests.moc"

@@ -222,4 +222,43 @@ TEST_F(Maintenance, RecoveryOfOneCountryFromTheChooser)
     EXPECT_EQ(folder.read("Cerin/songs.lv2"), "old C");
 }
 
+TEST_F(Maintenance, RecoveryNamesTheLyricsThatTheUndoneDeleteRemoved)
+{
+    lvtest::writeCountries({"Aland"});
+    const SongRecord y1990 = lvtest::song(1990, "Kept"), y1991 = lvtest::song(1991, "Deleted"),
+                     y1992 = lvtest::song(1992, "Also deleted"), y1993 = lvtest::song(1993, "Never had lyrics");
+    struct Case {
+        QList<SongRecord> now, previous;
+        QStringList lyricsNow; // years with a lyrics file
+        QString message;
+    };
+    const Case cases[] = {
+        // The delete of 1991 took its lyrics file with it.
+        {{y1990}, {y1990, y1991}, {"1990"},
+         "Restored.\r\rThe lyrics of 1991 were removed with the deleted entry and could not be restored."},
+        // Two entries back, both without their lyrics.
+        {{y1990}, {y1990, y1991, y1992}, {"1990"},
+         "Restored.\r\rThe lyrics of 1991, 1992 were removed with the deleted entries and could not be restored."},
+        // An entry brought back whose lyrics file is there: nothing to say.
+        {{y1990}, {y1990, y1991}, {"1990", "1991"}, "Restored."},
+        // An entry that stays (no delete undone) never had lyrics: nothing to say.
+        {{y1990, y1993}, {y1990, y1993}, {"1990"}, "Restored."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        QDir(folder.file("Aland")).removeRecursively();
+        lvtest::writeCountryFile("Aland", "songs.lv2", SongFile::toBytes(c.now));
+        lvtest::writeCountryFile("Aland", "backup.lvd", SongFile::toBytes(c.previous));
+        for (const QString &year : c.lyricsNow)
+            lvtest::writeCountryFile("Aland", year + ".lvd", "words\r\n");
+        LV().CurrentCountry = "Aland";
+        dialogs->shown.clear();
+        dialogs->answers = {MsgAnswer::Yes};
+        ASSERT_TRUE(WindowRegistry::runCommand("RecoverCountry"));
+        EXPECT_EQ(dialogs->lastMessage().title, "Done");
+        EXPECT_EQ(dialogs->lastMessage().text, c.message);
+        EXPECT_EQ(folder.read("Aland/songs.lv2"), SongFile::toBytes(c.previous));
+    }
+}
+
 } // namespace

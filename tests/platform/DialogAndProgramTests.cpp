@@ -18,6 +18,21 @@ TEST(DialogHost, FilterStringsBecomeQtFilters)
     EXPECT_EQ(normaliseLineBreaks("a\rb\r\rc\r\nd"), "a\nb\n\nc\nd");
 }
 
+TEST(DialogHost, FilterPatternsNamedInTheDescriptionShowOnce)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"Playlists (*.m3u)|*.m3u", "Playlists (*.m3u)"},
+        {"Text Files (*.txt)|*.txt|All Files (*.*)|*.*", "Text Files (*.txt);;All Files (*.*)"},
+        {"Pictures (*.bmp,*.dib,*.GIF,*.jpg)|*.bmp;*.dib;*.gif;*.jpg", "Pictures (*.bmp *.dib *.gif *.jpg)"},
+        {"Sounds|*.wav;*.mp3|CD Track|*.cda", "Sounds (*.wav *.mp3);;CD Track (*.cda)"},
+        // Brackets that name other patterns are part of the description.
+        {"Old lists (*.lst)|*.m3u", "Old lists (*.lst) (*.m3u)"},
+        {"Playlists (all)|*.m3u", "Playlists (all) (*.m3u)"},
+    };
+    for (const auto &[filter, shown] : cases)
+        EXPECT_EQ(toQtFilter(QString::fromLatin1(filter)), QString::fromLatin1(shown)) << filter;
+}
+
 TEST(DialogHost, ScriptedHostRecordsMessagesAndAnswers)
 {
     ScopedScriptedDialogs d;

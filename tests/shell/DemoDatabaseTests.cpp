@@ -6,7 +6,10 @@
 #include "larkvale/shell/Settings.h"
 #include "platform/Ini.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -123,4 +126,88 @@ TEST(DemoDatabase, FirstStartSettingsNameTheEnglishLanguage)
     const IniFile settings(shipped("settings.ini"));
     EXPECT_EQ(settings.value("General", "WhatLang"), "English");
     EXPECT_FALSE(shipped("LANG/English.ini").isEmpty());
+}
+
+namespace {
+// Runs the demo builder on a source folder into a program folder; its exit
+// code and what it wrote on its error channel.
+std::pair<int, QString> buildDemo(const QString &sources, const QString &target)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(LV_MAKE_DEMO_DB), {sources, target});
+    if (!tool.waitForFinished(120000))
+        return {-1, QStringLiteral("did not end")};
+    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
+            QString::fromLocal8Bit(tool.readAllStandardError())};
+}
+
+bool hasControlCharacter(const QString &text)
+{
+    for (QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+} // namespace
+
+TEST(DemoDatabase, TheSourcesGiveRecordsWithoutStrayCharacters)
+{
+    QTemporaryDir target;
+    ASSERT_TRUE(target.isValid());
+    const auto [code, errors] = buildDemo(QStringLiteral(LV_SOURCE_DIR "/resources/demo"), target.path());
+    ASSERT_EQ(code, 0) << errors.toStdString();
+    int records = 0;
+    for (const QString &country : QDir(target.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString folder = target.path() + QLatin1Char('/') + country;
+        QFile finals(folder + QStringLiteral("/songs.lv2")), semis(folder + QStringLiteral("/semisongs.lv2"));
+        QStringList texts;
+        if (finals.open(QIODevice::ReadOnly))
+            for (const SongRecord &r : RecordFile<SongRecord>::fromBytes(finals.readAll()))
+                texts << r.title() << r.artist() << r.composer() << r.lyricist();
+        if (semis.open(QIODevice::ReadOnly))
+            for (const SemiSongRecord &r : RecordFile<SemiSongRecord>::fromBytes(semis.readAll()))
+                texts << r.title() << r.artist() << r.composer() << r.lyricist();
+        for (const QString &t : texts) {
+            ++records;
+            EXPECT_FALSE(hasControlCharacter(t)) << country.toStdString() << ": " << t.toStdString();
+            // The sources hold one question mark, in a title ("Love?").
+            if (t.contains(QLatin1Char('?')))
+                EXPECT_EQ(t, "Love?") << country.toStdString();
+        }
+    }
+    EXPECT_GT(records, 100);
+
+    QFile serbia(target.path() + QStringLiteral("/Serbia & Montenegro/songs.lv2"));
+    ASSERT_TRUE(serbia.open(QIODevice::ReadOnly));
+    const SongRecord entry = RecordFile<SongRecord>::fromBytes(serbia.readAll()).value(0);
+    EXPECT_EQ(entry.year(), 2004);
+    EXPECT_EQ(entry.artist(), QString::fromUtf8("Željko Joksimovic")); // c-acute has no Windows-1252 byte
+}
+
+TEST(DemoDatabase, ASourceWithAControlCharacterIsRefusedAndNothingIsBuilt)
+{
+    const struct {
+        QByteArray inserted;
+        const char *named;
+    } cases[] = {{"\xc2\x8e", "U+008E"}, {"\x01", "U+0001"}, {"\t", "U+0009"}, {"\x7f", "U+007F"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.named);
+        QTemporaryDir sources, target;
+        ASSERT_TRUE(sources.isValid() && target.isValid());
+        QFile original(QStringLiteral(LV_SOURCE_DIR "/resources/demo/2004.lvu"));
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = original.readAll().split('\n');
+        ASSERT_GT(lines.size(), 3);
+        lines[2].replace("\"2004\",\"", "\"2004\",\"" + c.inserted); // on line 3
+        QFile copy(sources.filePath(QStringLiteral("2004.lvu")));
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(lines.join('\n'));
+        copy.close();
+
+        const auto [code, errors] = buildDemo(sources.path(), target.path());
+        EXPECT_NE(code, 0);
+        EXPECT_TRUE(errors.contains(QStringLiteral("2004.lvu:3: control character %1").arg(QLatin1String(c.named))))
+            << errors.toStdString();
+        EXPECT_EQ(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
 }

@@ -7,6 +7,7 @@
 #include "platform/MediaPlayerControl.h"
 #include "platform/Programs.h"
 
+#include <QFileInfo>
 #include <QTest>
 #include <QTextEdit>
 
@@ -180,4 +181,43 @@ TEST_F(CardTest, DoubleClickOnTheLyricsOpensTheStoredYearsFile)
     // The middle button does nothing harmful.
     QTest::mouseClick(box->viewport(), Qt::MiddleButton);
     EXPECT_EQ(programs->calls.size(), 1u);
+}
+
+TEST_F(CardTest, NamesWithASubfolderOfTheCountryFolderShowTheirPictureAndPlayTheirFiles)
+{
+    lv::SongRecord r = song(1990, QStringLiteral("Folders"));
+    r.setPictureFile(1, QStringLiteral("pics\\stage.jpg"));
+    r.setPictureFile(2, QStringLiteral("PICS/Crowd.JPG"));
+    r.setSoundFile(QStringLiteral("audio\\song.mp3"));
+    r.setVideoFile(QStringLiteral("video\\clip.avi"));
+    writeSongs(QStringLiteral("Norway"), {{1, r}});
+    writeCountryFile(QStringLiteral("Norway"), QStringLiteral("pics/stage.jpg"), jpegBytes(30, 20, Qt::green));
+    writeCountryFile(QStringLiteral("Norway"), QStringLiteral("pics/crowd.jpg"), jpegBytes(20, 30, Qt::blue));
+    writeCountryFile(QStringLiteral("Norway"), QStringLiteral("audio/song.mp3"), "data");
+    writeCountryFile(QStringLiteral("Norway"), QStringLiteral("video/clip.avi"), "data");
+    lv::LV().ShowThumbnails = true;
+    lv::LV().UseInternalViewer = false;
+    lv::LV().UseInternalPlayer = false;
+    lv::ScopedScriptedDialogs dialogs;
+    lv::ScopedRecordingPrograms programs;
+    lv::SeeCountry *card = openCard(QStringLiteral("Norway"));
+
+    const std::pair<const char *, QString> pictureSlots[] = {{"vbPic_0", folder.file("Norway/pics/stage.jpg")},
+                                                      {"vbPic_1", folder.file("Norway/pics/crowd.jpg")}};
+    for (const auto &[name, file] : pictureSlots) {
+        SCOPED_TRACE(name);
+        QLabel *pic = control(card, name);
+        EXPECT_EQ(QFileInfo(pic->toolTip()).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
+        EXPECT_FALSE(pic->pixmap().isNull()) << "the thumbnail shows the picture";
+        const qsizetype before = programs->calls.size();
+        QTest::mouseClick(pic, Qt::LeftButton);
+        ASSERT_EQ(programs->calls.size(), size_t(before + 1));
+        EXPECT_EQ(QFileInfo(programs->calls.back().program).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
+    }
+    card->onSoundClicked();
+    card->onVideoClicked();
+    ASSERT_EQ(programs->calls.size(), 4u);
+    EXPECT_EQ(programs->calls[2].program, folder.file("Norway/audio/song.mp3"));
+    EXPECT_EQ(programs->calls[3].program, folder.file("Norway/video/clip.avi"));
+    EXPECT_TRUE(dialogs->messages().empty()) << dialogs->lastMessage().text.toStdString();
 }

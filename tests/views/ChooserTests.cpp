@@ -65,16 +65,17 @@ TEST_F(ChooserTest, YearsOpensOnTheLastTenFinalsAndSwitchesToSemiFinals)
     for (QToolButton *b : c->Buttons)
         EXPECT_TRUE(b->isEnabled());
 
-    // A button past the end asks for a blank year, which has no entries.
-    WindowRegistry::setSemiFinalWindowFactory([](bool &has) {
-        has = false;
-        return new QWidget;
-    });
-    c->Buttons[7]->click();
-    EXPECT_FALSE(c->isVisible());
-    EXPECT_EQ(LV().CurrentYear, "    ");
-    EXPECT_EQ(dialogs->lastMessage().text, "No entries for     ");
-    EXPECT_EQ(dialogs->lastMessage().title, "No Entries");
+    // A button past the end holds no year: the user is told so, and the
+    // chooser stays open without opening any window.
+    for (int k : {5, 7, 9}) {
+        dialogs->shown.clear();
+        c->Buttons[k]->click();
+        EXPECT_TRUE(c->isVisible());
+        EXPECT_EQ(dialogs->lastMessage().text,
+                  "This button shows no contest year. Choose one of the years shown, or scroll to see the others.");
+        EXPECT_EQ(dialogs->lastMessage().title, "No Entries");
+        EXPECT_TRUE(WindowRegistry::SemiFinalWindows().isEmpty());
+    }
 }
 
 TEST_F(ChooserTest, YearsAreShownInOrderWhateverTheFilesOrder)
@@ -106,7 +107,8 @@ TEST_F(ChooserTest, YearClickOpensItsWindowAndTheChooserKeepsItsPage)
 
     c->OptionsSemi[0]->click();
     c->Buttons[0]->click(); // no semi-finals before 2004: an empty list
-    EXPECT_EQ(WindowRegistry::SemiFinalWindows().size(), 1);
+    EXPECT_TRUE(WindowRegistry::SemiFinalWindows().isEmpty());
+    EXPECT_EQ(dialogs->lastMessage().title, "No Entries");
 }
 
 TEST_F(ChooserTest, CountriesPagesThroughTheListAndEmptyLinesReportNoData)

@@ -16,13 +16,16 @@
 #include "tests/support/ShellFixture.h"
 #include "tests/views/CardTestSupport.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -512,3 +515,65 @@ TEST_F(SemiFinalWindow, TwoSemiFinalsStandTogetherByPlaceAndASearchHitOpensAtIts
     EXPECT_EQ(hitWindow->vbTitleb->text(), QStringLiteral("Other07 song"));
     EXPECT_EQ(hitWindow->RecordsNo->item(hitWindow->SongList->indexOfTopLevelItem(current))->text(), "2");
 }
+
+namespace {
+
+TEST_F(SemiFinalWindow, AStoredPictureThatIsMissingIsNamedAndRemovingItLetsTheSaveGoOn)
+{
+    lvtest::writeCountries({"Aland"});
+    SemiSongRecord entry = semiEntry(2005, "Song", 1, QStringLiteral("pics\\stage.jpg"));
+    entry.setPictureDescription(QStringLiteral("On stage"));
+    lvtest::writeSemiSongs("Aland", {{1, entry}});
+    const QByteArray before = semiFile("Aland");
+
+    SemiDetails *w = open("2005");
+    ASSERT_NE(w, nullptr);
+    w->vbArtistb->setText("Another Artist");
+    w->SaveButton->click();
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    const MessageRequest m = dialogs->lastMessage();
+    EXPECT_TRUE(m.text.contains("\"" + folder.file("Aland/pics/stage.jpg") + "\"")) << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains("is missing")) << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains("Remove the picture")) << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains("Nothing was saved")) << m.text.toStdString();
+    EXPECT_EQ(m.icon, MsgIcon::Critical);
+    EXPECT_EQ(semiFile("Aland"), before);
+
+    // The right button removes the picture; the save then goes on.
+    release(w->vbPic, Qt::RightButton);
+    w->SaveButton->click();
+    EXPECT_EQ(dialogs->messages().size(), 1u) << dialogs->lastMessage().text.toStdString();
+    const SemiSongRecord saved = storedRecord("Aland", 1);
+    EXPECT_EQ(saved.artist(), "Another Artist");
+    EXPECT_EQ(saved.pictureFile(), "");
+}
+
+TEST_F(SemiFinalWindow, TypedDescriptionsStandCentred)
+{
+    lvtest::writeCountries({"Aland"});
+    folder.write("Aland/2005semi.jpg", lvtest::jpegBytes(40, 30));
+    lvtest::writeSemiSongs("Aland", {{1, semiEntry(2005, "Song", 1, QStringLiteral("2005semi.jpg"), QStringLiteral("a.mp3"),
+                                                   QStringLiteral("b.avi"))}});
+    SemiDetails *w = open("2005");
+    ASSERT_NE(w, nullptr);
+    for (QTextEdit *box : {w->vbPicLabel, w->vbSoundb, w->vbVideob}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        ASSERT_TRUE(box->isVisible());
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, "Live");
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, "at the arena");
+        ASSERT_EQ(box->toPlainText(), "Live\nat the arena");
+        // Each typed line lies in the middle of the box: as much room on its
+        // left as on its right.
+        const qreal width = box->document()->textWidth();
+        for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next()) {
+            const QRectF line = b.layout()->lineAt(0).naturalTextRect().translated(b.layout()->position());
+            EXPECT_NEAR(line.left(), width - line.right(), 2.0) << b.text().toStdString();
+        }
+    }
+}
+
+} // namespace

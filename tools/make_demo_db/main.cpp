@@ -53,6 +53,26 @@ QString toWindows1252Letters(const QString &text)
     return out;
 }
 
+// "line: control character U+xxxx" for the first control character of the
+// text other than a line end, or "" when it has none.
+QString controlCharacterIn(const QString &text)
+{
+    int line = 1;
+    for (QChar c : text) {
+        if (c == QLatin1Char('\n')) {
+            ++line;
+            continue;
+        }
+        if (c == QLatin1Char('\r'))
+            continue;
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("%1: control character U+%2; remove it from the source")
+                .arg(line)
+                .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    }
+    return QString();
+}
+
 // A list of names longer than a field keeps the whole names that fit.
 QString fitNames(const QString &text, int width = lv::SongRecord::TextWidth)
 {
@@ -119,7 +139,15 @@ bool readSources(const QString &folder, Demo &demo)
             err << "cannot read " << f.fileName() << Qt::endl;
             return false;
         }
-        const QByteArray bytes = lv::toCp1252(toWindows1252Letters(QString::fromUtf8(f.readAll())));
+        const QString text = QString::fromUtf8(f.readAll());
+        // A source holds no control characters but its line ends: a stray
+        // one would end up in a record as '?'.
+        const QString refusal = controlCharacterIn(text);
+        if (!refusal.isEmpty()) {
+            err << name << ":" << refusal << Qt::endl;
+            return false;
+        }
+        const QByteArray bytes = lv::toCp1252(toWindows1252Letters(text));
         for (const lv::PackageRecord &p : lv::parsePackage(bytes).records) {
             if (!p.complete) {
                 err << name << ":" << p.line << ": incomplete record" << Qt::endl;
