@@ -17,7 +17,6 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QPrinter;
@@ -25,6 +24,7 @@ class QPrinter;
 namespace lv {
 
 class ChooseYear;
+class LyricsView;
 class ClickableLabel;
 
 class SeeCountry : public QWidget {
@@ -96,6 +96,7 @@ private:
     void DisplayAll(const QString &allParticipations);
     void setAllEntriesShown(bool shown);
     QString lyricsFilePath() const;
+    void setLyricsFontFamily(const QString &family);
     QString shownTitle() const;
     void openFile(const QString &path, bool picture);
     int neighbourEntry(int direction) const;
@@ -141,7 +142,7 @@ private:
     QLabel *vbBestPlace = nullptr, *vbBestPlaceb = nullptr;
     QLabel *vbMostPoints = nullptr, *vbMostPointsb = nullptr;
     QGroupBox *vbLyricsFrame = nullptr;
-    QTextEdit *vbLyricsText = nullptr;
+    LyricsView *vbLyricsText = nullptr;
     std::array<QRadioButton *, 7> ChooseFontSize{};
     QLabel *Label3 = nullptr;
     QGroupBox *vbMultimedia = nullptr;

@@ -2,13 +2,14 @@
 // to the viewer, the internal player or the desktop's programs.
 #include "tests/views/CardTestSupport.h"
 
+#include "larkvale/views/LyricsView.h"
+
 #include "larkvale/media/MultimediaPlayer.h"
 #include "platform/DialogHost.h"
 #include "platform/MediaPlayerControl.h"
 #include "platform/Programs.h"
 
 #include <QTest>
-#include <QTextEdit>
 
 using namespace lvtest;
 
@@ -172,7 +173,7 @@ TEST_F(CardTest, DoubleClickOnTheLyricsOpensTheStoredYearsFile)
     lv::ScopedRecordingPrograms programs;
     lv::SeeCountry *card = openCard(QStringLiteral("Norway"));
     card->show();
-    auto *box = control<QTextEdit>(card, "vbLyricsText");
+    auto *box = control<lv::LyricsView>(card, "vbLyricsText");
     QTest::mouseDClick(box->viewport(), Qt::LeftButton);
     ASSERT_EQ(programs->calls.size(), 1u);
     EXPECT_EQ(programs->calls[0].kind, "editor");
