@@ -18,6 +18,13 @@ public:
     void setPlainText(const QString &text);
     QString toPlainText() const { return text_; }
     void clear() { setPlainText(QString()); }
+    // The box's font with another family, its size kept.
+    void setFontFamily(const QString &family)
+    {
+        QFont f = font();
+        f.setFamily(family);
+        setFont(f);
+    }
     // The number of lines of the text.
     int lineCount() const { return static_cast<int>(lines_.size()); }
 

@@ -146,7 +146,7 @@ SeeCountry::SeeCountry(QWidget *parent) : QWidget(parent)
     loadFlag(false);
     Country1->setText(country_);
     Country2->setText(country_);
-    setLyricsFontFamily(lv.LyricsFontName);
+    vbLyricsText->setFontFamily(lv.LyricsFontName);
     LanguageText();
 
     // One read of the file serves the statistics and the first entry shown.
@@ -747,7 +747,7 @@ void SeeCountry::refresh(int recordNo)
     loadFlag(true);
     Country1->setText(country_);
     Country2->setText(country_);
-    setLyricsFontFamily(lv.LyricsFontName);
+    vbLyricsText->setFontFamily(lv.LyricsFontName);
     ReadLarkData(recordNo);
 }
 
@@ -802,13 +802,6 @@ bool SeeCountry::goToYear(int year)
         }
     }
     return false;
-}
-
-void SeeCountry::setLyricsFontFamily(const QString &family)
-{
-    QFont f = vbLyricsText->font();
-    f.setFamily(family);
-    vbLyricsText->setFont(f);
 }
 
 void SeeCountry::onFontSizeClicked(int index)

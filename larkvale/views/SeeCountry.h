@@ -96,7 +96,6 @@ private:
     void DisplayAll(const QString &allParticipations);
     void setAllEntriesShown(bool shown);
     QString lyricsFilePath() const;
-    void setLyricsFontFamily(const QString &family);
     QString shownTitle() const;
     void openFile(const QString &path, bool picture);
     int neighbourEntry(int direction) const;
