@@ -1,4 +1,5 @@
 #include "database/EntryFiles.h"
+#include "database/CountryLock.h"
 #include "database/CountryName.h"
 #include "database/PathResolver.h"
 #include "database/ProgramFolder.h"
@@ -35,6 +36,10 @@ FileResult rewriteEntryFile(const QString &country, const QString &fileName, con
     const QString folder = countryFolder(country);
     if (folder.isEmpty())
         return FileResult::failure(refusedCountryNameMessage(country));
+    // A writer that read the records under the lock holds it already.
+    const CountryLock lock(folder);
+    if (!lock.isHeld())
+        return FileResult::failure(lock.refusal());
     return replaceFileSafely(folder, fileName, EntryTempFileName, backupName, RecordFile<R>::toBytes(records));
 }
 }
@@ -51,6 +56,9 @@ FileResult rewriteSemiSongs(const QString &country, const QList<SemiSongRecord> 
 
 FileResult insertSongInYearOrder(const QString &country, const SongRecord &fresh)
 {
+    const CountryLock lock(countryFolder(country));
+    if (!lock.isHeld())
+        return FileResult::failure(lock.refusal());
     bool missing = false;
     const QList<SongRecord> records = SongFile::readAll(songsPath(country), &missing);
     if (missing)

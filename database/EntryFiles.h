@@ -90,8 +90,10 @@ QList<R> withEntryInYearOrder(QList<R> records, const R &fresh)
 }
 
 // Rewrites <country>\songs.lv2 from a new sequence of records (records[0] is
-// record 1; put an empty record where a gap is wanted) through temp.lvd, the
-// previous file becoming backup.lvd. See SafeReplace.h for the guarantees.
+// record 1; put an empty record where a gap is wanted) through a temporary
+// file of its own, the previous file becoming backup.lvd, while holding the
+// country's lock (CountryLock.h; a writer that read the records holds it
+// from before reading). See SafeReplace.h for the guarantees.
 FileResult rewriteSongs(const QString &country, const QList<SongRecord> &records);
 // The same for semisongs.lv2, the previous file becoming semibackup.lvd.
 FileResult rewriteSemiSongs(const QString &country, const QList<SemiSongRecord> &records);

@@ -1,11 +1,11 @@
 #include "database/Lyrics.h"
 #include "database/CountryList.h"
 #include "database/Cp1252.h"
-#include "database/DeviceWrite.h"
 #include "database/EntryFiles.h"
-#include "database/RecordFile.h"
+#include "database/SafeReplace.h"
 
-#include <QSaveFile>
+#include <QFile>
+#include <QFileInfo>
 
 namespace lv {
 QString lyricsPath(const QString &country, int storedYear)
@@ -13,11 +13,37 @@ QString lyricsPath(const QString &country, int storedYear)
     return countryFile(country, QString::number(storedYear) + QStringLiteral(".lvd"));
 }
 
-QString readLyricsText(const QString &path, bool *missing)
+namespace {
+// At most LyricsReadLimit of a regular file; a device, a pipe or a folder is
+// no lyrics file and reads as missing.
+QByteArray readBounded(const QString &path, bool *missing, bool *cut)
+{
+    if (cut)
+        *cut = false;
+    QFile f(path);
+    const bool open = !path.isEmpty() && QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly);
+    if (missing)
+        *missing = !open;
+    if (!open)
+        return QByteArray();
+    QByteArray bytes = f.read(LyricsReadLimit + 1);
+    if (bytes.size() > LyricsReadLimit) {
+        bytes.truncate(LyricsReadLimit);
+        // A CR LF cut in its middle leaves no lone CR behind.
+        if (bytes.endsWith('\r'))
+            bytes.chop(1);
+        if (cut)
+            *cut = true;
+    }
+    return bytes;
+}
+}
+
+QString readLyricsText(const QString &path, bool *missing, bool *cut)
 {
     QString text;
     bool first = true;
-    for (const QByteArray &line : splitLines(detail::readWholeFile(path, missing))) {
+    for (const QByteArray &line : splitLines(readBounded(path, missing, cut))) {
         if (!first)
             text += QStringLiteral("\r\n");
         first = false;
@@ -29,12 +55,45 @@ QString readLyricsText(const QString &path, bool *missing)
     return text;
 }
 
-QStringList readLyricsLines(const QString &path, bool *missing)
+QStringList readLyricsLines(const QString &path, bool *missing, bool *cut)
 {
     QStringList lines;
-    for (const QByteArray &line : splitLines(detail::readWholeFile(path, missing)))
+    for (const QByteArray &line : splitLines(readBounded(path, missing, cut)))
         lines << fromCp1252(line);
     return lines;
+}
+
+QString cutLyricsNote()
+{
+    return QStringLiteral("The lyrics file is larger than %1 KB; only its first %1 KB are shown.")
+        .arg(LyricsReadLimit / 1024);
+}
+
+QString lyricsForDisplay(const QString &text, int maxLine)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / std::max(1, maxLine));
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text.at(i) != QLatin1Char('\n'))
+            continue;
+        QStringView line = QStringView(text).mid(lineStart, i - lineStart);
+        while (line.size() > maxLine) {
+            qsizetype cutAt = line.left(maxLine + 1).lastIndexOf(QLatin1Char(' '));
+            if (cutAt <= 0)
+                cutAt = maxLine;
+            out += line.left(cutAt);
+            out += QLatin1Char('\n');
+            line = line.mid(cutAt);
+            if (line.startsWith(QLatin1Char(' ')))
+                line = line.mid(1);
+        }
+        out += line;
+        if (i < text.size())
+            out += QLatin1Char('\n');
+        lineStart = i + 1;
+    }
+    return out;
 }
 
 FileResult writeLyrics(const QString &path, const QString &text)
@@ -50,11 +109,6 @@ FileResult writeLyrics(const QString &path, const QString &text)
         bytes += c;
     }
     bytes += "\r\n";
-    QSaveFile f(path);
-    QString why;
-    if (path.isEmpty() || !f.open(QIODevice::WriteOnly) || !writeWhole(f, bytes, &why) || !f.commit())
-        return FileResult::failure(
-            QStringLiteral("Could not save \"%1\": %2").arg(path, why.isEmpty() ? f.errorString() : why));
-    return FileResult::success();
+    return replaceFile(path, bytes);
 }
 } // namespace lv

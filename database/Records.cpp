@@ -21,3 +21,13 @@ void writeTextField(unsigned char *p, int width, const QString &text)
     std::memset(p + n, ' ', static_cast<size_t>(width - n));
 }
 }
+
+namespace lv {
+QString DamagedField::name() const
+{
+    if (!field)
+        return QString();
+    const QString base = QString::fromLatin1(field->name);
+    return field->slotCount > 1 ? base + QLatin1Char(' ') + QString::number(slot) : base;
+}
+}

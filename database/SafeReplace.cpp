@@ -1,8 +1,15 @@
 #include "database/SafeReplace.h"
 #include "database/PathResolver.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <atomic>
+#include <csignal>
 
 #include <cerrno>
 #include <cstdio>
@@ -90,18 +97,151 @@ bool isUnsupported(int err)
            err == EXDEV || err == EMLINK;
 }
 
+// The temporary files this process is writing now (full paths).
+QMutex &activeMutex()
+{
+    static QMutex m;
+    return m;
+}
+QSet<QByteArray> &activeTemps()
+{
+    static QSet<QByteArray> set;
+    return set;
+}
+
+// "temp.lvd" gives the stem "temp" and the suffix ".lvd"; a name without a
+// point gets no suffix.
+void splitTempName(const QString &tempName, QString *stem, QString *suffix)
+{
+    const qsizetype dot = tempName.lastIndexOf(QLatin1Char('.'));
+    *stem = dot > 0 ? tempName.left(dot) : tempName;
+    *suffix = dot > 0 ? tempName.mid(dot) : QString();
+}
+
+QString uniqueTempName(const QString &tempName)
+{
+    static std::atomic<int> counter{0};
+    QString stem, suffix;
+    splitTempName(tempName, &stem, &suffix);
+    return QStringLiteral("%1-%2-%3%4").arg(stem).arg(::getpid()).arg(++counter).arg(suffix);
+}
+
+bool processIsAlive(qint64 pid)
+{
+    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+// Removes what earlier replacements through this temp name left in the
+// folder: the plain name of older builds, and unique names of processes
+// that have stopped or, for this process, that no replacement is writing.
+void removeLeftOverTemps(const QString &folder, const QString &tempName)
+{
+    QString stem, suffix;
+    splitTempName(tempName, &stem, &suffix);
+    const QRegularExpression unique(QStringLiteral("^%1-(\\d+)-\\d+%2$")
+                                        .arg(QRegularExpression::escape(stem), QRegularExpression::escape(suffix)),
+                                    QRegularExpression::CaseInsensitiveOption);
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList({stem + QStringLiteral("*") + suffix}, QDir::Files | QDir::System | QDir::Hidden);
+    const qint64 self = ::getpid();
+    for (const QString &name : names) {
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        if (name.compare(tempName, Qt::CaseInsensitive) == 0) {
+            ::unlink(path.constData());
+            continue;
+        }
+        const QRegularExpressionMatch m = unique.match(name);
+        if (!m.hasMatch())
+            continue;
+        const qint64 pid = m.captured(1).toLongLong();
+        bool stale = !processIsAlive(pid);
+        if (pid == self) {
+            const QMutexLocker lock(&activeMutex());
+            stale = !activeTemps().contains(path);
+        }
+        if (stale)
+            ::unlink(path.constData());
+    }
+}
+
+// Marks a temporary file as being written by this process while alive.
+class ActiveTemp {
+public:
+    explicit ActiveTemp(const QByteArray &path) : path_(path)
+    {
+        const QMutexLocker lock(&activeMutex());
+        activeTemps().insert(path_);
+    }
+    ~ActiveTemp()
+    {
+        const QMutexLocker lock(&activeMutex());
+        activeTemps().remove(path_);
+    }
+    ActiveTemp(const ActiveTemp &) = delete;
+    ActiveTemp &operator=(const ActiveTemp &) = delete;
+
+private:
+    QByteArray path_;
+};
+
+// Writes the new content into an open file: the bytes given, or a copy of a
+// source file read block by block.
+using ContentWriter = std::function<bool(int fd, int *err)>;
+
+ContentWriter bytesWriter(const QByteArray &content)
+{
+    return [content](int fd, int *err) {
+        const bool ok = writeAll(fd, content);
+        *err = errno;
+        return ok;
+    };
+}
+
+ContentWriter fileWriter(const QString &source)
+{
+    return [source](int fd, int *err) {
+        const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+        if (in < 0) {
+            *err = errno;
+            return false;
+        }
+        QByteArray block(1 << 20, Qt::Uninitialized);
+        bool ok = true;
+        for (;;) {
+            const ssize_t n = ::read(in, block.data(), static_cast<size_t>(block.size()));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                *err = errno;
+                ok = false;
+                break;
+            }
+            if (n == 0)
+                break;
+            if (!writeAll(fd, QByteArray::fromRawData(block.constData(), n))) {
+                *err = errno;
+                ok = false;
+                break;
+            }
+        }
+        ::close(in);
+        return ok;
+    };
+}
+
 class Replacement {
 public:
     Replacement(const QString &folder, const QString &targetName, const QString &tempName,
                 const QString &backupName)
         : folder_(folder), targetName_(targetName),
           target_(QFile::encodeName(resolveIn(folder, targetName))),
-          temp_(QFile::encodeName(resolveIn(folder, tempName))),
+          tempName_(tempName), temp_(QFile::encodeName(QDir(folder).filePath(uniqueTempName(tempName)))),
           backup_(backupName.isEmpty() ? QByteArray() : QFile::encodeName(resolveIn(folder, backupName)))
     {
     }
 
-    FileResult run(const QByteArray &content);
+    FileResult run(const ContentWriter &write);
 
 private:
     InjectedFault fault(ReplaceStep step) const
@@ -125,12 +265,13 @@ private:
 
     QString folder_;
     QString targetName_;
+    QString tempName_;
     QByteArray target_;
     QByteArray temp_;
     QByteArray backup_;
 };
 
-FileResult Replacement::run(const QByteArray &content)
+FileResult Replacement::run(const ContentWriter &write)
 {
     if (!QFileInfo(folder_).isDir())
         return FileResult::failure(QStringLiteral("Could not save \"%1\": the folder \"%2\" does not exist.")
@@ -150,9 +291,9 @@ FileResult Replacement::run(const QByteArray &content)
     case InjectedFault::Fail: return failed(QStringLiteral("creating ") + name(temp_), ENOSPC);
     default: break;
     }
-    if (::unlink(temp_.constData()) != 0 && errno != ENOENT)
-        return failed(QStringLiteral("removing the old ") + name(temp_), errno);
-    const int fd = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    removeLeftOverTemps(folder_, tempName_);
+    const ActiveTemp active(temp_);
+    const int fd = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return failed(QStringLiteral("creating ") + name(temp_), errno);
     if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) {
@@ -166,8 +307,8 @@ FileResult Replacement::run(const QByteArray &content)
     case InjectedFault::Fail: ::close(fd); return failed(QStringLiteral("writing ") + name(temp_), ENOSPC);
     default: break;
     }
-    const bool written = writeAll(fd, content) && ::fsync(fd) == 0;
-    const int writeErr = errno;
+    int writeErr = 0;
+    const bool written = write(fd, &writeErr) && (::fsync(fd) == 0 || ((writeErr = errno), false));
     if (::close(fd) != 0 || !written)
         return failed(QStringLiteral("writing ") + name(temp_), written ? errno : writeErr);
 
@@ -212,6 +353,11 @@ FileResult Replacement::finishBySwapping()
         exchangeNames(temp_, target_); // put the old content back under the target's name
         return failed(QStringLiteral("renaming to ") + name(backup_), err);
     }
+    // When the backup already was a link of the old file (left so by a
+    // replacement that stopped after linking), renaming one link onto the
+    // other does nothing: the temp name goes by itself.
+    if (existsNoFollow(temp_))
+        ::unlink(temp_.constData());
     syncFolder(folder_);
     return FileResult::success();
 }
@@ -243,7 +389,29 @@ FileResult Replacement::finishByLinking()
 FileResult replaceFileSafely(const QString &folder, const QString &targetName, const QString &tempName,
                              const QString &backupName, const QByteArray &content)
 {
-    return Replacement(folder, targetName, tempName, backupName).run(content);
+    return Replacement(folder, targetName, tempName, backupName).run(bytesWriter(content));
+}
+
+FileResult replaceFile(const QString &path, const QByteArray &content)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty())
+        return FileResult::failure(QStringLiteral("Could not save: no file name was given."));
+    return Replacement(info.absolutePath(), info.fileName(), info.fileName() + QStringLiteral(".tmp"), QString())
+        .run(bytesWriter(content));
+}
+
+FileResult replaceFileWithFile(const QString &path, const QString &source)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty())
+        return FileResult::failure(QStringLiteral("Could not save: no file name was given."));
+    struct stat st {};
+    if (::stat(QFile::encodeName(source).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return FileResult::failure(
+            QStringLiteral("Could not copy \"%1\": it is not a readable file.").arg(QDir::toNativeSeparators(source)));
+    return Replacement(info.absolutePath(), info.fileName(), info.fileName() + QStringLiteral(".tmp"), QString())
+        .run(fileWriter(source));
 }
 
 ScopedReplaceFaults::ScopedReplaceFaults(Hook hook) : previous_(std::move(faultHook()))

@@ -1,9 +1,15 @@
 #pragma once
-// Replacing a file of the database with new content so that a crash or a full
-// disk at any moment loses nothing: the target file exists at every moment and
-// holds either its old or its new content.
+// Replacing a file with new content so that a crash or a full disk at any
+// moment loses nothing: the target file exists at every moment and holds
+// either its old or its new content. This is the one way a file of the
+// program folder is written whole.
 //
-// The new content is written to the temp name and synced to disk. Then, where
+// The new content is written to a temporary file of the target's folder and
+// synced to disk. Each replacement uses a name of its own, made from the temp
+// name given, this process and a count ("temp.lvd" becomes "temp-<pid>-<n>.lvd"),
+// so two writers never share a temporary file; one left behind by a process
+// that stopped (or by an older build, under the plain temp name) is removed by
+// the next replacement in that folder. Then, where
 // the file system allows it, the temp file and the target swap names in one
 // step and the temp name (now the old content) becomes the backup; without a
 // backup the temp file simply takes the target's name. Where swapping is not
@@ -26,7 +32,14 @@
 
 namespace lv {
 
-// Replaces folder/targetName with content through folder/tempName. The names
+// Replaces the file at path with content, without a backup.
+FileResult replaceFile(const QString &path, const QByteArray &content);
+// Replaces (or creates) the file at path with a copy of the file source,
+// read block by block; a source that is not a regular file is refused.
+FileResult replaceFileWithFile(const QString &path, const QString &source);
+
+// Replaces folder/targetName with content through a temporary file named
+// after tempName (above). The names
 // are found without regard to case in the folder (an existing "Songs.LV2" is
 // the target "songs.lv2"). backupName empty: no backup is kept. When the
 // target does not exist yet, an existing backup is left alone.

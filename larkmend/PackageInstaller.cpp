@@ -117,19 +117,20 @@ bool entryHoldsFile(const QString &country, const QStringList &storedNames, cons
 }
 
 // The stored text of a fixed field, blanks and all.
-QString storedText(const unsigned char *record, int offset)
+template <class R>
+QString storedText(const R &record, Field field)
 {
-    return fromCp1252(reinterpret_cast<const char *>(record) + offset, 40);
+    return fromCp1252(record.raw(field));
 }
 
 template <class R>
 QString overwriteEntryQuestion(const QString &country, const R &old, const PackageRecord &p)
 {
-    const unsigned char *d = old.data();
     return QStringLiteral("Do you want to overwrite ") + country + QLatin1Char(' ') + QString::number(old.year()) +
-           QStringLiteral(" entry:") + CR + CR + QStringLiteral("Song Title: ") + storedText(d, 2) + CR +
-           QStringLiteral("Artist: ") + storedText(d, 42) + CR + QStringLiteral("Composer: ") + storedText(d, 82) +
-           CR + QStringLiteral("Lyricist: ") + storedText(d, 122) + CR + CR + QStringLiteral("with this one:") + CR +
+           QStringLiteral(" entry:") + CR + CR + QStringLiteral("Song Title: ") + storedText(old, Field::Title) + CR +
+           QStringLiteral("Artist: ") + storedText(old, Field::Artist) + CR + QStringLiteral("Composer: ") +
+           storedText(old, Field::Composer) + CR + QStringLiteral("Lyricist: ") + storedText(old, Field::Lyricist) +
+           CR + CR + QStringLiteral("with this one:") + CR +
            CR + QStringLiteral("Song Title: ") + p.title() + CR + QStringLiteral("Artist: ") + p.artist() + CR +
            QStringLiteral("Composer: ") + p.composer() + CR + QStringLiteral("Lyricist: ") + p.lyricist() +
            QLatin1Char('?');

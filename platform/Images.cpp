@@ -1,4 +1,5 @@
 #include "platform/Images.h"
+#include "database/SafeReplace.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -7,8 +8,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QScreen>
+#include <QBuffer>
 
 namespace lv {
 
@@ -122,12 +123,12 @@ bool saveAsBmp(const QImage &picture, const QString &file)
 {
     if (picture.isNull())
         return false;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
     if (!picture.convertToFormat(QImage::Format_RGB32).save(&out, "BMP"))
         return false;
-    return out.commit();
+    return replaceFile(file, bytes).ok;
 }
 
 QIcon printerIcon()

@@ -1,11 +1,11 @@
 #include "platform/Ini.h"
+#include "database/SafeReplace.h"
 
 #include "database/Cp1252.h"
 #include "database/PathResolver.h"
 #include "database/ProgramFolder.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <vector>
 
@@ -206,14 +206,7 @@ bool WriteIniStrings(const QList<IniEntry> &entries, const QString &fileName, co
     existing.close();
     for (const IniEntry &e : entries)
         bytes = IniFile(bytes).withValue(e.section, e.key, e.value);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return replaceFile(path, bytes).ok;
 }
 
 } // namespace lv

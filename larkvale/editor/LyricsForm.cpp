@@ -1,6 +1,7 @@
 #include "larkvale/editor/LyricsForm.h"
 
 #include "database/Cp1252.h"
+#include "database/StoredText.h"
 #include "larkvale/shell/SharedServices.h"
 #include "platform/DialogHost.h"
 #include "platform/Twips.h"
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace lv {
@@ -66,6 +68,19 @@ void LyricsForm::onCommand1Clicked()
                     QStringLiteral("These lyrics are too long: a lyrics file may hold at most %1 bytes.")
                         .arg(MaxEditedLyricsBytes),
                     MsgIcon::Critical);
+        return;
+    }
+    // A letter the lyrics file cannot hold would become '?': the user
+    // replaces it first.
+    const QString refusal = storedTextRefusal(QStringLiteral("Lyrics"), t, true);
+    if (!refusal.isEmpty()) {
+        showMessage(this, refusal, MsgIcon::Critical);
+        const TextFault fault = firstTextFault(t, true);
+        QTextCursor c = Text1->textCursor();
+        c.setPosition(static_cast<int>(fault.position));
+        c.setPosition(static_cast<int>(fault.position + fault.character.size()), QTextCursor::KeepAnchor);
+        Text1->setTextCursor(c);
+        Text1->setFocus();
         return;
     }
     if (onOk_)

@@ -2,6 +2,8 @@
 // The lyrics window of the entry editor: the lyrics of one entry in a text
 // box; OK hands the text to the editor as its pending lyrics. While it is
 // open the editor is disabled; closing it in any way enables the editor.
+#include "database/Lyrics.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -13,8 +15,9 @@ class QPushButton;
 
 namespace lv {
 
-// Lyrics larger than this (in bytes of the file) are not edited here.
-constexpr qint64 MaxEditedLyricsBytes = 1024 * 1024;
+// Lyrics larger than this (in bytes of the file) are not edited here: a file
+// is read no further, and saving what was read would cut it.
+constexpr qint64 MaxEditedLyricsBytes = LyricsReadLimit;
 
 class LyricsForm : public QDialog {
     Q_OBJECT

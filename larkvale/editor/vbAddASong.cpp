@@ -1,6 +1,8 @@
 #include "larkvale/editor/vbAddASong.h"
 
+#include "database/CountryLock.h"
 #include "database/CountryName.h"
+#include "database/StoredText.h"
 #include "database/EntryFiles.h"
 #include "database/Lyrics.h"
 #include "database/MediaNames.h"
@@ -36,6 +38,23 @@ namespace lv {
 namespace {
 
 const QString Placeholder = QStringLiteral("Write a description");
+
+// The record field a text box of EntryText (1 to 18) fills, by its name in
+// messages ("Title", "Picture 2", "Picture description 2", ...).
+QString boxFieldName(int box)
+{
+    Field field = Field::Title;
+    int slot = 0;
+    if (box >= 1 && box <= 4) {
+        field = static_cast<Field>(static_cast<int>(Field::Title) + box - 1);
+    } else if (box >= 5 && box <= 14) {
+        field = (box - 5) % 2 == 0 ? Field::PictureFile : Field::PictureDescription;
+        slot = (box - 5) / 2 + 1;
+    } else if (box >= 15 && box <= 18) {
+        field = static_cast<Field>(static_cast<int>(Field::SoundFile) + box - 15);
+    }
+    return DamagedField{&SongRecord::layout(field), slot}.name();
+}
 const QString LongFileTitle = QStringLiteral("Up to 250 characters");
 constexpr int MaxStoredName = 249;
 // Record numbers are 16-bit: a larger file is no entries file.
@@ -569,6 +588,24 @@ void vbAddASong::save()
             return;
         }
     }
+    // Every text the record stores must be one the readers take as it is:
+    // letters of Windows-1252 only, and no control characters.
+    for (int i = 1; i <= 18; ++i) {
+        QLineEdit *box = EntryText[i];
+        const QString refusal = storedTextRefusal(boxFieldName(i), box->text() == Placeholder ? QString() : box->text());
+        if (!refusal.isEmpty()) {
+            showMessage(this, refusal, MsgIcon::Critical);
+            box->setFocus();
+            const TextFault fault = firstTextFault(box->text());
+            box->setSelection(static_cast<int>(fault.position), static_cast<int>(fault.character.size()));
+            return;
+        }
+    }
+    const SongRecord changed = recordFromBoxes(*year, *points, *place);
+    if (const DamagedField bad = damagedFieldOf(changed)) {
+        showMessage(this, damagedFieldRefusal(bad.name()), MsgIcon::Critical);
+        return;
+    }
     if (findEntryRecord(readRecords(), *year, recordNo_) == 0) {
         showMessage(this, messageText("NoDataYear"), MsgIcon::Critical);
         return;
@@ -580,12 +617,19 @@ void vbAddASong::save()
     FileResult written;
     {
         WaitCursor wait;
+        // No other writer changes the country's files from this read until
+        // the new file is in place.
+        const CountryLock lock(countryFolder(country_));
+        if (!lock.isHeld()) {
+            showMessage(this, lock.refusal(), MsgIcon::Critical);
+            return;
+        }
         // Read again: another program may have changed the file while the
         // question was open.
         const QList<SongRecord> records = readRecords();
         n = findEntryRecord(records, *year, recordNo_);
         if (n != 0)
-            written = rewriteSongs(country_, recordsAfterSave(records, n, recordFromBoxes(*year, *points, *place)));
+            written = rewriteSongs(country_, recordsAfterSave(records, n, changed));
     }
     if (n == 0) {
         showMessage(this, messageText("NoDataYear"), MsgIcon::Critical);
@@ -647,6 +691,11 @@ void vbAddASong::deleteEntry()
     QString leftOver; // what a finished delete could not tidy up
     {
         WaitCursor wait;
+        const CountryLock lock(countryFolder(country_));
+        if (!lock.isHeld()) {
+            showMessage(this, lock.refusal(), MsgIcon::Critical);
+            return;
+        }
         const QList<SongRecord> records = readRecords();
         n = findEntryRecord(records, *year, recordNo_);
         if (n != 0) {

@@ -1,6 +1,8 @@
 #include "larkvale/extras/Maintenance.h"
 
 #include "database/CountryList.h"
+#include "database/CountryLock.h"
+#include "database/StoredText.h"
 #include "database/EntryFiles.h"
 #include "database/SafeReplace.h"
 #include "larkvale/shell/Settings.h"
@@ -12,8 +14,6 @@
 #include <QFileInfo>
 #include <QMainWindow>
 
-#include <cstring>
-
 namespace lv {
 namespace {
 
@@ -24,41 +24,44 @@ QString message(const char *key)
 
 const QString UpdateTitle = QStringLiteral("Update");
 
-// Copies a version-1 field of `from` bytes into a field of `to` bytes,
-// filling the rest with blanks.
-void copyField(unsigned char *dst, int to, const unsigned char *src, int from)
-{
-    std::memcpy(dst, src, size_t(from));
-    std::memset(dst + from, ' ', size_t(to - from));
-}
-
+// Every field of the version-1 record in the same field of the new one: the
+// numbers as they are, each text's bytes followed by blanks up to the new
+// width. The reserved slots 0 are not copied.
 SongRecord convertRecord(const LegacySongRecord &old)
 {
     SongRecord r;
-    unsigned char *d = r.data();
-    const unsigned char *s = old.data();
-    // Year, Title, Artist, Composer, Lyricist: the same bytes at the same places.
-    std::memcpy(d, s, 2 + 4 * 40);
-    for (int slot = 1; slot < SongRecord::Slots; ++slot) {
-        copyField(d + 162 + 250 * slot, 250, s + 162 + 70 * slot, 70);
-        std::memcpy(d + 1662 + 40 * slot, s + 582 + 40 * slot, 40);
+    for (const FieldLayout &f : LegacySongRecord::Fields) {
+        if (f.kind != FieldKind::Text) {
+            r.setNumber(f.field, old.number(f.field));
+            continue;
+        }
+        for (int slot = f.firstSlot(); slot < f.slotCount; ++slot)
+            r.setRaw(f.field, slot, old.raw(f.field, slot));
     }
-    copyField(d + 1902, 250, s + 822, 70); // sound file
-    std::memcpy(d + 2152, s + 892, 40);    // its description
-    copyField(d + 2192, 250, s + 932, 70); // video file
-    std::memcpy(d + 2442, s + 1002, 40);   // its description
-    r.setPoints(old.points());
-    r.setPlace(old.place());
     return r;
 }
 
 } // namespace
 
-QByteArray convertLegacySongs(const QByteArray &legacyBytes)
+QByteArray convertLegacySongs(const QByteArray &legacyBytes, QString *refusal)
 {
     QList<SongRecord> out;
-    for (const LegacySongRecord &old : LegacySongFile::fromBytes(legacyBytes))
-        out.append(old.isEmpty() ? SongRecord() : convertRecord(old));
+    const QList<LegacySongRecord> records = LegacySongFile::fromBytes(legacyBytes);
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const SongRecord r = records[i].isEmpty() ? SongRecord() : convertRecord(records[i]);
+        // A record the readers would take for damaged is not written.
+        if (const DamagedField bad = damagedFieldOf(r)) {
+            if (refusal)
+                *refusal = QStringLiteral("record %1 (Year %2): %3")
+                               .arg(i + 1)
+                               .arg(records[i].year())
+                               .arg(damagedFieldRefusal(bad.name()));
+            return QByteArray();
+        }
+        out.append(r);
+    }
+    if (refusal)
+        refusal->clear();
     while (!out.isEmpty() && out.last().isEmpty())
         out.removeLast();
     return SongFile::toBytes(out);
@@ -75,7 +78,16 @@ bool UpdateDataFiles(QWidget *owner)
             // Paths are made only for plain country names.
             const QString legacy = legacySongsPath(country);
             const QString folder = countryFolder(country);
-            if (legacy.isEmpty() || !QFileInfo(legacy).isFile() || QFileInfo(songsPath(country)).exists())
+            if (legacy.isEmpty() || !QFileInfo(legacy).isFile())
+                continue;
+            // Checked and converted under the country's lock, so that no
+            // other writer makes a songs.lv2 meanwhile.
+            const CountryLock lock(folder);
+            if (!lock.isHeld()) {
+                failures << QStringLiteral("%1: %2").arg(country, lock.refusal());
+                continue;
+            }
+            if (QFileInfo(songsPath(country)).exists())
                 continue;
             QFile in(legacy);
             if (!in.open(QIODevice::ReadOnly)) {
@@ -84,10 +96,16 @@ bool UpdateDataFiles(QWidget *owner)
             }
             const QByteArray bytes = in.readAll();
             in.close();
+            QString refusal;
+            const QByteArray converted = convertLegacySongs(bytes, &refusal);
+            if (!refusal.isEmpty()) {
+                failures << QStringLiteral("%1: %2").arg(country, refusal);
+                continue;
+            }
             // The new file takes its name only when it is complete; until
             // then the version-1 file and its backup stay as they are.
             const FileResult written =
-                replaceFileSafely(folder, SongsFileName, EntryTempFileName, QString(), convertLegacySongs(bytes));
+                replaceFileSafely(folder, SongsFileName, EntryTempFileName, QString(), converted);
             if (!written) {
                 failures << QStringLiteral("%1: %2").arg(country, written.message);
                 continue;

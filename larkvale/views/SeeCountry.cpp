@@ -1,4 +1,5 @@
 #include "larkvale/views/SeeCountry.h"
+#include "larkvale/views/LyricsView.h"
 #include "platform/Twips.h"
 
 #include "database/CountryName.h"
@@ -34,7 +35,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextEdit>
 #include <QTreeWidget>
 
 namespace lv {
@@ -304,10 +304,11 @@ void SeeCountry::buildControls()
         ChooseFontSize[i] = r;
     }
     ChooseFontSize[0]->setChecked(true);
-    vbLyricsText = new QTextEdit(vbLyricsFrame);
+    // The box lays out only the lines it shows, and no line of its text is
+    // long (lyricsForDisplay), so even the largest lyrics file shows at once.
+    vbLyricsText = new LyricsView(vbLyricsFrame);
     vbLyricsText->setObjectName(QStringLiteral("vbLyricsText"));
     vbLyricsText->setGeometry(8, 62, 304, 136);
-    vbLyricsText->setReadOnly(true);
     vbLyricsText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     vbLyricsText->setContextMenuPolicy(Qt::NoContextMenu);
     vbLyricsText->viewport()->installEventFilter(this);
@@ -602,21 +603,21 @@ void SeeCountry::showRecord(int recordNo, const SongRecord &r)
     }
 
     bool missing = true;
+    bool cut = false;
     const QString lyricsFile = lyricsFilePath();
     if (!lyricsFile.isEmpty())
-        lyrics_ = readLyricsText(lyricsFile, &missing);
+        lyrics_ = readLyricsText(lyricsFile, &missing, &cut);
     // Each line of the box ends with CR LF.
     if (!lyrics_.isEmpty())
         lyrics_ += QStringLiteral("\r\n");
     if (!missing) {
         QString shown = lyrics_;
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        vbLyricsText->setPlainText(shown);
-        QTextCursor c(vbLyricsText->document());
-        c.select(QTextCursor::Document);
-        QTextBlockFormat centred;
-        centred.setAlignment(Qt::AlignHCenter);
-        c.mergeBlockFormat(centred);
+        // A file read only in part says so above its lyrics.
+        if (cut)
+            shown = QStringLiteral("[") + cutLyricsNote() + QStringLiteral("]\n\n") + shown;
+        vbLyricsText->setPlainText(lyricsForDisplay(shown));
+        vbLyricsText->setToolTip(cut ? cutLyricsNote() : QString());
         vbLyricsText->show();
     } else {
         lyrics_.clear();

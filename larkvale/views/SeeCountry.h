@@ -17,7 +17,6 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QPrinter;
@@ -25,6 +24,7 @@ class QPrinter;
 namespace lv {
 
 class ChooseYear;
+class LyricsView;
 class ClickableLabel;
 
 class SeeCountry : public QWidget {
@@ -146,7 +146,7 @@ private:
     QLabel *vbBestPlace = nullptr, *vbBestPlaceb = nullptr;
     QLabel *vbMostPoints = nullptr, *vbMostPointsb = nullptr;
     QGroupBox *vbLyricsFrame = nullptr;
-    QTextEdit *vbLyricsText = nullptr;
+    LyricsView *vbLyricsText = nullptr;
     std::array<QRadioButton *, 7> ChooseFontSize{};
     QLabel *Label3 = nullptr;
     QGroupBox *vbMultimedia = nullptr;

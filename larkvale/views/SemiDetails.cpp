@@ -3,6 +3,9 @@
 #include "larkvale/model/CountryRecords.h"
 
 #include "database/CountryList.h"
+#include "database/CountryLock.h"
+#include "database/SafeReplace.h"
+#include "database/StoredText.h"
 #include "database/EntryFiles.h"
 #include "database/MediaNames.h"
 #include "database/ProgramFolder.h"
@@ -29,7 +32,6 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <QStyle>
 #include <QTextEdit>
 #include <QToolButton>
@@ -651,9 +653,52 @@ void SemiDetails::onSaveButtonClicked()
         return;
     const int windowYear = year().toInt();
 
-    // Every file to copy is written first; the record is written only when
-    // all of them are in place.
-    std::vector<std::unique_ptr<QSaveFile>> copies;
+    // Every text the record stores must be one the readers take as it is.
+    {
+        struct Box {
+            QString field;
+            QString text;
+            QWidget *widget;
+        };
+        auto descriptionOf = [](const MediaBox &m) {
+            return boxText(m.text) == FromFinalEntry ? QString() : boxText(m.text);
+        };
+        const Box boxes[] = {{QStringLiteral("Title"), vbTitleb->text(), vbTitleb},
+                             {QStringLiteral("Artist"), vbArtistb->text(), vbArtistb},
+                             {QStringLiteral("Composer"), vbComposerb->text(), vbComposerb},
+                             {QStringLiteral("Lyricist"), vbLyricsb->text(), vbLyricsb},
+                             {QStringLiteral("Picture description"), boxText(vbPicLabel), vbPicLabel},
+                             {QStringLiteral("Sound description"), descriptionOf(sound_), sound_.text},
+                             {QStringLiteral("Video description"), descriptionOf(video_), video_.text}};
+        for (const Box &b : boxes) {
+            const QString refusal = storedTextRefusal(b.field, b.text);
+            if (!refusal.isEmpty()) {
+                showMessage(this, refusal, MsgIcon::Critical);
+                b.widget->setFocus();
+                return;
+            }
+        }
+    }
+
+    // No other writer changes the country's files from here until the
+    // record is in place.
+    const CountryLock lock(countryFolder(country));
+    if (!lock.isHeld()) {
+        showMessage(this, lock.refusal(), MsgIcon::Critical);
+        return;
+    }
+    rec = SemiSongFile::read(path, recordNo);
+    if (rec.year() != shown.storedYear) {
+        showMessage(this,
+                    QStringLiteral("The semi-final entry of %1 is no longer where it was in its file; another "
+                                   "program may have changed it. Nothing was saved.")
+                        .arg(country),
+                    MsgIcon::Critical);
+        return;
+    }
+
+    // Every file to copy is put in place first (each one whole or not at
+    // all); the record is written only when all of them are.
     auto prepare = [&](const QString &source, QString *storedName) -> bool {
         const QString target = generatedSemiMediaName(windowYear, source);
         *storedName = target;
@@ -671,33 +716,15 @@ void SemiDetails::onSaveButtonClicked()
                         MsgIcon::Critical);
             return false;
         }
-        QFile in(source);
-        auto out = std::make_unique<QSaveFile>(targetPath);
-        QString error;
-        if (!in.open(QIODevice::ReadOnly)) {
-            error = in.errorString();
-        } else if (!out->open(QIODevice::WriteOnly)) {
-            error = out->errorString();
-        } else {
-            QByteArray chunk;
-            while (!(chunk = in.read(1 << 20)).isEmpty())
-                if (out->write(chunk) != chunk.size())
-                    break;
-            if (in.error() != QFile::NoError)
-                error = in.errorString();
-            else if (out->error() != QFile::NoError)
-                error = out->errorString();
-        }
-        if (!error.isEmpty()) {
-            out->cancelWriting();
+        const FileResult copied = replaceFileWithFile(targetPath, source);
+        if (!copied) {
             showMessage(this,
                         QStringLiteral("The file \"%1\" could not be copied into the folder of %2 (%3). Nothing "
                                        "was saved.")
-                            .arg(QDir::toNativeSeparators(source), country, error),
+                            .arg(QDir::toNativeSeparators(source), country, copied.message),
                         MsgIcon::Critical);
             return false;
         }
-        copies.push_back(std::move(out));
         return true;
     };
 
@@ -743,17 +770,26 @@ void SemiDetails::onSaveButtonClicked()
         }
     }
 
-    for (const auto &copy : copies) {
-        if (!copy->commit()) {
-            showMessage(this,
-                        QStringLiteral("The file \"%1\" could not be written (%2). Nothing was saved.")
-                            .arg(QDir::toNativeSeparators(copy->fileName()), copy->errorString()),
-                        MsgIcon::Critical);
-            return;
-        }
+    if (const DamagedField bad = damagedFieldOf(rec)) {
+        showMessage(this, damagedFieldRefusal(bad.name()), MsgIcon::Critical);
+        return;
     }
-    // In place at its number: the file keeps its length and its other records.
-    const FileResult written = SemiSongFile::write(path, recordNo, rec);
+    // At its number: the file keeps its length and its other records, and it
+    // is replaced whole, so that a stop at any moment leaves the old file or
+    // the new one.
+    QFile current(path);
+    QByteArray bytes;
+    if (current.open(QIODevice::ReadOnly)) {
+        bytes = current.readAll();
+        current.close();
+    }
+    const qsizetype at = qsizetype(recordNo - 1) * SemiSongRecord::Size;
+    if (bytes.size() < at + SemiSongRecord::Size)
+        bytes.resize(std::max<qsizetype>(bytes.size(), at), '\0');
+    bytes.replace(at, std::min<qsizetype>(SemiSongRecord::Size, bytes.size() - at),
+                  QByteArray(reinterpret_cast<const char *>(rec.data()), SemiSongRecord::Size));
+    const FileResult written =
+        replaceFileSafely(countryFolder(country), SemiSongsFileName, EntryTempFileName, QString(), bytes);
     if (!written.ok) {
         showMessage(this, written.message, MsgIcon::Critical);
         return;

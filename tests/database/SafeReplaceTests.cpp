@@ -30,7 +30,19 @@ struct RewriteFixture {
     }
     QByteArray songs() const { return folder.read(QStringLiteral("Spain/songs.lv2")); }
     QByteArray backup() const { return folder.read(QStringLiteral("Spain/backup.lvd")); }
-    bool tempExists() const { return folder.exists(QStringLiteral("Spain/temp.lvd")); }
+    // The temporary files in the country folder (each rewrite names its own).
+    QStringList temps() const
+    {
+        return QDir(folder.file(Spain)).entryList({QStringLiteral("temp*.lvd")}, QDir::Files);
+    }
+    bool tempExists() const { return !temps().isEmpty(); }
+    bool aTempHolds(const QByteArray &bytes) const
+    {
+        for (const QString &name : temps())
+            if (folder.read(QStringLiteral("Spain/") + name) == bytes)
+                return true;
+        return false;
+    }
 };
 
 const ReplaceStep SwapSteps[] = {ReplaceStep::CreateTemp, ReplaceStep::WriteTemp, ReplaceStep::SwapTarget,
@@ -76,8 +88,11 @@ TEST(Rewrite, CrashAtAnyStepLeavesOldOrNewEntries)
             EXPECT_TRUE(now == f.oldSongs || now == SongFile::toBytes(f.newRecords()))
                 << "step " << int(step) << " linking " << linking << " size " << now.size();
             // What a crash leaves is recoverable: the old entries survive somewhere.
-            EXPECT_TRUE(now == f.oldSongs || f.backup() == f.oldSongs ||
-                        f.folder.read(QStringLiteral("Spain/temp.lvd")) == f.oldSongs);
+            EXPECT_TRUE(now == f.oldSongs || f.backup() == f.oldSongs || f.aTempHolds(f.oldSongs));
+            // The next rewrite tidies what the stopped one left and ends as usual.
+            ASSERT_TRUE(rewriteSongs(Spain, f.newRecords()));
+            EXPECT_EQ(f.songs(), SongFile::toBytes(f.newRecords()));
+            EXPECT_EQ(f.temps(), QStringList()) << "step " << int(step) << " linking " << linking;
         }
     }
 }

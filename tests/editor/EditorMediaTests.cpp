@@ -281,16 +281,31 @@ TEST_F(EditorTest, PendingLyricsBelongToTheEntryTheyWereOpenedFor)
     EXPECT_FALSE(folder.exists(QStringLiteral("Rome/1991.lvd")));
     EXPECT_EQ(folder.read(QStringLiteral("Rome/990.lvd")), "early words\r\n");
 
-    // Saved for their own year (typed as " 990"), they go to 990.lvd.
+    // Year 990 is no year a reader accepts: its entry is not saved again,
+    // and the message names the field.
     e = openEditor(QStringLiteral("Rome"));
     e->onLyricsClicked();
     e->lyricsWindow()->Text1->setPlainText(QStringLiteral("changed words"));
     e->lyricsWindow()->onCommand1Clicked();
     setBox(e, 0, QStringLiteral(" 990"));
+    const QByteArray songs = folder.read(QStringLiteral("Rome/songs.lv2"));
+    e->onCommand1Clicked();
+    EXPECT_TRUE(lastText().startsWith(QStringLiteral("Year:"))) << lastText().toStdString();
+    EXPECT_EQ(folder.read(QStringLiteral("Rome/songs.lv2")), songs);
+    EXPECT_EQ(folder.read(QStringLiteral("Rome/990.lvd")), "early words\r\n");
+    e->close();
+    settle();
+
+    // Saved for their own year, they go to that year's file.
+    e = openEditor(QStringLiteral("Rome"));
+    control(e, "vbNext")->click();
+    e->onLyricsClicked();
+    e->lyricsWindow()->Text1->setPlainText(QStringLiteral("later words"));
+    e->lyricsWindow()->onCommand1Clicked();
     dialogs->answers = {lv::MsgAnswer::Yes};
     e->onCommand1Clicked();
-    EXPECT_EQ(folder.read(QStringLiteral("Rome/990.lvd")), "changed words\r\n");
-    EXPECT_FALSE(folder.exists(QStringLiteral("Rome/0990.lvd")));
+    EXPECT_EQ(lastText(), lang("Messages", "ReplaceDone"));
+    EXPECT_EQ(folder.read(QStringLiteral("Rome/1991.lvd")), "later words\r\n");
 }
 
 TEST_F(EditorTest, NextOrPreviousAsksWhetherToSaveLyricsConfirmedWithOk)

@@ -262,3 +262,58 @@ TEST_F(Maintenance, RecoveryNamesTheLyricsThatTheUndoneDeleteRemoved)
 }
 
 } // namespace
+
+TEST_F(Maintenance, AVersionOneRecordThatWouldBeDamagedIsNotConvertedAndIsNamed)
+{
+    struct Case {
+        int offset; // in the version-1 record
+        unsigned char byte;
+        QString field;
+    };
+    const Case cases[] = {{50, 0x07, QStringLiteral("Artist")},
+                          {232 + 3, 0x1B, QStringLiteral("Picture 1")},
+                          {900, 0x01, QStringLiteral("Sound description")}};
+    for (const Case &c : cases) {
+        lvtest::writeCountries({"Aland", "Brava"});
+        QDir(folder.file("Brava")).removeRecursively();
+        LegacySongRecord bad = legacy(1991, "Bad", 2, 2);
+        bad.data()[c.offset] = c.byte;
+        const QByteArray v1 = bytesOf({legacy(1990, "Good", 1, 1), bad});
+        lvtest::writeCountryFile("Aland", "songs.lvd", v1);
+        lvtest::writeCountryFile("Brava", "songs.lvd", bytesOf({legacy(1990, "Fine", 1, 1)}));
+        dialogs->shown.clear();
+        dialogs->answers.push_back(MsgAnswer::Yes);
+        EXPECT_FALSE(WindowRegistry::runCommand("UpdateDataFiles"));
+        const QString last = dialogs->lastMessage().text;
+        EXPECT_TRUE(last.contains(QStringLiteral("Aland: record 2 (Year 1991): ") + c.field + QLatin1Char(':')))
+            << last.toStdString();
+        EXPECT_EQ(dialogs->lastMessage().icon, MsgIcon::Critical);
+        EXPECT_EQ(files("Aland"), QStringList{"songs.lvd"}) << c.field.toStdString();
+        EXPECT_EQ(folder.read("Aland/songs.lvd"), v1);
+        EXPECT_EQ(files("Brava"), QStringList{"songs.lv2"}) << "the other countries are converted";
+    }
+}
+
+TEST_F(Maintenance, AStopAtAnyStepOfTheConversionLeavesNoPartFileAndTheNextRunConverts)
+{
+    const QByteArray v1 = bytesOf({legacy(1990, "Old", 1, 1), LegacySongRecord(), legacy(1992, "Older", 2, 2)});
+    for (ReplaceStep step : {ReplaceStep::CreateTemp, ReplaceStep::WriteTemp, ReplaceStep::RenameTemp}) {
+        lvtest::writeCountries({"Aland"});
+        QDir(folder.file("Aland")).removeRecursively();
+        lvtest::writeCountryFile("Aland", "songs.lvd", v1);
+        {
+            ScopedReplaceFaults crash(step, InjectedFault::Crash);
+            dialogs->answers.push_back(MsgAnswer::Yes);
+            WindowRegistry::runCommand("UpdateDataFiles");
+        }
+        // Stopped before the new file took its name: the version-1 file alone
+        // holds the entries, and no entries file stands half-written.
+        EXPECT_EQ(folder.read("Aland/songs.lvd"), v1) << int(step);
+        EXPECT_FALSE(folder.exists("Aland/songs.lv2")) << int(step);
+
+        dialogs->answers.push_back(MsgAnswer::Yes);
+        EXPECT_TRUE(WindowRegistry::runCommand("UpdateDataFiles")) << int(step);
+        EXPECT_EQ(files("Aland"), QStringList{"songs.lv2"}) << int(step);
+        EXPECT_EQ(folder.read("Aland/songs.lv2"), convertLegacySongs(v1)) << int(step);
+    }
+}

@@ -2,12 +2,13 @@
 // and lyrics added to its first entry; the window's picture is saved for a
 // look at it (card-demo.png in the build folder).
 #include "tests/views/CardTestSupport.h"
+
+#include "larkvale/views/LyricsView.h"
 #include "tests/support/KeptFiles.h"
 
 #include "database/RecordFile.h"
 
 #include <QFile>
-#include <QTextEdit>
 
 using namespace lvtest;
 
@@ -56,13 +57,11 @@ TEST_F(CardTest, DemoCountryShowsFlagPicturesAndLyrics)
     EXPECT_FALSE(control(card, "vbPic_1")->pixmap().isNull()) << "nopic.gif";
     EXPECT_TRUE(enabled(card, "Picture1"));
     EXPECT_EQ(text(card, "vbSoundb"), "Studio recording");
-    auto *lyrics = control<QTextEdit>(card, "vbLyricsText");
+    auto *lyrics = control<lv::LyricsView>(card, "vbLyricsText");
     EXPECT_TRUE(lyrics->isVisible());
     EXPECT_TRUE(lyrics->toPlainText().startsWith("Das alte Karussell\n"));
     // The lyrics show in the chosen font.
-    QTextCursor start(lyrics->document());
-    start.movePosition(QTextCursor::NextCharacter);
-    EXPECT_EQ(start.charFormat().font().family(), "DejaVu Serif");
+    EXPECT_EQ(lyrics->font().family(), "DejaVu Serif");
 
     card->onShowAllEntriesClicked(); // the list of all entries, kept for a look too
     QApplication::processEvents();

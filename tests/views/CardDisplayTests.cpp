@@ -1,11 +1,12 @@
 // The country card's entry display and statistics.
 #include "tests/views/CardTestSupport.h"
 
+#include "larkvale/views/LyricsView.h"
+
 #include "larkvale/shell/WindowRegistry.h"
 #include "platform/DialogHost.h"
 
 #include <QDate>
-#include <QTextEdit>
 
 using namespace lvtest;
 
@@ -23,7 +24,7 @@ TEST_F(CardTest, FirstEntryStoredAs1955ShowsAs1956ButReadsFilesOf1955)
     EXPECT_EQ(text(card, "vbPresenceb"), QStringLiteral("%1 years").arg(years));
     EXPECT_EQ(tip(card, "vbPresenceb"), "Norway in Eurovision from 1956");
 
-    auto *lyrics = control<QTextEdit>(card, "vbLyricsText");
+    auto *lyrics = control<lv::LyricsView>(card, "vbLyricsText");
     EXPECT_FALSE(lyrics->isHidden());
     EXPECT_EQ(lyrics->toPlainText(), "First line\nSecond line\n");
 
@@ -142,7 +143,7 @@ TEST_F(CardTest, LyricsMarkIsDroppedAndFontSizeFollowsTheChoice)
     writeSongs(QStringLiteral("Malta"), {{1, song(2000, QStringLiteral("Song"))}});
     writeLyricsWithMark(QStringLiteral("Malta"), 2000, {QStringLiteral("Hello"), QStringLiteral("World")});
     lv::SeeCountry *card = openCard(QStringLiteral("Malta"));
-    auto *lyrics = control<QTextEdit>(card, "vbLyricsText");
+    auto *lyrics = control<lv::LyricsView>(card, "vbLyricsText");
     EXPECT_EQ(lyrics->toPlainText(), "Hello\nWorld\n");
     EXPECT_EQ(lyrics->font().pointSize(), 8);
     control<QAbstractButton>(card, "ChooseFontSize_3")->click();

@@ -2,6 +2,8 @@
 // to the viewer, the internal player or the desktop's programs.
 #include "tests/views/CardTestSupport.h"
 
+#include "larkvale/views/LyricsView.h"
+
 #include "larkvale/media/MultimediaPlayer.h"
 #include "platform/DialogHost.h"
 #include "platform/MediaPlayerControl.h"
@@ -9,7 +11,6 @@
 
 #include <QFileInfo>
 #include <QTest>
-#include <QTextEdit>
 
 using namespace lvtest;
 
@@ -173,7 +174,7 @@ TEST_F(CardTest, DoubleClickOnTheLyricsOpensTheStoredYearsFile)
     lv::ScopedRecordingPrograms programs;
     lv::SeeCountry *card = openCard(QStringLiteral("Norway"));
     card->show();
-    auto *box = control<QTextEdit>(card, "vbLyricsText");
+    auto *box = control<lv::LyricsView>(card, "vbLyricsText");
     QTest::mouseDClick(box->viewport(), Qt::LeftButton);
     ASSERT_EQ(programs->calls.size(), 1u);
     EXPECT_EQ(programs->calls[0].kind, "editor");
