@@ -7,6 +7,7 @@
 #include "larkmend/PackageFormat.h"
 #include "larkmend/PackageInstaller.h"
 #include "platform/DialogHost.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QDir>
 #include <QTemporaryDir>
