@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QPointer>
+#include <QWidget>
 
 #include <algorithm>
 #include <memory>
