@@ -8,6 +8,7 @@
 #include "packages/PackageFormat.h"
 #include "larkmend/PackageInstaller.h"
 #include "platform/DialogHost.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,7 +1,6 @@
 // Fuzz target: the safe extraction takes any archive without crashing, never
 // writes beside its destination folder, stays within its size limits, and
 // leaves the destination empty whenever it refuses or fails.
-// fuzz-libs: zip
 #include "platform/Zip.h"
 
 #include <QDir>

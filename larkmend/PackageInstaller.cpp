@@ -607,7 +607,7 @@ bool PackageInstaller::applyContest(const PackageRecord &p, const Context &ctx)
     if (p.hasLogo()) {
         const QString year = QString::number(fresh.year);
         const QString logos = ProgramFolder::file(QStringLiteral("LOGOS"));
-        for (const QString ext : {QStringLiteral(".bmp"), QStringLiteral(".gif"), QStringLiteral(".jpg")}) {
+        for (const QString &ext : {QStringLiteral(".bmp"), QStringLiteral(".gif"), QStringLiteral(".jpg")}) {
             const QString source = resolveIn(ctx.packageFolder, year + ext);
             if (!isRegularFile(source))
                 continue;

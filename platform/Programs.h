@@ -2,7 +2,8 @@
 // Starting other programs: the sibling programs of the program folder, the
 // desktop's handler of a data file, the file manager on a folder and the
 // desktop's text editor. Arguments are always passed as a list, never through
-// a shell. Tests install a RecordingPrograms that records the calls.
+// a shell. Tests install one that records the calls
+// (tests/support/RecordingPrograms.h).
 #include <QString>
 #include <QStringList>
 
@@ -30,7 +31,7 @@ public:
     virtual bool openInTextEditor(const QString &file) = 0;
     // Starts the desktop's media player (the program it opens sound files
     // with) on a file; false when none could be started.
-    virtual bool openWithMediaPlayer(const QString &file) { return false; }
+    virtual bool openWithMediaPlayer(const QString & /*file*/) { return false; }
 };
 
 Programs &programs();
@@ -65,38 +66,5 @@ public:
 // file (added at the end when there is none), other field codes are dropped
 // and %% is a percent sign. Empty when the line is empty or badly quoted.
 QStringList desktopExecCommand(const QString &execLine, const QString &file);
-
-// Records every call instead of starting anything.
-class RecordingPrograms : public Programs {
-public:
-    struct Call {
-        QString kind; // "start", "open", "folder", "editor", "player"
-        QString program;
-        QStringList arguments;
-    };
-    std::vector<Call> calls;
-    bool startResult = true;
-    int openResult = OpenStarted; // returned for safe existing files
-    bool folderResult = true;
-    bool editorResult = true;
-    bool playerResult = true;
-
-    bool startDetached(const QString &program, const QStringList &arguments, const QString &workingFolder) override;
-    int openWithAssociatedProgram(const QString &file, const QStringList &parameters) override;
-    bool openFolder(const QString &folder) override;
-    bool openInTextEditor(const QString &file) override;
-    bool openWithMediaPlayer(const QString &file) override;
-};
-
-class ScopedRecordingPrograms {
-public:
-    ScopedRecordingPrograms();
-    ~ScopedRecordingPrograms();
-    RecordingPrograms *operator->() { return p_; }
-    RecordingPrograms &operator*() { return *p_; }
-
-private:
-    RecordingPrograms *p_;
-};
 
 } // namespace lv

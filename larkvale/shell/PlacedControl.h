@@ -1,6 +1,7 @@
 #pragma once
-// A control of a window of fixed layout: made at its place and named as the
-// window's documents name it, so that tests find it by that name.
+// Makes a control of a window of fixed layout: a child of `parent` at the
+// given place (pixels) whose object name is the control's name (`vbPic`,
+// `Command1`), the name by which tests and the rest of the program find it.
 #include <QRect>
 #include <QString>
 #include <QWidget>

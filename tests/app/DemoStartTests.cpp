@@ -7,6 +7,7 @@
 #include "larkvale/views/Years.h"
 #include "tests/support/KeptFiles.h"
 #include "tests/support/ShellFixture.h"
+#include "tests/support/Wait.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
@@ -62,7 +63,11 @@ TEST_F(DemoStartTest, ChoosersOpenTheRealDocumentWindows)
     EXPECT_TRUE(dialogs->messages().empty());
 
     main->findChild<QAction *>("vbTiles2")->trigger();
-    QTest::qWait(300);
+    // Tiled: the two windows side by side, neither over the other.
+    EXPECT_TRUE(lvtest::waitUntil([&] {
+        const auto windows = main->client()->subWindowList();
+        return windows.size() == 2 && !windows[0]->geometry().intersects(windows[1]->geometry());
+    }));
     main->grab().save(lvtest::keptFile(QStringLiteral("mainwindow-windows.png")));
 }
 }

@@ -6,6 +6,7 @@
 #include "larkvale/views/Countries.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ShellFixture.h"
+#include "tests/support/Wait.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -34,7 +35,7 @@ TEST_F(EditorMenuTest, EditAndDeleteOpenTheEditorOverTheMainWindow)
     EXPECT_EQ(editor->parentWidget(), main);
     EXPECT_EQ(editor->EntryText[1]->text(), "Song 1990");
     EXPECT_TRUE(main->isEnabled()); // the main window stays usable
-    QTest::qWait(100);
+    lvtest::handlePendingEvents(); // painted before the screen is taken
     main->screen()->grabWindow(0).save(QStringLiteral(LV_PROGRAM_FOLDER "/../editor-over-main.png"));
 
     // Delete while the editor is open: the open editor comes to the front as

@@ -67,7 +67,6 @@ TEST_F(MainWindowTest, DemoDatabaseListsEveryCountryAndContest)
     EXPECT_FALSE(main->Button[1]->icon().isNull());
     EXPECT_FALSE(item(*main, "vbExit")->icon().isNull());
 
-    QTest::qWait(200);
     main->grab().save(lvtest::keptFile(QStringLiteral("mainwindow.png")));
     ProgramFolder::set(folder.path());
 }
@@ -200,8 +199,9 @@ TEST_F(MainWindowTest, TilingKeepsFixedSizeWindowsAtTheirOwnSize)
         for (QMdiSubWindow *w : windows) {
             EXPECT_EQ(vertical ? w->geometry().top() : w->geometry().left(), at);
             EXPECT_EQ(vertical ? w->geometry().left() : w->geometry().top(), 0);
-            if (w != fixed)
+            if (w != fixed) {
                 EXPECT_EQ(vertical ? w->width() : w->height(), vertical ? area.width() : area.height());
+            }
             at = vertical ? w->geometry().bottom() + 1 : w->geometry().right() + 1;
         }
         EXPECT_EQ(at, vertical ? area.height() : area.width());

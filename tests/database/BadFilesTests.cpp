@@ -50,8 +50,9 @@ TEST(BadFiles, ReadersSurviveEveryKindOfBadFile)
         EXPECT_EQ(damaged, c.damaged) << c.what;
         EXPECT_LE(readSemiSongEntries(QStringLiteral("Spain")).size(), (c.bytes.size() + 564) / 565) << c.what;
         const QList<HostRecord> hosts = readHosts();
-        if (c.hosts >= 0)
+        if (c.hosts >= 0) {
             EXPECT_EQ(hosts.size(), c.hosts) << c.what;
+        }
         const QStringList lines = readCountryLines();
         const QStringList lyricsLines = readLyricsLines(lyricsPath(QStringLiteral("Spain"), 1999));
         const QString lyrics = readLyricsText(lyricsPath(QStringLiteral("Spain"), 1999));

@@ -110,8 +110,9 @@ TEST(Rewrite, FailedStepIsReportedAndLeavesTheFilesAsTheyWere)
             EXPECT_FALSE(f.tempExists()) << "step " << int(step) << " linking " << linking;
             // Without swapping, a failure after the old backup was removed loses only that.
             const bool backupGone = linking && (step == ReplaceStep::LinkBackup || step == ReplaceStep::RenameTemp);
-            if (!backupGone)
+            if (!backupGone) {
                 EXPECT_EQ(f.backup(), f.oldBackup) << "step " << int(step);
+            }
         }
     }
 }

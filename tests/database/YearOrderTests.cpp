@@ -58,8 +58,9 @@ TEST(YearOrder, NewEntryGoesBeforeTheFirstLaterYearAndNeverSplitsA1956Pair)
             withEntryInYearOrder(recordsOf(c.before), lvtest::song(c.year, QStringLiteral("New")));
         EXPECT_EQ(yearsOf(out), c.after);
         for (const SongRecord &r : out)
-            if (r.isEmpty())
+            if (r.isEmpty()) {
                 EXPECT_EQ(r, SongRecord()) << "a gap is written as zero bytes";
+            }
     }
 }
 

@@ -352,25 +352,35 @@ TEST_F(EditorTest, NextOrPreviousAsksWhetherToSaveLyricsConfirmedWithOk)
     }
 }
 
-TEST_F(EditorTest, ScreenshotsOfBothModes)
+TEST_F(EditorTest, EditAndDeleteModesShowTheChosenEntryAndTheirButton)
 {
     QMap<int, lv::SongRecord> songs;
     for (int i = 0; i < 300; ++i)
         songs[i + 1] = withPictures(1956 + i % 60, QStringLiteral("Song %1").arg(i), {"pics\\a.jpg", "b.jpg"});
     writeSongs(QStringLiteral("United Kingdom"), songs);
-    lv::vbAddASong *e = openEditor(QStringLiteral("United Kingdom"), 2, 150);
-    EXPECT_EQ(boxText(e, 1), "Song 149");
-    QTest::qWait(50);
-    const QString out = QStringLiteral(LV_PROGRAM_FOLDER "/../editor-edit.png");
-    EXPECT_TRUE(e->grab().save(out));
-    e->close();
-    settle();
-    e = openEditor(QStringLiteral("United Kingdom"), 3, 300);
-    QTest::qWait(50);
-    EXPECT_TRUE(e->grab().save(QStringLiteral(LV_PROGRAM_FOLDER "/../editor-delete.png")));
-    e->onLyricsClicked();
-    QTest::qWait(50);
-    EXPECT_TRUE(e->lyricsWindow()->grab().save(QStringLiteral(LV_PROGRAM_FOLDER "/../editor-lyrics.png")));
+    struct Case {
+        int mode, entry;
+        const char *year, *title, *button;
+        bool previous, next;
+        const char *picture; // kept for a look
+    };
+    const Case cases[] = {
+        {2, 150, "1985", "Song 149", "OK", true, true, "editor-edit.png"},
+        {3, 300, "2015", "Song 299", "Delete", true, false, "editor-delete.png"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.picture);
+        lv::vbAddASong *e = openEditor(QStringLiteral("United Kingdom"), c.mode, c.entry);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(boxText(e, 0), c.year);
+        EXPECT_EQ(boxText(e, 1), c.title);
+        EXPECT_EQ(control(e, "Command1")->text(), c.button);
+        EXPECT_EQ(control(e, "vbPrevious")->isEnabled(), c.previous);
+        EXPECT_EQ(control(e, "vbNext")->isEnabled(), c.next);
+        e->grab().save(QStringLiteral(LV_PROGRAM_FOLDER "/../") + c.picture);
+        e->close();
+        settle();
+    }
 }
 
 TEST_F(EditorTest, AFileNameTheRecordCannotHoldIsCopiedUnderAPlainName)

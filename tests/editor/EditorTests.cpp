@@ -222,8 +222,9 @@ TEST_F(EditorTest, SaveChecksTheBoxesInOrderAndWritesNothingOnAFault)
         EXPECT_EQ(lastText(), lang("Messages", step.key)) << step.key;
         EXPECT_EQ(dialogs->lastMessage().icon, lv::MsgIcon::Critical);
         EXPECT_EQ(dialogs->lastMessage().title, "Larkvale");
-        if (step.focus >= 0)
+        if (step.focus >= 0) {
             EXPECT_EQ(e->focusWidget(), box(e, step.focus)) << step.key;
+        }
         EXPECT_EQ(songsBytes(QStringLiteral("Malta")), before) << step.key;
         setBox(e, step.mendBox, QLatin1String(step.mendText));
     }

@@ -8,6 +8,7 @@
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ForeignWindows.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempProgramFolder.h"
 #include "tests/support/ZipFixture.h"
 

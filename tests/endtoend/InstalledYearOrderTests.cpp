@@ -8,6 +8,7 @@
 #include "larkvale/views/SeeCountry.h"
 #include "platform/DialogHost.h"
 #include "tests/support/FixtureDb.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QDate>

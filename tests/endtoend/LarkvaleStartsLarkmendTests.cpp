@@ -7,7 +7,9 @@
 #include "packages/PackageFormat.h"
 #include "larkvale/app/Intro.h"
 #include "platform/DialogHost.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempProgramFolder.h"
+#include "tests/support/Wait.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -37,16 +39,16 @@ QString xdotool(const QStringList &arguments, int timeoutMs = 20000)
 // Waits for a visible window of that exact title; returns its id or "".
 QString waitForWindow(const QString &title)
 {
-    const QDeadlineTimer deadline(20000);
-    while (!deadline.hasExpired()) {
-        const QString ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                     QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')},
-                                    5000);
-        if (!ids.isEmpty())
-            return ids.split(QLatin1Char('\n')).last();
-        QThread::msleep(100);
-    }
-    return QString();
+    QString ids;
+    lvtest::waitUntil(
+        [&] {
+            ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                           QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')},
+                          5000);
+            return !ids.isEmpty();
+        },
+        20000, 100);
+    return ids.isEmpty() ? QString() : ids.split(QLatin1Char('\n')).last();
 }
 
 void press(const QString &window, const QString &key)
@@ -103,9 +105,7 @@ TEST(EndToEnd, LarkvaleStartsLarkmendWhichInstallsThePendingPackage)
     ASSERT_FALSE(done.isEmpty());
     press(done, QStringLiteral("Escape")); // No: do not start Larkvale
 
-    const QDeadlineTimer deadline(20000);
-    while (processAlive(pid) && !deadline.hasExpired())
-        QThread::msleep(100);
+    lvtest::waitUntil([&] { return !processAlive(pid); }, 20000, 100);
     EXPECT_FALSE(processAlive(pid)) << "Larkmend ends after the installation";
     if (processAlive(pid))
         ::kill(static_cast<pid_t>(pid), SIGTERM);

@@ -6,6 +6,7 @@
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/ZipFixture.h"
+#include "tests/support/Wait.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -86,8 +87,9 @@ protected:
         QPointer<BackupForm> f(form);
         QSignalSpy ended(form, &BackupForm::jobEnded);
         form->cmdOK->click();
-        if (f && f->jobRunning())
+        if (f && f->jobRunning()) {
             ASSERT_TRUE(ended.wait(30000));
+        }
     }
 
     QString backupFile(const QString &name) { return folder.file("Larkvale Backups/" + name + ".zip"); }
@@ -420,9 +422,8 @@ TEST_F(Backup, BothTabsAsShown)
     form = openOn(1);
     dialogs->files.push_back(backupFile("Shown"));
     form->Command1->click();
-    QTest::qWait(50);
+    EXPECT_TRUE(lvtest::waitUntil([&] { return form->ListView1->isVisible(); }));
     form->grab().save(build + "/restore-tab.png");
-    EXPECT_TRUE(form->ListView1->isVisible());
 }
 
 TEST_F(Backup, AnArchiveChangedWhileTheQuestionIsOpenIsRefusedAndNothingIsRestored)

@@ -130,8 +130,9 @@ protected:
     {
         EXPECT_TRUE(WindowRegistry::runCommand(QStringLiteral("GraphR")));
         GraphR *w = GraphR::current();
-        if (w)
-            QTest::qWaitForWindowExposed(w);
+        if (w) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        }
         return w;
     }
 
@@ -309,7 +310,7 @@ TEST_F(Charts, TheFullScreenCopyShowsTheSameChart)
     QTest::mouseClick(clickArea(w->MSChart1), Qt::LeftButton, {}, QPoint(100, 100));
     GraphMax *copy = w->fullScreenCopy();
     ASSERT_NE(copy, nullptr);
-    QTest::qWaitForWindowExposed(copy);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(copy));
     EXPECT_EQ(copy->windowTitle(), "Chart Maximized");
     EXPECT_TRUE(copy->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(copy->MSChart1->size(), QGuiApplication::primaryScreen()->geometry().size());

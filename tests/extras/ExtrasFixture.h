@@ -8,6 +8,9 @@
 #include "platform/MediaPlayerControl.h"
 #include "platform/Programs.h"
 #include "tests/support/FixtureDb.h"
+#include "tests/support/RecordingPrograms.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedMediaPlayer.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QCoreApplication>

@@ -116,7 +116,7 @@ TEST_F(BrowserTest, ASearchStopsAtSixHundredRows)
 {
     // 3 countries x 100 entries x 3 files = 900 references.
     QStringList countries;
-    for (const QString &country : {"Austria", "Belgium", "Cyprus"}) {
+    for (const QString country : {"Austria", "Belgium", "Cyprus"}) {
         QMap<int, SongRecord> records;
         for (int i = 1; i <= 100; ++i) {
             SongRecord r = song(1900 + i, QStringLiteral("Song %1").arg(i));

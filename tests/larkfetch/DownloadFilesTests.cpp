@@ -4,6 +4,8 @@
 #include "platform/Programs.h"
 #include "tests/support/FileFlags.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/RecordingPrograms.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempProgramFolder.h"
 #include "tests/support/ZipFixture.h"
 

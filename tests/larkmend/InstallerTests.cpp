@@ -7,6 +7,7 @@
 #include "platform/DialogHost.h"
 #include "tests/larkmend/InstallerFixture.h"
 #include "tests/support/FixtureDb.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SmallDisk.h"
 
 #include <QImage>

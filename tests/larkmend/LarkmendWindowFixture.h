@@ -6,6 +6,8 @@
 #include "larkmend/Mendmain.h"
 #include "platform/DialogHost.h"
 #include "platform/Programs.h"
+#include "tests/support/RecordingPrograms.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QApplication>

@@ -10,6 +10,8 @@
 #include "platform/Programs.h"
 #include "tests/larkmend/InstallerFixture.h"
 #include "tests/support/FixtureDb.h"
+#include "tests/support/RecordingPrograms.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -323,9 +325,23 @@ TEST_F(Wizard, SuccessWindowGoesToTheArchiveFolderAndBackToTheWizard)
     EXPECT_EQ(openWindow<LMSuccess>(), nullptr);
 }
 
-TEST_F(Wizard, CreditsShowTheVersion)
+TEST_F(Wizard, CreditsOpenFromTheWizardShowTheVersionAndCloseWithOK)
 {
-    LMCredits credits;
-    EXPECT_EQ(credits.windowTitle(), QStringLiteral("Larkvale Update Program: Credits"));
-    EXPECT_EQ(credits.findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("Larkmend v2.3.0"));
+    auto options = load(QString());
+    options->show();
+    ASSERT_EQ(openWindow<LMCredits>(), nullptr);
+    QTest::mouseClick(options->findChild<QPushButton *>(QStringLiteral("Command11")), Qt::LeftButton);
+    LMCredits *credits = openWindow<LMCredits>();
+    ASSERT_NE(credits, nullptr);
+    EXPECT_EQ(credits->windowTitle(), QStringLiteral("Larkvale Update Program: Credits"));
+    EXPECT_EQ(credits->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("Larkmend v2.3.0"));
+    const QLabel *home = credits->findChild<QLabel *>(QStringLiteral("Hyperlink3"));
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(home->text().contains(QStringLiteral("href=\"https://larkvale.example/\"")));
+    EXPECT_TRUE(home->openExternalLinks());
+
+    QTest::mouseClick(credits->findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+    EXPECT_EQ(openWindow<LMCredits>(), nullptr);
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_TRUE(options->isEnabled());
 }

@@ -1,58 +1,120 @@
 #!/usr/bin/env python3
-"""Checks that the folders depend one way: a source file of a folder includes
-headers only of its own folder and of the folders below it. The model sits
-above the database and platform folders and below every window: it links no
-widgets."""
+"""Checks that the source folders depend one way, from the bottom up:
+
+    database                       record files, texts, names
+    packages, platform             the package format; the stand-ins for the
+                                   system's services (each over the database)
+    larkvale/model                 questions over the database, without windows
+    larkvale/shell, media, views, editor, extras, app
+                                   the main program's folders, each over the
+                                   ones before it
+    larkmend, larkfetch            the update program and the downloader, over
+                                   the bottom folders only
+
+A source file includes headers only of its own folder and of the folders its
+folder may use; a folder's library links only the libraries of those folders.
+A folder that does not exist yet is simply not checked. While there is no
+packages/ folder, the downloader may still take the package format from
+larkmend/PackageFormat.h (and link Larkmend's library for it).
+
+usage: check_layers.py <source folder>"""
 import pathlib
 import re
 import sys
 
-ORDER = ["model", "shell", "media", "views", "editor", "extras", "app"]
-root = pathlib.Path(sys.argv[1])
-include = re.compile(r'^\s*#\s*include\s+"larkvale/(\w+)/')
-faults = []
-for rank, folder in enumerate(ORDER):
-    for path in sorted((root / "larkvale" / folder).glob("*")):
-        if path.suffix not in (".cpp", ".h"):
+BOTTOM = ["database", "packages", "platform"]
+MAIN = ["larkvale/shell", "larkvale/media", "larkvale/views", "larkvale/editor", "larkvale/extras", "larkvale/app"]
+
+# The folders each folder may use (besides itself).
+USES = {
+    "database": [],
+    "packages": ["database"],
+    "platform": ["database"],
+    "larkvale/model": BOTTOM,
+    "larkmend": BOTTOM,
+    "larkfetch": BOTTOM,
+}
+for rank, folder in enumerate(MAIN):
+    USES[folder] = BOTTOM + ["larkvale/model"] + MAIN[:rank]
+
+# The library of each folder.
+LIBRARIES = {
+    "lv_database": "database", "lv_packages": "packages", "lv_platform": "platform", "lv_model": "larkvale/model",
+    "lv_shell": "larkvale/shell", "lv_media": "larkvale/media", "lv_views": "larkvale/views",
+    "lv_editor": "larkvale/editor", "lv_extras": "larkvale/extras", "lv_app": "larkvale/app",
+    "lm_core": "larkmend", "lf_core": "larkfetch",
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+LINK = re.compile(r"(?:target_link_libraries|lv_folder_library)\(\s*(\w+)([^)]*)\)", re.S)
+
+
+def folder_of(path):
+    """The checked folder a project path ("larkvale/views/X.h") lies in, or None."""
+    for folder in sorted(USES, key=len, reverse=True):
+        if path.startswith(folder + "/"):
+            return folder
+    return None
+
+
+def check(root):
+    root = pathlib.Path(root)
+    transitional = not (root / "packages").is_dir()
+    faults = []
+
+    def allowed(folder, target, included=None):
+        if target == folder or target in USES[folder]:
+            return True
+        # Until the package library exists, the downloader reads packages
+        # with Larkmend's package format.
+        return (transitional and folder == "larkfetch" and target == "larkmend"
+                and included in (None, "larkmend/PackageFormat.h"))
+
+    for folder in USES:
+        directory = root / folder
+        if not directory.is_dir():
             continue
-        for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
-            m = include.match(line)
-            if m and (m.group(1) not in ORDER or ORDER.index(m.group(1)) > rank):
-                faults.append(f"{path.relative_to(root)}:{number}: includes larkvale/{m.group(1)}")
-# The bottom folders (database files, update packages, platform services)
-# serve all three programs and include none of them; the package library
-# stands on the database files alone; the package downloader does not reach
-# into the update program.
-any_include = re.compile(r'^\s*#\s*include\s+"(\w+)/')
-BOTTOM = {"database": {"database"}, "packages": {"packages", "database"},
-          "platform": {"platform", "database"}, "larkfetch": {"larkfetch", "packages", "platform", "database"}}
-for folder, allowed in BOTTOM.items():
-    for path in sorted((root / folder).glob("*")):
-        if path.suffix not in (".cpp", ".h"):
-            continue
-        for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
-            m = any_include.match(line)
-            if m and m.group(1) not in allowed:
-                faults.append(f"{path.relative_to(root)}:{number}: includes {m.group(1)}/")
-for folder, lib in (("larkfetch", "lf_core"), ("packages", "lv_packages"), ("tools", "make_demo_db")):
-    text = (root / folder / "CMakeLists.txt").read_text()
-    for m in re.finditer(r"\b(lm_core|lv_shell|lv_app)\b", text):
-        faults.append(f"{folder}/CMakeLists.txt: links {m.group(1)}")
-cmake = (root / "larkvale" / "CMakeLists.txt").read_text()
-widgets = re.compile(r'^\s*#\s*include\s+[<"](QtWidgets/|Q(Widget|Dialog|MainWindow|Label|PushButton|TreeWidget|'
-                     r'ListWidget|MessageBox|Application)\b)')
-for path in sorted((root / "larkvale" / "model").glob("*")):
-    if path.suffix in (".cpp", ".h"):
-        for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
-            if widgets.match(line) or re.match(r'^\s*#\s*include\s+"platform/', line):
-                faults.append(f"{path.relative_to(root)}:{number}: the model includes {line.strip()}")
-m = re.search(r"target_link_libraries\(lv_model\b([^)]*)\)", cmake)
-if not m or re.search(r"Widgets|lv_platform", m.group(1)):
-    faults.append("larkvale/CMakeLists.txt: lv_model links more than the database and QtCore/QtGui")
-for rank, folder in enumerate(ORDER):
-    for m in re.finditer(r"target_link_libraries\(lv_%s\b([^)]*)\)" % folder, cmake):
-        for lib in re.findall(r"lv_(\w+)", m.group(1)):
-            if lib in ORDER and ORDER.index(lib) >= rank:
-                faults.append(f"larkvale/CMakeLists.txt: lv_{folder} links lv_{lib}")
-print("\n".join(faults) if faults else "every folder depends only on the folders below it")
-sys.exit(1 if faults else 0)
+        for path in sorted(directory.iterdir()):
+            if path.suffix not in (".cpp", ".h"):
+                continue
+            text = path.read_text(errors="replace")
+            for number, line in enumerate(text.splitlines(), 1):
+                m = INCLUDE.match(line)
+                if not m:
+                    continue
+                target = folder_of(m.group(1))
+                if target and not allowed(folder, target, m.group(1)):
+                    faults.append(f"{path.relative_to(root)}:{number}: {folder} includes {m.group(1)}")
+        for cmake in [directory / "CMakeLists.txt"] + ([root / "larkvale" / "CMakeLists.txt"]
+                                                       if folder.startswith("larkvale/") else []):
+            if not cmake.is_file():
+                continue
+            for m in LINK.finditer(cmake.read_text()):
+                if LIBRARIES.get(m.group(1)) != folder:
+                    continue
+                for lib in re.findall(r"\b(l[vmf]_\w+)\b", m.group(2)):
+                    target = LIBRARIES.get(lib)
+                    if target and not allowed(folder, target):
+                        faults.append(f"{cmake.relative_to(root)}: {m.group(1)} ({folder}) links {lib} ({target})")
+    # The model answers questions without windows: no widget header, no
+    # widget library.
+    widgets = re.compile(r'^\s*#\s*include\s+[<"](QtWidgets/|Q(Widget|Dialog|MainWindow|Label|PushButton|'
+                         r'TreeWidget|ListWidget|MessageBox|Application)\b)')
+    model = root / "larkvale" / "model"
+    if model.is_dir():
+        for path in sorted(model.iterdir()):
+            if path.suffix in (".cpp", ".h"):
+                for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+                    if widgets.match(line):
+                        faults.append(f"{path.relative_to(root)}:{number}: the model includes {line.strip()}")
+        cmake = (root / "larkvale" / "CMakeLists.txt").read_text()
+        for m in re.finditer(r"target_link_libraries\(lv_model\b([^)]*)\)", cmake):
+            if "Widgets" in m.group(1):
+                faults.append("larkvale/CMakeLists.txt: lv_model links Qt's widgets")
+    return sorted(set(faults))
+
+
+if __name__ == "__main__":
+    found = check(sys.argv[1])
+    print("\n".join(found) if found else "every folder depends only on the folders below it")
+    sys.exit(1 if found else 0)

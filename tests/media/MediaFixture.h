@@ -4,6 +4,8 @@
 #include "larkvale/shell/LV.h"
 #include "platform/DialogHost.h"
 #include "platform/Programs.h"
+#include "tests/support/RecordingPrograms.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QTest>

@@ -4,6 +4,7 @@
 #include "MediaFixture.h"
 
 #include "larkvale/media/PictureViewer.h"
+#include "tests/support/Wait.h"
 
 #include <QDir>
 #include <QFile>
@@ -145,7 +146,7 @@ TEST_F(ViewerTest, ExitEscAndARightReleaseOnThePictureCloseTheViewer)
     // A left click on the black area around the picture does not close it.
     ASSERT_TRUE(ShowPictureInViewer(file));
     QTest::mouseClick(viewer()->PictureFrame, Qt::LeftButton, {}, {2, 2});
-    QTest::qWait(50);
+    lvtest::handlePendingEvents();
     EXPECT_NE(viewer(), nullptr);
 }
 

@@ -7,6 +7,8 @@
 #include "larkvale/media/PlayerHandOver.h"
 #include "platform/MediaPlayerControl.h"
 #include "platform/MediaTransportBar.h"
+#include "tests/support/ScriptedMediaPlayer.h"
+#include "tests/support/Wait.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 #include <QToolButton>
 
 #include <array>
@@ -54,6 +57,15 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return player()->pendingCount() == 0; }, 2000));
     }
     QStringList openCalls() const { return control()->calls; }
+    QTimer *timer(const char *name) const { return player()->findChild<QTimer *>(QLatin1String(name)); }
+    // Waits until the events already sent have been handled and the player's
+    // timers (the one that appends hand-overs, the one that starts the next
+    // file) have run: whatever those events cause has then happened.
+    void waitUntilIdle()
+    {
+        lvtest::handlePendingEvents();
+        ASSERT_TRUE(lvtest::waitUntil([&] { return !timer("Timer1")->isActive() && !timer("StartNext")->isActive(); }));
+    }
     // With AppendToPlaylist on, three sounds each handed over after the one
     // before was listed.
     std::array<PlayerItem, 3> queueThreeApart()
@@ -146,7 +158,7 @@ TEST_F(PlayerTest, AFileFailingBeforeItsRowIsListedStillLeadsToTheNext)
     const PlayerItem a = sound("a.wav"), b = sound("b.wav");
     PlayerHandOver(a);
     control()->fail(QStringLiteral("broken"));
-    QTest::qWait(100);
+    ASSERT_TRUE(lvtest::waitUntil([&] { return dialogs->messages().size() == 1; }));
     PlayerHandOver(b);
     ASSERT_TRUE(QTest::qWaitFor([&] { return control()->calls.size() == 2; }, 3000));
     EXPECT_EQ(openCalls(), QStringList({"open " + a.file, "open " + b.file}));
@@ -177,9 +189,9 @@ TEST_F(PlayerTest, AFileStartedRightAfterAnotherEndedKeepsPlaying)
     waitForAppend();
     // A hand-over that replaces the list just after the file ended.
     control()->finish();
-    QTest::qWait(50);
+    ASSERT_TRUE(lvtest::waitUntil([&] { return timer("StartNext")->isActive(); }));
     PlayerHandOver(b);
-    QTest::qWait(700);
+    waitUntilIdle();
     EXPECT_EQ(openCalls(), QStringList({"open " + a.file, "open " + b.file}));
     EXPECT_TRUE(control()->isPlaying());
 
@@ -190,10 +202,10 @@ TEST_F(PlayerTest, AFileStartedRightAfterAnotherEndedKeepsPlaying)
     player()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(player()));
     control()->finish();
-    QTest::qWait(50);
+    ASSERT_TRUE(lvtest::waitUntil([&] { return timer("StartNext")->isActive(); }));
     const QPoint row1 = player()->MultiList->visualItemRect(player()->MultiList->item(1)).center();
     QTest::mouseDClick(player()->MultiList->viewport(), Qt::LeftButton, {}, row1);
-    QTest::qWait(700);
+    waitUntilIdle();
     EXPECT_EQ(openCalls().mid(2), QStringList{"open " + c.file});
     EXPECT_EQ(LV().PlayingIndex, 2);
     EXPECT_TRUE(control()->isPlaying());
@@ -204,7 +216,8 @@ TEST_F(PlayerTest, HandOversCloseTogetherAreAllAppendedInOrder)
     LV().AppendToPlaylist = true;
     const PlayerItem a = sound("a.wav"), b = sound("b.wav"), c = sound("c.wav");
     PlayerHandOver(a);
-    QTest::qWait(100);
+    // b and c come while a waits to be appended, a good part of the way in.
+    ASSERT_TRUE(lvtest::waitUntil([&] { return timer("Timer1")->remainingTime() <= 400; }));
     PlayerHandOver(b);
     PlayerHandOver(c);
     waitForAppend();
@@ -290,7 +303,7 @@ TEST_F(PlayerTest, TheTransportBarPausesSeeksStopsAndSetsTheVolume)
     QTest::mouseClick(bar->stopButton, Qt::LeftButton);
     EXPECT_EQ(control()->state(), PlayState::Stopped);
     EXPECT_EQ(bar->timeLabel->text(), QStringLiteral("0:00 / 3:05"));
-    QTest::qWait(700);
+    waitUntilIdle();
     EXPECT_EQ(LV().PlayingIndex, 1);
     EXPECT_EQ(control()->url(), a.file);
     EXPECT_EQ(openCalls().filter(QStringLiteral("open ")), QStringList{"open " + a.file});

@@ -1,5 +1,7 @@
 #include "platform/DialogHost.h"
 #include "platform/Programs.h"
+#include "tests/support/RecordingPrograms.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QApplication>

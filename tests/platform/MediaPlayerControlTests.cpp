@@ -1,6 +1,7 @@
 // The media player control: events come through the event loop, and the real
 // control plays a short WAV file to its end on the sound server.
 #include "platform/MediaPlayerControl.h"
+#include "tests/support/ScriptedMediaPlayer.h"
 #include "tests/support/WavFile.h"
 
 #include <QFile>

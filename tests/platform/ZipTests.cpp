@@ -83,8 +83,9 @@ TEST(Zip, FolderTreeRoundTripsWithRelativePathsAndDetails)
             EXPECT_LT(e.compressedSize, e.size); // deflated
             EXPECT_FALSE(e.isFolder);
         }
-        if (e.name == "Empty/")
+        if (e.name == "Empty/") {
             EXPECT_TRUE(e.isFolder);
+        }
     }
     names.sort();
     EXPECT_EQ(names, QStringList({"Empty/", "Spain/", "Spain/media/", "Spain/media/1.mp3", "Spain/songs.lv2",

@@ -1,6 +1,6 @@
 #include "tests/support/ForeignWindows.h"
+#include "tests/support/Wait.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTest>
 
@@ -29,6 +29,7 @@ struct Xlib {
     Atom (*internAtom)(Display *, const char *, Bool) = nullptr;
     int (*getWindowProperty)(Display *, Window, Atom, long, long, Bool, Atom, Atom *, int *, unsigned long *,
                              unsigned long *, unsigned char **) = nullptr;
+    int (*getInputFocus)(Display *, Window *, int *) = nullptr;
 
     Xlib()
     {
@@ -50,12 +51,13 @@ struct Xlib {
         get(defaultRootWindow, "XDefaultRootWindow");
         get(internAtom, "XInternAtom");
         get(getWindowProperty, "XGetWindowProperty");
+        get(getInputFocus, "XGetInputFocus");
     }
     bool ok() const
     {
         return handle && openDisplay && closeDisplay && queryTree && fetchName && freeMemory && getWindowAttributes
             && keysymToKeycode && setInputFocus && sendEvent && flush && sync && defaultRootWindow
-            && internAtom && getWindowProperty;
+            && internAtom && getWindowProperty && getInputFocus;
     }
 };
 
@@ -137,22 +139,26 @@ QImage foreignWindowIcon(const QString &title, const QString &program, int timeo
     Display *d = c.d;
     if (!d)
         return QImage();
-    QElapsedTimer clock;
-    clock.start();
     Window w = 0;
-    while (!(w = findWindow(d, x.defaultRootWindow(d), title.toUtf8(), program)) && clock.elapsed() < timeoutMs)
-        QTest::qWait(100);
-    if (!w)
+    if (!waitUntil([&] { return (w = findWindow(d, x.defaultRootWindow(d), title.toUtf8(), program)) != 0; },
+                   timeoutMs, 100))
         return QImage();
-    QTest::qWait(300); // let the program finish showing the window
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
     QImage best;
-    if (x.getWindowProperty(d, w, x.internAtom(d, "_NET_WM_ICON", False), 0, 1 << 22, False, AnyPropertyType, &type,
-                            &format, &count, &after, &data) == Success
-        && data && format == 32) {
+    // The program may set its icon just after it shows the window: the
+    // property is read until it is there (or the time is up).
+    const auto readIcon = [&] {
+        if (data)
+            x.freeMemory(data);
+        data = nullptr;
+        return x.getWindowProperty(d, w, x.internAtom(d, "_NET_WM_ICON", False), 0, 1 << 22, False,
+                                   AnyPropertyType, &type, &format, &count, &after, &data) == Success
+            && data && format == 32;
+    };
+    if (waitUntil(readIcon, 3000, 50)) {
         // Pictures one after the other: width, height, then ARGB pixels, each
         // in a long.
         const auto *v = reinterpret_cast<const unsigned long *>(data);
@@ -182,14 +188,20 @@ bool pressKeyInWindow(const QString &title, ForeignKey key, const QString &progr
     Display *d = c.d;
     if (!d)
         return false;
-    QElapsedTimer clock;
-    clock.start();
     Window w = 0;
-    while (!(w = findWindow(d, x.defaultRootWindow(d), title.toUtf8(), program)) && clock.elapsed() < timeoutMs)
-        QTest::qWait(100);
+    waitUntil([&] { return (w = findWindow(d, x.defaultRootWindow(d), title.toUtf8(), program)) != 0; }, timeoutMs,
+              100);
     if (w) {
-        QTest::qWait(300); // let the program finish showing the window
-        x.setInputFocus(d, w, RevertToParent, CurrentTime);
+        // The key goes to the window once it has the input focus.
+        const auto focused = [&] {
+            x.setInputFocus(d, w, RevertToParent, CurrentTime);
+            x.sync(d, False);
+            Window has = 0;
+            int revert = 0;
+            x.getInputFocus(d, &has, &revert);
+            return has == w;
+        };
+        waitUntil(focused, 3000, 50);
         XEvent e{};
         e.xkey.display = d;
         e.xkey.window = w;

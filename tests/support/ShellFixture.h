@@ -8,6 +8,8 @@
 #include "larkvale/shell/WindowRegistry.h"
 #include "platform/DialogHost.h"
 #include "platform/Programs.h"
+#include "tests/support/RecordingPrograms.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QApplication>

@@ -6,6 +6,9 @@
 
 #include "larkvale/media/MultimediaPlayer.h"
 #include "platform/DialogHost.h"
+#include "tests/support/RecordingPrograms.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedMediaPlayer.h"
 #include "platform/MediaPlayerControl.h"
 #include "platform/Programs.h"
 

@@ -1,6 +1,7 @@
 // Printing the card sheet and the report of all entries (to PDF files).
 #include "tests/views/CardTestSupport.h"
 #include "tests/support/KeptFiles.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include "larkvale/views/CountryCardData.h"
 #include "larkvale/views/SeeCountryPrint.h"

@@ -167,8 +167,9 @@ TEST_F(ChooserTest, LongCountryNamesShowWholeOnEveryPage)
         for (QToolButton *b : c->Buttons) {
             SCOPED_TRACE(b->text().toStdString());
             EXPECT_EQ(b->width(), width) << "one width on every page";
-            if (b->text().size() < 100)
+            if (b->text().size() < 100) {
                 EXPECT_LE(b->sizeHint().width(), b->width()) << "the caption needs more room than it has";
+            }
         }
     }
     EXPECT_EQ(c->Buttons[7]->text(), "Bosnia and Herzegovina");

@@ -14,7 +14,11 @@
 #include "platform/Twips.h"
 #include "tests/support/KeptFiles.h"
 #include "tests/support/FixtureDb.h"
+#include "tests/support/RecordingPrograms.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedMediaPlayer.h"
 #include "tests/support/TempProgramFolder.h"
+#include "tests/support/Wait.h"
 
 #include <QBuffer>
 #include <QFrame>
@@ -374,7 +378,7 @@ TEST_F(ContestWindow, InternalPlayerGetsTitleAndTheLyricsOfTheStoredYear)
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->WhatSong[1]->text(), "First");
     click(w->vbHearMusic[1]);
-    QTest::qWait(700);
+    ASSERT_TRUE(lvtest::waitUntil([] { return MultimediaPlayer::loaded() && MultimediaPlayer::loaded()->MultiList->count() > 0; }));
     MultimediaPlayer *mp = MultimediaPlayer::loaded();
     ASSERT_NE(mp, nullptr);
     ASSERT_EQ(mp->MultiList->count(), 1);

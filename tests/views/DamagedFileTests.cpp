@@ -9,6 +9,7 @@
 #include "larkvale/views/RegisterViews.h"
 #include "larkvale/views/ShowYear.h"
 #include "platform/DialogHost.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/views/CardTestSupport.h"
 
 #include <QListWidget>

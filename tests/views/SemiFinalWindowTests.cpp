@@ -15,6 +15,7 @@
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/views/CardTestSupport.h"
+#include "tests/support/Wait.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -230,7 +231,8 @@ TEST_F(SemiFinalWindow, SavingAPickedPictureCopiesItUnderTheYearsName)
 
     // Saving again copies nothing: the picture is already that file.
     const QDateTime copied = QFileInfo(folder.file("Aland/2005semijpeg")).lastModified();
-    QTest::qWait(20);
+    // A copy made from now on would carry a later time.
+    ASSERT_TRUE(lvtest::waitUntil([&] { return QDateTime::currentDateTime() > copied.addMSecs(1); }));
     w->vbLyricsb->setText("Lyricist");
     w->SaveButton->click();
     EXPECT_EQ(QFileInfo(folder.file("Aland/2005semijpeg")).lastModified(), copied);

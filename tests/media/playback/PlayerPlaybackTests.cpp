@@ -8,6 +8,7 @@
 #include "platform/MediaPlayerControl.h"
 #include "platform/MediaTransportBar.h"
 #include "tests/support/KeptFiles.h"
+#include "tests/support/Wait.h"
 #include "tests/support/WavFile.h"
 
 #include <QDir>
@@ -58,7 +59,7 @@ TEST_F(PlayerPlaybackTest, TwoFilesPlayToTheirEndOneAfterTheOther)
     // The transport bar shows the time passing in the file.
     MediaTransportBar *bar = player->TransportBar;
     ASSERT_TRUE(QTest::qWaitFor([&] { return control->position() >= 1000; }, 5000));
-    QTest::qWait(100);
+    ASSERT_TRUE(lvtest::waitUntil([&] { return bar->positionSlider->value() >= 1000; }));
     EXPECT_TRUE(bar->isVisible());
     EXPECT_TRUE(bar->playPauseButton->isEnabled());
     EXPECT_EQ(bar->playPauseButton->toolTip(), QStringLiteral("Pause"));
@@ -88,7 +89,6 @@ TEST_F(PlayerPlaybackTest, TheVideoAreaIsBlackBeforeTheFirstFile)
     player->move(player->screen()->geometry().bottomRight() - QPoint(player->width(), player->height()));
     player->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(player));
-    QTest::qWait(200);
     const QRect video = player->MediaPlayer->geometry();
     const QList<QPoint> points{video.center(), video.topLeft() + QPoint(5, 5), QPoint(video.center().x(), 20)};
     QImage shot;
@@ -100,7 +100,7 @@ TEST_F(PlayerPlaybackTest, TheVideoAreaIsBlackBeforeTheFirstFile)
                 return false;
         return true;
     };
-    QTest::qWaitFor(allBlack, 5000);
+    (void)QTest::qWaitFor(allBlack, 5000); // each point is checked below
     ASSERT_FALSE(shot.isNull());
     for (const QPoint p : points)
         EXPECT_EQ(shot.pixelColor(p), QColor(Qt::black)) << p.x() << "," << p.y();
