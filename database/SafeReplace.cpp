@@ -265,8 +265,8 @@ private:
 
     QString folder_;
     QString targetName_;
-    QString tempName_;
     QByteArray target_;
+    QString tempName_;
     QByteArray temp_;
     QByteArray backup_;
 };
