@@ -14,6 +14,7 @@
 #include "database/ProgramFolder.h"
 #include "larkvale/extras/BackupForm.h"
 #include "platform/DialogHost.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

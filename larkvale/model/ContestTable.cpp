@@ -98,7 +98,7 @@ struct Pairs1956 {
 
 void placePairs1956(ContestTable &t, const std::vector<ScannedCountry> &countries)
 {
-    Pairs1956 pairs{t};
+    Pairs1956 pairs{t, 1, std::nullopt};
     for (const ScannedCountry &c : countries) {
         const auto &recs = c.records;
         for (size_t i = 0; i < recs.size(); ++i) {

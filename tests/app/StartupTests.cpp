@@ -30,7 +30,7 @@ protected:
             *endedAtOnce = !goesOn;
         if (!goesOn)
             return nullptr;
-        QTest::qWaitFor([] { return lockableMainWindow() && lockableMainWindow()->isVisible(); }, 3000);
+        (void)QTest::qWaitFor([] { return lockableMainWindow() && lockableMainWindow()->isVisible(); }, 3000);
         return qobject_cast<Main *>(lockableMainWindow());
     }
     int questionsAsked()

@@ -460,8 +460,9 @@ TEST_F(Backup, AnArchiveChangedWhileTheQuestionIsOpenIsRefusedAndNothingIsRestor
                      songs = folder.read("Spain/songs.lv2");
     for (const auto &s : swaps) {
         ASSERT_TRUE(lvtest::writeZip(chosen, good));
-        if (!QFileInfo::exists(hostileZip))
+        if (!QFileInfo::exists(hostileZip)) {
             ASSERT_TRUE(lvtest::writeZip(hostileZip, hostile));
+        }
         BackupForm *form = openOn(1);
         form->Text2->setText(chosen);
         bool asked = false;

@@ -195,8 +195,9 @@ TEST_F(Statistics, LongSemiFinalLabelsShowTheirFigureAndTheFullTextAsTip)
                           w->Label22, w->Label23, w->Label25, w->Label28}) {
         SCOPED_TRACE(label->objectName().toStdString());
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
-        if (label->toolTip().isEmpty())
+        if (label->toolTip().isEmpty()) {
             EXPECT_FALSE(label->text().contains(QChar(0x2026)));
+        }
     }
 }
 

@@ -143,13 +143,15 @@ TEST_F(RestoreCrash, StoppedAtEveryStepEachFileIsOldOrNewAndTheNextStartRecovers
                 QString error;
                 EXPECT_FALSE(restore(&error) && fault == InjectedFault::Fail && step != RestoreStep::RemoveStaging)
                     << what;
-                if (fault == InjectedFault::Fail && step != RestoreStep::RemoveStaging)
+                if (fault == InjectedFault::Fail && step != RestoreStep::RemoveStaging) {
                     EXPECT_FALSE(error.isEmpty()) << what;
+                }
             }
             const QString afterStop = state();
             EXPECT_FALSE(afterStop.startsWith("torn")) << what << ": " << afterStop.toStdString();
-            if (stoppedBeforeMark)
+            if (stoppedBeforeMark) {
                 EXPECT_EQ(afterStop, "old") << what;
+            }
 
             // The next start.
             const RestoreRecovery recovered = recoverInterruptedRestore();

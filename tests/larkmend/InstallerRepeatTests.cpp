@@ -8,6 +8,7 @@
 #include "platform/DialogHost.h"
 #include "tests/larkmend/InstallerFixture.h"
 #include "tests/support/FixtureDb.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 

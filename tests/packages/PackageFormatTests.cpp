@@ -152,8 +152,9 @@ TEST(PackageFormat, PendingRunStartsAtTheLowestNumberPresent)
         EXPECT_EQ(run.count, c.count) << c.files.join(' ').toStdString();
         for (int n = run.first; n < run.first + run.count; ++n)
             EXPECT_TRUE(QFileInfo::exists(resolveIn(folder.path(), pendingPackageFileName(n)))) << n;
-        if (!c.waiting.isEmpty())
+        if (!c.waiting.isEmpty()) {
             EXPECT_TRUE(folder.exists(c.waiting));
+        }
     }
 }
 

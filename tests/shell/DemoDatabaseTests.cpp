@@ -171,8 +171,9 @@ TEST(DemoDatabase, TheSourcesGiveRecordsWithoutStrayCharacters)
             ++records;
             EXPECT_FALSE(hasControlCharacter(t)) << country.toStdString() << ": " << t.toStdString();
             // The sources hold one question mark, in a title ("Love?").
-            if (t.contains(QLatin1Char('?')))
+            if (t.contains(QLatin1Char('?'))) {
                 EXPECT_EQ(t, "Love?") << country.toStdString();
+            }
         }
     }
     EXPECT_GT(records, 100);

@@ -12,6 +12,7 @@
 #include "larkvale/views/ShowYear.h"
 #include "platform/DialogHost.h"
 #include "tests/views/CardTestSupport.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QDir>
 #include <QFile>

@@ -62,7 +62,7 @@ TEST_F(NoSoundServer, ASoundSaysThereIsNoSoundOutputAndAVideoShowsItsPictures)
     config.close();
     // Once with the backend the player chooses, once with Qt's FFmpeg backend
     // (which a user may name), whose audio thread must not be started either.
-    for (const QString backend : {QString(), QStringLiteral("ffmpeg")}) {
+    for (const QString &backend : {QString(), QStringLiteral("ffmpeg")}) {
         SCOPED_TRACE(backend.isEmpty() ? "the player's own backend" : "the FFmpeg backend");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));

@@ -216,9 +216,10 @@ TEST_F(PlayerFormatsBase, AFileWithoutMediaIsReportedWithinASecondAndThePlayerGo
         const MessageRequest message = dialogs->lastMessage();
         EXPECT_TRUE(message.text.startsWith(QStringLiteral("This file cannot be played:\n") + file))
             << message.text.toStdString();
-        if (c.reason)
+        if (c.reason) {
             EXPECT_TRUE(message.text.endsWith(QStringLiteral("\n\n") + QString::fromLatin1(c.reason)))
                 << message.text.toStdString();
+        }
         EXPECT_EQ(message.icon, MsgIcon::Critical);
 
         QSignalSpy ended(player->control(), &MediaPlayerControl::ended);
