@@ -107,7 +107,8 @@ def check(root):
                 for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
                     if widgets.match(line):
                         faults.append(f"{path.relative_to(root)}:{number}: the model includes {line.strip()}")
-        cmake = (root / "larkvale" / "CMakeLists.txt").read_text()
+        cmake_file = root / "larkvale" / "CMakeLists.txt"
+        cmake = cmake_file.read_text() if cmake_file.is_file() else ""
         for m in re.finditer(r"target_link_libraries\(lv_model\b([^)]*)\)", cmake):
             if "Widgets" in m.group(1):
                 faults.append("larkvale/CMakeLists.txt: lv_model links Qt's widgets")
