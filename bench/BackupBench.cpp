@@ -126,9 +126,8 @@ void Backup(benchmark::State &state)
         const double s = runWindowJob(backupWindow(QStringLiteral("bench")));
         QDir(backups).removeRecursively();
         ours += s;
-        theirs += runProgram(QStringLiteral("zip"), QStringList{"-q", "-9", "-r", out.filePath("theirs.zip")}
-                                                       + backedUpNames(),
-                             root);
+        theirs += runProgram(QStringLiteral("zip"),
+                             QStringList{"-q", "-9", "-r", out.filePath("theirs.zip")} + backedUpNames(), root);
         ++n;
         state.SetIterationTime(s);
     }

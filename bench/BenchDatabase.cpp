@@ -14,8 +14,8 @@ namespace lvbench {
 namespace {
 QString countryName(int i)
 {
-    static const char *const stems[] = {"Albania", "Belarus", "Croatia", "Denmark", "Estonia", "Finland",
-                                        "Georgia", "Hungary", "Iceland", "Jordan"};
+    static const char *const stems[] = {"Albania", "Belarus", "Croatia", "Denmark", "Estonia",
+                                        "Finland", "Georgia", "Hungary", "Iceland", "Jordan"};
     return QString::fromLatin1(stems[i % 10]) + QStringLiteral(" %1").arg(i / 10 + 1);
 }
 
@@ -46,9 +46,10 @@ QStringList generateDatabase(const QString &folder, const DatabaseShape &shape)
 
     QList<lv::HostRecord> hosts;
     for (int year = shape.firstYear; year <= shape.lastYear; ++year)
-        hosts.append({static_cast<qint16>(year), QStringLiteral("City %1").arg(year), QStringLiteral("%1-05-10").arg(year),
-                      QStringLiteral("%1-05-14").arg(year), QStringLiteral("Arena %1").arg(year),
-                      QStringLiteral("Presenters of %1").arg(year), QStringLiteral("Interval act %1").arg(year)});
+        hosts.append({static_cast<qint16>(year), QStringLiteral("City %1").arg(year),
+                      QStringLiteral("%1-05-10").arg(year), QStringLiteral("%1-05-14").arg(year),
+                      QStringLiteral("Arena %1").arg(year), QStringLiteral("Presenters of %1").arg(year),
+                      QStringLiteral("Interval act %1").arg(year)});
     lv::writeHosts(hosts);
 
     for (int c = 0; c < names.size(); ++c) {

@@ -52,9 +52,10 @@ void prepare(const QString &folder, int n)
     lv::writeCountryLines(names);
     QByteArray lines;
     for (int i = 0; i < n; ++i) {
-        lv::PackageEntry e{countryName(i % Countries), 1956 + EntriesBefore + i / Countries,
-                           QStringLiteral("Song %1").arg(i), QStringLiteral("Artist"), QStringLiteral("Composer"),
-                           QStringLiteral("Lyricist"), QString::number(i % 300), (i % 25) + 1};
+        lv::PackageEntry e{countryName(i % Countries),       1956 + EntriesBefore + i / Countries,
+                           QStringLiteral("Song %1").arg(i), QStringLiteral("Artist"),
+                           QStringLiteral("Composer"),       QStringLiteral("Lyricist"),
+                           QString::number(i % 300),         (i % 25) + 1};
         lines += lv::formatFinalEntry(e);
     }
     lv::writePackageFile(folder + QStringLiteral("/larkmend1.lvu"), lines);
@@ -92,8 +93,7 @@ double writeOnceSeconds(const std::vector<QByteArray> &files)
     int i = 0;
     for (const QByteArray &bytes : files) {
         QFile f(dir.filePath(QStringLiteral("songs%1.lv2").arg(i++)));
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush() ||
-            ::fsync(f.handle()) != 0)
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush() || ::fsync(f.handle()) != 0)
             throw std::runtime_error("the comparison file could not be written");
     }
     return std::chrono::duration<double>(Clock::now() - t0).count();

@@ -114,8 +114,7 @@ const ShippedFolder &shippedFolder()
 
 void printVerdict(const char *name, double figureMs, double goalMs)
 {
-    std::printf("%s: %.1f ms (goal at most %.0f ms)%s\n", name, figureMs, goalMs,
-                figureMs > goalMs ? "  FAIL" : "");
+    std::printf("%s: %.1f ms (goal at most %.0f ms)%s\n", name, figureMs, goalMs, figureMs > goalMs ? "  FAIL" : "");
     std::fflush(stdout);
 }
 

@@ -27,8 +27,8 @@
 
 namespace {
 using lvbench::Clock;
-using lvbench::since;
 using lvbench::runProgram;
+using lvbench::since;
 
 QByteArray mediaLikeBytes(qsizetype size, quint64 seed)
 {
@@ -67,7 +67,6 @@ const QString &mediaFolder()
     static const QString path = dir.path();
     return path;
 }
-
 
 // Runs a zip job through its worker thread and waits for its end event.
 lv::ZipResult waitFor(lv::ZipJob *job)

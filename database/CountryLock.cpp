@@ -88,7 +88,8 @@ CountryLock::CountryLock(const QString &folder) : key_(keyOf(folder)), folder_(f
         }
         if (deadline.hasExpired())
             return;
-        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(25, std::max<qint64>(1, deadline.remainingTime()))));
+        QThread::msleep(
+            static_cast<unsigned long>(std::min<qint64>(25, std::max<qint64>(1, deadline.remainingTime()))));
     }
 }
 
@@ -115,7 +116,8 @@ int CountryLock::wait()
     return waitMs.load();
 }
 
-CountryLock::ScopedWait::ScopedWait(int ms) : previous_(waitMs.exchange(ms)) {}
+CountryLock::ScopedWait::ScopedWait(int ms) : previous_(waitMs.exchange(ms))
+{}
 
 CountryLock::ScopedWait::~ScopedWait()
 {

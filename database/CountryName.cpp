@@ -9,8 +9,8 @@ bool isPlainFileName(const QString &name)
         return false;
     for (QChar c : name) {
         const char16_t u = c.unicode();
-        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || c == QLatin1Char('\\') ||
-            c == QLatin1Char('/') || c == QLatin1Char(':'))
+        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || c == QLatin1Char('\\') || c == QLatin1Char('/') ||
+            c == QLatin1Char(':'))
             return false;
     }
     return true;

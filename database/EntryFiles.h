@@ -23,10 +23,22 @@ QString countryFolder(const QString &country);
 // The real path of a file of a country's folder; empty for a refused name.
 QString countryFile(const QString &country, const QString &storedName);
 
-inline QString songsPath(const QString &country) { return countryFile(country, SongsFileName); }
-inline QString semiSongsPath(const QString &country) { return countryFile(country, SemiSongsFileName); }
-inline QString backupPath(const QString &country) { return countryFile(country, BackupFileName); }
-inline QString legacySongsPath(const QString &country) { return countryFile(country, LegacySongsFileName); }
+inline QString songsPath(const QString &country)
+{
+    return countryFile(country, SongsFileName);
+}
+inline QString semiSongsPath(const QString &country)
+{
+    return countryFile(country, SemiSongsFileName);
+}
+inline QString backupPath(const QString &country)
+{
+    return countryFile(country, BackupFileName);
+}
+inline QString legacySongsPath(const QString &country)
+{
+    return countryFile(country, LegacySongsFileName);
+}
 
 // Reads a country's final or semi-final entries (Year 0 skipped, numbered
 // from 1). A missing file gives no entries and sets *missing; damaged records
@@ -65,8 +77,7 @@ qsizetype yearOrderPosition(const QList<R> &records, int year)
             break;
         }
     }
-    if (year != FirstContestYear && at > 0 && at < records.size() &&
-        records[at - 1].year() == Year1956FirstEntry)
+    if (year != FirstContestYear && at > 0 && at < records.size() && records[at - 1].year() == Year1956FirstEntry)
         ++at;
     return at;
 }

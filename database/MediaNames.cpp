@@ -73,7 +73,8 @@ QString fallbackPicture(const QString &country, int storedYear, int slot)
 {
     if (slot < 1 || slot > 5)
         return QString();
-    const QString p = countryFile(country, QString::number(storedYear) + QChar(u'a' + (slot - 1)) + QStringLiteral(".jpg"));
+    const QString p =
+        countryFile(country, QString::number(storedYear) + QChar(u'a' + (slot - 1)) + QStringLiteral(".jpg"));
     return !p.isEmpty() && QFileInfo(p).isFile() ? p : QString();
 }
 

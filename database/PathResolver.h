@@ -26,5 +26,8 @@ public:
     ResolverScope &operator=(const ResolverScope &) = delete;
 };
 // Joins a folder and a relative stored name and resolves it.
-inline QString resolveIn(const QString &folder, const QString &stored) { return resolvePath(folder, stored); }
+inline QString resolveIn(const QString &folder, const QString &stored)
+{
+    return resolvePath(folder, stored);
+}
 }

@@ -5,11 +5,18 @@
 
 namespace lv {
 namespace {
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+bool isLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
 }
 
-QuotedFieldReader::QuotedFieldReader(QByteArray bytes) : bytes_(std::move(bytes)) {}
+QuotedFieldReader::QuotedFieldReader(QByteArray bytes) : bytes_(std::move(bytes))
+{}
 
 bool QuotedFieldReader::atEnd() const
 {

@@ -160,8 +160,8 @@ public:
     {
         if (n < 1)
             return FileResult::failure(QStringLiteral("Bad record number %1.").arg(n));
-        return detail::writeBytesAt(path, qint64(n - 1) * RecordSize,
-                                    reinterpret_cast<const char *>(record.data()), RecordSize);
+        return detail::writeBytesAt(path, qint64(n - 1) * RecordSize, reinterpret_cast<const char *>(record.data()),
+                                    RecordSize);
     }
     // A record from its bytes; fewer than RecordSize are followed by zeros.
     static R fromRaw(const char *bytes, qsizetype size = RecordSize)

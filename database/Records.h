@@ -291,10 +291,19 @@ constexpr int FirstSemiFinalYear = 2004;
 constexpr int Year1956FirstEntry = 1955;
 constexpr int LastEntryYear = 2100;
 constexpr int PlaceNotPlaced = 99;
-inline bool hasSemiFinal(int year) { return year > 2003; }
-inline bool semiQualified(int place) { return place < 11; }
+inline bool hasSemiFinal(int year)
+{
+    return year > 2003;
+}
+inline bool semiQualified(int place)
+{
+    return place < 11;
+}
 // The year a stored Year stands for in displays (1955 shows as 1956).
-inline int shownYear(int storedYear) { return storedYear == Year1956FirstEntry ? 1956 : storedYear; }
+inline int shownYear(int storedYear)
+{
+    return storedYear == Year1956FirstEntry ? 1956 : storedYear;
+}
 
 // Damaged records. No writer of the database stores a Year other than 0 (an
 // empty record) or 1955 to 2100, nor a control character other than tab, CR
@@ -338,8 +347,14 @@ DamagedField damagedFieldOf(const FixedRecord<Layout> &r)
     return {};
 }
 
-inline bool isDamagedRecord(const SongRecord &r) { return bool(damagedFieldOf(r)); }
-inline bool isDamagedRecord(const SemiSongRecord &r) { return bool(damagedFieldOf(r)); }
+inline bool isDamagedRecord(const SongRecord &r)
+{
+    return bool(damagedFieldOf(r));
+}
+inline bool isDamagedRecord(const SemiSongRecord &r)
+{
+    return bool(damagedFieldOf(r));
+}
 // A version-1 record is judged by its Year only: the conversion judges what
 // it makes of it as a final entry.
 inline bool isDamagedRecord(const LegacySongRecord &r)

@@ -93,8 +93,8 @@ bool exchangeNames(const QByteArray &a, const QByteArray &b)
 
 bool isUnsupported(int err)
 {
-    return err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP || err == EPERM ||
-           err == EXDEV || err == EMLINK;
+    return err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP || err == EPERM || err == EXDEV ||
+           err == EMLINK;
 }
 
 // The temporary files this process is writing now (full paths).
@@ -138,9 +138,9 @@ void removeLeftOverTemps(const QString &folder, const QString &tempName)
 {
     QString stem, suffix;
     splitTempName(tempName, &stem, &suffix);
-    const QRegularExpression unique(QStringLiteral("^%1-(\\d+)-\\d+%2$")
-                                        .arg(QRegularExpression::escape(stem), QRegularExpression::escape(suffix)),
-                                    QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression unique(
+        QStringLiteral("^%1-(\\d+)-\\d+%2$").arg(QRegularExpression::escape(stem), QRegularExpression::escape(suffix)),
+        QRegularExpression::CaseInsensitiveOption);
     const QDir dir(folder);
     const QStringList names =
         dir.entryList({stem + QStringLiteral("*") + suffix}, QDir::Files | QDir::System | QDir::Hidden);
@@ -232,14 +232,11 @@ ContentWriter fileWriter(const QString &source)
 
 class Replacement {
 public:
-    Replacement(const QString &folder, const QString &targetName, const QString &tempName,
-                const QString &backupName)
-        : folder_(folder), targetName_(targetName),
-          target_(QFile::encodeName(resolveIn(folder, targetName))),
+    Replacement(const QString &folder, const QString &targetName, const QString &tempName, const QString &backupName)
+        : folder_(folder), targetName_(targetName), target_(QFile::encodeName(resolveIn(folder, targetName))),
           tempName_(tempName), temp_(QFile::encodeName(QDir(folder).filePath(uniqueTempName(tempName)))),
           backup_(backupName.isEmpty() ? QByteArray() : QFile::encodeName(resolveIn(folder, backupName)))
-    {
-    }
+    {}
 
     FileResult run(const ContentWriter &write);
 
@@ -251,13 +248,10 @@ private:
     FileResult failed(const QString &what, int err)
     {
         ::unlink(temp_.constData());
-        return FileResult::failure(QStringLiteral("Could not save \"%1\": %2 (%3).")
-                                       .arg(QFile::decodeName(target_), what, errnoText(err)));
+        return FileResult::failure(
+            QStringLiteral("Could not save \"%1\": %2 (%3).").arg(QFile::decodeName(target_), what, errnoText(err)));
     }
-    static FileResult crashed()
-    {
-        return FileResult::failure(QStringLiteral("The save was stopped."));
-    }
+    static FileResult crashed() { return FileResult::failure(QStringLiteral("The save was stopped.")); }
     QString name(const QByteArray &path) const { return QFileInfo(QFile::decodeName(path)).fileName(); }
     FileResult finishBySwapping();
     FileResult finishByLinking();
@@ -274,17 +268,16 @@ private:
 FileResult Replacement::run(const ContentWriter &write)
 {
     if (!QFileInfo(folder_).isDir())
-        return FileResult::failure(QStringLiteral("Could not save \"%1\": the folder \"%2\" does not exist.")
-                                       .arg(targetName_, folder_));
+        return FileResult::failure(
+            QStringLiteral("Could not save \"%1\": the folder \"%2\" does not exist.").arg(targetName_, folder_));
 
     // The new file takes the permissions of the file it replaces; a file
     // the user made read-only is not replaced at all.
     struct stat old {};
     const bool replacing = ::stat(target_.constData(), &old) == 0;
     if (replacing && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target_.constData(), W_OK) != 0))
-        return FileResult::failure(
-            QStringLiteral("Could not save \"%1\": the file is read-only. Nothing was changed.")
-                .arg(QFile::decodeName(target_)));
+        return FileResult::failure(QStringLiteral("Could not save \"%1\": the file is read-only. Nothing was changed.")
+                                       .arg(QFile::decodeName(target_)));
 
     switch (fault(ReplaceStep::CreateTemp)) {
     case InjectedFault::Crash: return crashed();
@@ -420,11 +413,9 @@ ScopedReplaceFaults::ScopedReplaceFaults(Hook hook) : previous_(std::move(faultH
 }
 
 ScopedReplaceFaults::ScopedReplaceFaults(ReplaceStep step, InjectedFault fault)
-    : ScopedReplaceFaults([step, fault](ReplaceStep s, const QString &) {
-          return s == step ? fault : InjectedFault::None;
-      })
-{
-}
+    : ScopedReplaceFaults(
+          [step, fault](ReplaceStep s, const QString &) { return s == step ? fault : InjectedFault::None; })
+{}
 
 ScopedReplaceFaults::~ScopedReplaceFaults()
 {

@@ -26,9 +26,10 @@ TextFault firstTextFault(const QString &text, bool controlsAllowed)
 namespace {
 QString codeOf(const QString &character)
 {
-    const char32_t u = character.size() == 2 ? QChar::surrogateToUcs4(character.at(0), character.at(1))
-                                             : character.at(0).unicode();
-    return QStringLiteral("U+") + QString::number(static_cast<uint>(u), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    const char32_t u =
+        character.size() == 2 ? QChar::surrogateToUcs4(character.at(0), character.at(1)) : character.at(0).unicode();
+    return QStringLiteral("U+") +
+           QString::number(static_cast<uint>(u), 16).toUpper().rightJustified(4, QLatin1Char('0'));
 }
 }
 
@@ -36,8 +37,7 @@ QString storedTextRefusal(const QString &fieldName, const QString &text, bool co
 {
     const TextFault fault = firstTextFault(text, controlsAllowed);
     switch (fault.kind) {
-    case TextFault::None:
-        return QString();
+    case TextFault::None: return QString();
     case TextFault::NoWindows1252Byte:
         return QStringLiteral("%1: the letter \"%2\" (%3) cannot be stored; the database holds only the letters "
                               "of the Windows-1252 character set, and it would become \"?\". Please replace it.")

@@ -65,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const qsizetype split = std::min<qsizetype>(rest, data[0] | (data[1] << 8));
     const QByteArray songs(reinterpret_cast<const char *>(data) + 2, split);
     const QByteArray semis(reinterpret_cast<const char *>(data) + 2 + split, rest - split);
-    for (const auto &[name, bytes] : {std::pair{QStringLiteral("songs.lv2"), songs},
-                                      std::pair{QStringLiteral("semisongs.lv2"), semis}}) {
+    for (const auto &[name, bytes] :
+         {std::pair{QStringLiteral("songs.lv2"), songs}, std::pair{QStringLiteral("semisongs.lv2"), semis}}) {
         QFile f(folder + QLatin1Char('/') + Country + QLatin1Char('/') + name);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return 0;

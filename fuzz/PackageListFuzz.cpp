@@ -16,9 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)lv::packageListRefusal(bytes);
     const QList<lv::PackageListRecord> records = lv::parsePackageList(bytes);
     constexpr qint64 FreeBytes = qint64(64) << 20;
-    const lv::OfferedPackages rows = lv::offeredPackages(records, QStringLiteral("/nonexistent/Downloaded Stuff"),
-                                                         QUrl(QStringLiteral("http://127.0.0.1:8080/list.txt")),
-                                                         FreeBytes);
+    const lv::OfferedPackages rows =
+        lv::offeredPackages(records, QStringLiteral("/nonexistent/Downloaded Stuff"),
+                            QUrl(QStringLiteral("http://127.0.0.1:8080/list.txt")), FreeBytes);
     if (rows.offered.size() + rows.refused.size() > records.size())
         abort();
     for (const lv::PackageListRecord &r : rows.offered) {

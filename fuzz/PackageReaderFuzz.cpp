@@ -12,8 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const lv::PackageContents contents = lv::parsePackage(bytes);
     for (const lv::PackageRecord &r : contents.records) {
         const int expected = lv::packageFieldCount(r.kind());
-        if (expected == 0 || (r.complete && r.fields.size() != expected) || r.fields.size() > expected ||
-            r.line < 1)
+        if (expected == 0 || (r.complete && r.fields.size() != expected) || r.fields.size() > expected || r.line < 1)
             abort();
         (void)r.country();
         (void)r.year();

@@ -11,8 +11,8 @@ namespace {
 template <class R>
 void readFields(const R &r, qsizetype *sink)
 {
-    *sink += r.title().size() + r.artist().size() + r.composer().size() + r.lyricist().size() +
-             r.soundFile().size() + r.videoFile().size() + r.points() + r.place();
+    *sink += r.title().size() + r.artist().size() + r.composer().size() + r.lyricist().size() + r.soundFile().size() +
+             r.videoFile().size() + r.points() + r.place();
 }
 
 template <class R>

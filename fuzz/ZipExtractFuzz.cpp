@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString archive = work.filePath(QStringLiteral("archive.zip"));
     {
         QFile f(archive);
-        if (!f.open(QIODevice::WriteOnly) || f.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
+        if (!f.open(QIODevice::WriteOnly) ||
+            f.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
             return 0;
     }
     const QString dest = work.filePath(QStringLiteral("dest"));

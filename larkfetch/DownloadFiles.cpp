@@ -41,7 +41,6 @@ QString reasonSentence(const QString &reason)
     return out;
 }
 
-
 const QString CR = QStringLiteral("\r");
 
 // A path or address as the labels show it: whole up to 40 characters, else
@@ -89,20 +88,19 @@ bool moveReplacing(const QString &from, const QString &to)
 }
 } // namespace
 
-DownloadFiles::DownloadFiles(const QUrl &listAddress, QWidget *parent)
-    : QDialog(parent), listAddress_(listAddress)
+DownloadFiles::DownloadFiles(const QUrl &listAddress, QWidget *parent) : QDialog(parent), listAddress_(listAddress)
 {
     setObjectName(QStringLiteral("DownloadFiles"));
     setWindowTitle(QStringLiteral("Larkfetch: Download Updates & Multimedia Packages"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(twips(6150), twips(5235));
 
     auto *image1 = new QLabel(this);
     image1->setObjectName(QStringLiteral("Image1"));
     image1->setGeometry(0, 0, twips(1560), twips(4560));
-    image1->setStyleSheet(QStringLiteral(
-        "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1d3f8f, stop:1 #7fa7e8);"));
+    image1->setStyleSheet(
+        QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1d3f8f, stop:1 #7fa7e8);"));
 
     const QRect page(twips(1560), 0, width() - twips(1560), twips(4560));
     for (int i = 0; i < 3; ++i) {
@@ -125,8 +123,8 @@ DownloadFiles::DownloadFiles(const QUrl &listAddress, QWidget *parent)
     Label2->setGeometry(8, 8, w, 34);
     AvailableDownloads = new QTreeWidget(vbStage[1]);
     AvailableDownloads->setObjectName(QStringLiteral("AvailableDownloads"));
-    AvailableDownloads->setHeaderLabels({QStringLiteral("Description"), QStringLiteral("URL"), QStringLiteral("Type"),
-                                         QStringLiteral("FileSize")});
+    AvailableDownloads->setHeaderLabels(
+        {QStringLiteral("Description"), QStringLiteral("URL"), QStringLiteral("Type"), QStringLiteral("FileSize")});
     AvailableDownloads->setRootIsDecorated(false);
     AvailableDownloads->setSelectionMode(QAbstractItemView::ExtendedSelection);
     AvailableDownloads->setGeometry(8, 46, w, page.height() - 110);
@@ -211,12 +209,13 @@ DownloadFiles::DownloadFiles(const QUrl &listAddress, QWidget *parent)
         QStringLiteral("Welcome to Larkfetch v%1.%2.%3, Larkvale's Download Updates Program!")
             .arg(LarkfetchMajor)
             .arg(LarkfetchMinor)
-            .arg(LarkfetchRevision)
-        + CR + CR
-        + QStringLiteral("You are ready to connect to Larkvale's server and download new updates and multimedia "
-                         "packages for Larkvale: The Ultimate Database for Eurovision Song Contest.")
-        + CR + CR + QStringLiteral("Note that you must be connected to the Internet in order to complete this operation")
-        + CR + CR + QStringLiteral("Press ''Next'' to continue")));
+            .arg(LarkfetchRevision) +
+        CR + CR +
+        QStringLiteral("You are ready to connect to Larkvale's server and download new updates and multimedia "
+                       "packages for Larkvale: The Ultimate Database for Eurovision Song Contest.") +
+        CR + CR +
+        QStringLiteral("Note that you must be connected to the Internet in order to complete this operation") + CR +
+        CR + QStringLiteral("Press ''Next'' to continue")));
     CurrentStage = 1;
     WizardFinished = false;
     EraseList.clear();
@@ -248,12 +247,8 @@ void DownloadFiles::ShowStage()
     if (CurrentStage < 4)
         vbStage[CurrentStage - 1]->show();
     switch (CurrentStage) {
-    case 2:
-        showListStage();
-        break;
-    case 3:
-        showDownloadStage();
-        break;
+    case 2: showListStage(); break;
+    case 3: showDownloadStage(); break;
     case 4: {
         // Done: hand the packages to Larkmend and end.
         if (DownloadedCount > 0 && !startSiblingProgram(QStringLiteral("Larkmend"))) {
@@ -266,8 +261,7 @@ void DownloadFiles::ShowStage()
         close();
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -316,18 +310,19 @@ void DownloadFiles::onListFetched(const HttpResult &result)
     }
     if (!saved) {
         // the reason in plain words below the usual text
-        QString why = result.ok() ? QStringLiteral("the list could not be saved as %1")
-                                        .arg(QDir::toNativeSeparators(listFile))
-                                  : result.error;
+        QString why = result.ok()
+                          ? QStringLiteral("the list could not be saved as %1").arg(QDir::toNativeSeparators(listFile))
+                          : result.error;
         showMessage(this,
                     QStringLiteral("There was a error downloading the list of available updates. Make sure that you "
-                                   "are connected to the Internet and URL is valid and try again!")
-                        + (why.isEmpty() ? QString() : CR + CR + reasonSentence(why)),
+                                   "are connected to the Internet and URL is valid and try again!") +
+                        (why.isEmpty() ? QString() : CR + CR + reasonSentence(why)),
                     MsgIcon::Critical, MsgButtons::Ok, QStringLiteral(" Error"));
         onPreviousClicked();
         return;
     }
-    setCaption(Label2, QStringLiteral("Connection to server successfull!") + CR + QStringLiteral("New Updates/Packages"));
+    setCaption(Label2,
+               QStringLiteral("Connection to server successfull!") + CR + QStringLiteral("New Updates/Packages"));
     AvailableDownloads->show();
     Label7->show();
     Command1->show();
@@ -355,9 +350,9 @@ void DownloadFiles::onListFetched(const HttpResult &result)
         constexpr int Shown = 20;
         QStringList lines;
         for (const RefusedPackageRow &r : rows.refused.mid(0, Shown))
-            lines.append(QStringLiteral("%1 (%2): %3").arg(shownListText(r.record.description),
-                                                           shortened(shownListText(r.record.url.trimmed())),
-                                                           r.reason));
+            lines.append(QStringLiteral("%1 (%2): %3")
+                             .arg(shownListText(r.record.description), shortened(shownListText(r.record.url.trimmed())),
+                                  r.reason));
         if (rows.refused.size() > Shown)
             lines.append(QStringLiteral("and %1 more.").arg(rows.refused.size() - Shown));
         showMessage(this,
@@ -365,8 +360,8 @@ void DownloadFiles::onListFetched(const HttpResult &result)
                                                                "offered:")
                                               : QStringLiteral("These %1 rows of the list of available updates are "
                                                                "not offered:")
-                                                    .arg(rows.refused.size()))
-                        + CR + CR + lines.join(CR),
+                                                    .arg(rows.refused.size())) +
+                        CR + CR + lines.join(CR),
                     MsgIcon::Exclamation, MsgButtons::Ok);
     }
 }
@@ -409,8 +404,9 @@ void DownloadFiles::DownloadAnotherFile(int row)
     LastTickTime = 0;
     tickClock_.start();
     RefreshDownload->start(1000);
-    setCaption(Label4, QStringLiteral("Now Downloading (%1/%2)...").arg(DownloadPosition + 1).arg(DownloadSelect.size())
-                           + CR + CR + shortened(CurrentUrl));
+    setCaption(Label4,
+               QStringLiteral("Now Downloading (%1/%2)...").arg(DownloadPosition + 1).arg(DownloadSelect.size()) + CR +
+                   CR + shortened(CurrentUrl));
 
     transfer_ = HttpTransfer::download(QUrl(CurrentUrl), CurrentDownloadFile, downloadByteLimit(record.fileSize),
                                        timeoutMs_, this);
@@ -436,10 +432,11 @@ void DownloadFiles::onDownloadFinished(const HttpResult &result)
     // A transfer that failed, timed out or was stopped is reported for this
     // archive, and the next one starts.
     const bool notFound = result.outcome == HttpOutcome::HttpError && (result.status == 404 || result.status == 410);
-    const QString text = notFound
-        ? QStringLiteral("File %1 can not be found! Larkfetch will continue to the next file").arg(CurrentUrl)
-        : QStringLiteral("Error occurs when trying to download file %1! Larkfetch will continue to the next file")
-              .arg(CurrentUrl);
+    const QString text =
+        notFound
+            ? QStringLiteral("File %1 can not be found! Larkfetch will continue to the next file").arg(CurrentUrl)
+            : QStringLiteral("Error occurs when trying to download file %1! Larkfetch will continue to the next file")
+                  .arg(CurrentUrl);
     showMessage(this, result.error.isEmpty() ? text : text + CR + CR + reasonSentence(result.error), MsgIcon::Critical,
                 MsgButtons::Ok, result.error);
     vbExit->setEnabled(true);
@@ -527,9 +524,9 @@ void DownloadFiles::onArchiveExtracted(const ZipResult &result)
     const QString name = archiveFileName(CurrentUrl);
     const QString filed = resolveIn(downloaded, name);
     if (QFileInfo::exists(filed)) {
-        const MsgAnswer answer = showMessage(
-            this, QStringLiteral("File ''%1'' already exists! Do you want to replace the file?").arg(name),
-            MsgIcon::Critical, MsgButtons::YesNo, QStringLiteral("Overwrite"));
+        const MsgAnswer answer =
+            showMessage(this, QStringLiteral("File ''%1'' already exists! Do you want to replace the file?").arg(name),
+                        MsgIcon::Critical, MsgButtons::YesNo, QStringLiteral("Overwrite"));
         if (answer == MsgAnswer::Yes && moveReplacing(CurrentDownloadFile, filed))
             EraseList.removeAll(CurrentDownloadFile);
     } else if (QFile::rename(CurrentDownloadFile, filed)) {
@@ -603,10 +600,10 @@ void DownloadFiles::EndDownloading()
         }
         Label5->setText(normaliseLineBreaks(
             QStringLiteral("Now Larkmend Program will be executed in order to add downloaded Updates & Multimedia "
-                           "Packages to main program.")
-            + CR + CR + QStringLiteral("Note that the downloaded updates are stored in") + CR
-            + QDir::toNativeSeparators(programFile(QStringLiteral("Downloaded Stuff"))) + QStringLiteral("/.") + CR
-            + CR + QStringLiteral("Press ''Done'' to continue")));
+                           "Packages to main program.") +
+            CR + CR + QStringLiteral("Note that the downloaded updates are stored in") + CR +
+            QDir::toNativeSeparators(programFile(QStringLiteral("Downloaded Stuff"))) + QStringLiteral("/.") + CR + CR +
+            QStringLiteral("Press ''Done'' to continue")));
         Label5->show();
         vbNext->setText(QStringLiteral("Done"));
         vbNext->setEnabled(true);
@@ -649,8 +646,8 @@ void DownloadFiles::CancelAndErase()
         for (const QString &p : left)
             shown.append(QDir::toNativeSeparators(p));
         showMessage(this,
-                    QStringLiteral("Larkfetch could not remove these files of the cancelled download:") + CR
-                        + shown.join(CR),
+                    QStringLiteral("Larkfetch could not remove these files of the cancelled download:") + CR +
+                        shown.join(CR),
                     MsgIcon::Exclamation, MsgButtons::Ok);
     }
 }
@@ -661,8 +658,8 @@ void DownloadFiles::onRefreshDownload()
     const double seconds = double(now - LastTickTime) / 1000.0;
     const double speed = seconds > 0 ? double(received_ - LastTickBytes) / 1024.0 / seconds : 0.0;
     Label6->setText(normaliseLineBreaks(QStringLiteral("Downloaded %1 KB out of %2 KB")
-                                            .arg(kb(double(received_) / 1024.0), kb(DownProgress->maximum()))
-                                        + CR + QStringLiteral("Speed: %1 KB/s").arg(kb(speed))));
+                                            .arg(kb(double(received_) / 1024.0), kb(DownProgress->maximum())) +
+                                        CR + QStringLiteral("Speed: %1 KB/s").arg(kb(speed))));
     LastTickTime = now;
     LastTickBytes = received_;
 }
@@ -677,10 +674,9 @@ void DownloadFiles::onNextClicked()
 void DownloadFiles::onPreviousClicked()
 {
     if (CurrentStage == 3) {
-        if (DownloadedCount > 0
-            && showMessage(this, QStringLiteral("Are you sure you want to cancel downloading?"), MsgIcon::Question,
-                           MsgButtons::YesNo, QStringLiteral("Cancel Downloading"))
-                   != MsgAnswer::Yes)
+        if (DownloadedCount > 0 &&
+            showMessage(this, QStringLiteral("Are you sure you want to cancel downloading?"), MsgIcon::Question,
+                        MsgButtons::YesNo, QStringLiteral("Cancel Downloading")) != MsgAnswer::Yes)
             return;
         stopTransfers();
         CancelAndErase();
@@ -702,9 +698,11 @@ void DownloadFiles::onPreviousClicked()
 
 void DownloadFiles::onExitClicked()
 {
-    const QString text = CurrentStage <= 2
-        ? QStringLiteral("Are you sure you want to exit?")
-        : QStringLiteral("Downloaded Packages are not downloaded and installed yet! Are you sure you want to exit?");
+    const QString text =
+        CurrentStage <= 2
+            ? QStringLiteral("Are you sure you want to exit?")
+            : QStringLiteral(
+                  "Downloaded Packages are not downloaded and installed yet! Are you sure you want to exit?");
     if (showMessage(this, text, MsgIcon::Question, MsgButtons::YesNo, QStringLiteral("Exit?")) == MsgAnswer::Yes)
         close();
 }

@@ -37,8 +37,7 @@ class DownloadFiles : public QDialog {
 public:
     // listAddress: where the package list is fetched from (by default the
     // package server that settings.ini names).
-    explicit DownloadFiles(const QUrl &listAddress = packageListAddress(),
-                           QWidget *parent = nullptr);
+    explicit DownloadFiles(const QUrl &listAddress = packageListAddress(), QWidget *parent = nullptr);
     ~DownloadFiles() override;
 
     // The longest wait for data of a transfer (25 seconds unless a test sets less).
@@ -98,8 +97,8 @@ private:
 
     // Window state for the whole run.
     int CurrentStage = 1;
-    QStringList DownloadSelect;   // 1-based row numbers, as text, of the chosen rows
-    QStringList EraseList;        // paths this run wrote; a folder ends in '/'
+    QStringList DownloadSelect; // 1-based row numbers, as text, of the chosen rows
+    QStringList EraseList;      // paths this run wrote; a folder ends in '/'
     QString CurrentUrl;
     QString CurrentDownloadFile;
     int DownloadedCount = 0;
@@ -109,8 +108,8 @@ private:
     QList<PackageListRecord> rows_; // the offered rows, in the order of AvailableDownloads
     qint64 received_ = 0;           // bytes of the current archive
     qint64 LastTickBytes = 0;
-    qint64 LastTickTime = 0;        // ms on tickClock_ at the previous tick
-    QElapsedTimer tickClock_;       // started anew for each archive
+    qint64 LastTickTime = 0;  // ms on tickClock_ at the previous tick
+    QElapsedTimer tickClock_; // started anew for each archive
 
     QPointer<HttpTransfer> listFetch_;
     QPointer<HttpTransfer> transfer_;

@@ -27,8 +27,8 @@ LFCredits::LFCredits(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("LFCredits"));
     setWindowTitle(QStringLiteral("Larkfetch: Credits"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(300, 250);
 
     Label1 = new QLabel(this);
@@ -38,7 +38,8 @@ LFCredits::LFCredits(QWidget *parent) : QDialog(parent)
     bold.setPointSize(11);
     Label1->setFont(bold);
     Label1->setGeometry(16, 10, 268, 24);
-    Label1->setText(QStringLiteral("Larkfetch v%1.%2.%3").arg(LarkfetchMajor).arg(LarkfetchMinor).arg(LarkfetchRevision));
+    Label1->setText(
+        QStringLiteral("Larkfetch v%1.%2.%3").arg(LarkfetchMajor).arg(LarkfetchMinor).arg(LarkfetchRevision));
 
     auto *frame = new QGroupBox(QStringLiteral("Who is responsible for this"), this);
     frame->setObjectName(QStringLiteral("Frame1"));

@@ -156,8 +156,8 @@ QString packageArchiveRefusal(const QList<ZipEntry> &entries)
         }
         if (parts.size() == 1 && e.isFolder && parts[0].compare(folder, Qt::CaseInsensitive) == 0)
             continue;
-        if (parts.size() == 2 && !e.isFolder && parts[0].compare(folder, Qt::CaseInsensitive) == 0
-            && isPlainFileName(parts[1]) && !e.name.contains(QLatin1Char('\\')))
+        if (parts.size() == 2 && !e.isFolder && parts[0].compare(folder, Qt::CaseInsensitive) == 0 &&
+            isPlainFileName(parts[1]) && !e.name.contains(QLatin1Char('\\')))
             continue;
         return QStringLiteral("the entry \"%1\" is not part of an update package").arg(e.name);
     }

@@ -110,9 +110,8 @@ QByteArray keptPackageLines(const QString &packageFile, int replacedSemiFinalYea
             continue;
         const PackageRecord &r = c.records.front();
         const bool semi = r.kind() == PackageKind::SemiFinalEntry;
-        const bool keep = replacedSemiFinalYear == 0
-                              ? semi
-                              : !(semi && r.year().trimmed().toInt() == replacedSemiFinalYear);
+        const bool keep =
+            replacedSemiFinalYear == 0 ? semi : !(semi && r.year().trimmed().toInt() == replacedSemiFinalYear);
         if (keep)
             kept += line + "\r\n";
     }
@@ -145,8 +144,8 @@ FileResult writeWorkLyrics(const QString &country, const QString &lyrics)
         return FileResult::success();
     }
     if (!QDir().mkpath(workLyricsFolder()))
-        return FileResult::failure(QStringLiteral("The folder %1 could not be created.")
-                                       .arg(QDir::toNativeSeparators(workLyricsFolder())));
+        return FileResult::failure(
+            QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(workLyricsFolder())));
     return writeLyrics(path, lyrics);
 }
 
@@ -171,9 +170,9 @@ FileResult moveWorkLyrics(int n)
         const QString target = resolveIn(to, fi.fileName());
         QFile::remove(target);
         if (!QFile::copy(fi.filePath(), target))
-            return FileResult::failure(QStringLiteral("The file %1 could not be copied to %2.")
-                                           .arg(QDir::toNativeSeparators(fi.filePath()),
-                                                QDir::toNativeSeparators(target)));
+            return FileResult::failure(
+                QStringLiteral("The file %1 could not be copied to %2.")
+                    .arg(QDir::toNativeSeparators(fi.filePath()), QDir::toNativeSeparators(target)));
     }
     if (!QDir(from).removeRecursively())
         return FileResult::failure(
@@ -189,7 +188,8 @@ void startPackageZip(QObject *owner, int n, std::function<void(const ZipResult &
         ZipResult failed;
         failed.error = QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(archives));
         // Reported after the caller has returned, as a finished job would be.
-        QMetaObject::invokeMethod(owner, [done, failed] { done(failed); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            owner, [done, failed] { done(failed); }, Qt::QueuedConnection);
         return;
     }
     ZipJob *job = ZipJob::compress(workFolder(), archive, 9, owner);
@@ -209,8 +209,8 @@ FileResult cleanUpWorkPackage(int n)
     if (QFileInfo(folder).isDir()) {
         for (const QFileInfo &fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
             if (!QFile::remove(fi.filePath()))
-                return FileResult::failure(QStringLiteral("The file %1 could not be deleted.")
-                                               .arg(QDir::toNativeSeparators(fi.filePath())));
+                return FileResult::failure(
+                    QStringLiteral("The file %1 could not be deleted.").arg(QDir::toNativeSeparators(fi.filePath())));
     }
     return FileResult::success();
 }
@@ -218,8 +218,9 @@ FileResult cleanUpWorkPackage(int n)
 void showPackageSuccess(const QString &message, int n)
 {
     auto *success = new LMSuccess;
-    success->setResult(message, QDir::toNativeSeparators(ProgramFolder::path() + QStringLiteral("/LMPackages/larkmend") +
-                                                         QString::number(n) + QStringLiteral(".zip")));
+    success->setResult(message,
+                       QDir::toNativeSeparators(ProgramFolder::path() + QStringLiteral("/LMPackages/larkmend") +
+                                                QString::number(n) + QStringLiteral(".zip")));
     success->show();
 }
 

@@ -22,10 +22,10 @@ struct ZipResult;
 constexpr int HighestPackageYear = 2100;
 
 // Real paths of the work folder Larkmends and its files.
-QString workFolder();                    // Larkmends
-QString workLyricsFolder();              // Larkmends\temp
-QString workPackageFile(int n);          // Larkmends\larkmend<n>.lvu
-QString workPackageFolder(int n);        // Larkmends\larkmend<n>
+QString workFolder();                           // Larkmends
+QString workLyricsFolder();                     // Larkmends\temp
+QString workPackageFile(int n);                 // Larkmends\larkmend<n>.lvu
+QString workPackageFolder(int n);               // Larkmends\larkmend<n>
 QString workLyricsFile(const QString &country); // Larkmends\temp\<country>.txt
 
 // The year of a creator as typed: a whole number from `lowest` to the highest

@@ -108,8 +108,8 @@ QWidget *CreatorTable::buildRows(QWidget *page, int from, int to)
     auto *grid = new QGridLayout(page);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(2);
-    const char *headings[][2] = {{"vbFlag", "Flag"}, {"vbCountry", "Country"}, {"vbTitle", "Song Title"},
-                                 {"vbPoints", "Points"}};
+    const char *headings[][2] = {
+        {"vbFlag", "Flag"}, {"vbCountry", "Country"}, {"vbTitle", "Song Title"}, {"vbPoints", "Points"}};
     for (int c = 0; c < 4; ++c) {
         auto *h = new QLabel(QString::fromLatin1(headings[c][1]), page);
         h->setObjectName(QString::fromLatin1(headings[c][0]));
@@ -297,8 +297,8 @@ QByteArray CreatorTable::entryLines(bool semi) const
     QByteArray lines;
     const int year = contestYear();
     for (int i = 0; i < EntryRowCount; ++i) {
-        const PackageEntry e{country(i), year,       title(i),           artist(i),
-                             composer(i), lyricist(i), points(i).trimmed(), placeOf(i)};
+        const PackageEntry e{country(i),          year,      title(i), artist(i), composer(i), lyricist(i),
+                             points(i).trimmed(), placeOf(i)};
         lines += semi ? formatSemiFinalEntry(e) : formatFinalEntry(e);
     }
     return lines;
@@ -453,8 +453,8 @@ void LMSelectCountry::onCommand1Clicked()
         auto fill = [&](const auto &entries) {
             for (const auto &e : entries) {
                 if (e.record.year() == year) {
-                    t.setSong(r, e.record.title().trimmed(), e.record.artist().trimmed(),
-                              e.record.composer().trimmed(), e.record.lyricist().trimmed());
+                    t.setSong(r, e.record.title().trimmed(), e.record.artist().trimmed(), e.record.composer().trimmed(),
+                              e.record.lyricist().trimmed());
                     return;
                 }
             }

@@ -43,8 +43,7 @@ public:
     // Row i's country, with its small flag when one is found (an empty name
     // clears the row's country and flag).
     void setCountry(int i, const QString &name);
-    void setSong(int i, const QString &title, const QString &artist, const QString &composer,
-                 const QString &lyricist);
+    void setSong(int i, const QString &title, const QString &artist, const QString &composer, const QString &lyricist);
     // True when a row other than `except` shows this name (case ignored).
     bool tableShows(const QString &name) const;
     // The open country window of this table, if any.

@@ -129,8 +129,7 @@ void LMAddContest::onLabel2Clicked()
     const QString city = askText(QStringLiteral("City:"));
     if (!city.isEmpty())
         Label2->setText(city);
-    for (const char *prompt :
-         {"Qualifying Round Date:", "Final Round Date:", "Venue:", "Presenters:", "Final Act:"})
+    for (const char *prompt : {"Qualifying Round Date:", "Final Round Date:", "Venue:", "Presenters:", "Final Act:"})
         ContestInfo->addItem(askText(QString::fromLatin1(prompt)));
 }
 
@@ -147,7 +146,8 @@ void LMAddContest::onImage1Clicked()
         return;
     }
     logo_ = picture;
-    Image1->setPixmap(QPixmap::fromImage(picture.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    Image1->setPixmap(
+        QPixmap::fromImage(picture.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     Image1->setToolTip(file);
 }
 
@@ -199,8 +199,8 @@ void LMAddContest::onCommand2Clicked()
     }
 
     auto info = [this](int i) { return i < ContestInfo->count() ? ContestInfo->item(i)->text() : QString(); };
-    const PackageContest contest{contestYear(), city(),
-                                 info(0), info(1), info(2), info(3), info(4), !logoFile.isEmpty()};
+    const PackageContest contest{contestYear(), city(),  info(0), info(1),
+                                 info(2),       info(3), info(4), !logoFile.isEmpty()};
     const FileResult written = writeWorkPackage(n, formatContestDetails(contest) + entryLines(false));
     if (!written) {
         failed(written.message);
@@ -235,7 +235,8 @@ void LMAddContest::onZipFinished(const ZipResult &result)
     zipping_ = false;
     unsetCursor();
     showPackageSuccess(QStringLiteral("A file was created with information about ESC ") + yearText() +
-                           QStringLiteral(" in ") + city() + QStringLiteral(".\rThis file is located at:"), n);
+                           QStringLiteral(" in ") + city() + QStringLiteral(".\rThis file is located at:"),
+                       n);
     emit packageFinished(true);
 }
 

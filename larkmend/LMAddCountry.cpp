@@ -77,9 +77,10 @@ LMAddCountry::LMAddCountry(QWidget *parent) : QDialog(parent)
 
 void LMAddCountry::onCommand1Clicked()
 {
-    const QString file = dialogs().openFile(
-        this, QStringLiteral("Find File"),
-        QStringLiteral("Pictures (*.bmp;*.gif;*.jpg)|*.bmp;*.gif;*.jpg|Metafiles (*.wmf)|*.wmf"), ProgramFolder::path());
+    const QString file =
+        dialogs().openFile(this, QStringLiteral("Find File"),
+                           QStringLiteral("Pictures (*.bmp;*.gif;*.jpg)|*.bmp;*.gif;*.jpg|Metafiles (*.wmf)|*.wmf"),
+                           ProgramFolder::path());
     if (file.isEmpty())
         return;
     const QImage picture = loadPicture(file);
@@ -117,8 +118,8 @@ void LMAddCountry::onCommand2Clicked()
         return;
     }
     if (isReservedFolderName(name)) {
-        refuse(QStringLiteral("\"%1\" is the name of one of Larkvale's own folders and cannot be a country.")
-                   .arg(name));
+        refuse(
+            QStringLiteral("\"%1\" is the name of one of Larkvale's own folders and cannot be a country.").arg(name));
         return;
     }
     const QStringList lines = readCountryLines();

@@ -264,8 +264,7 @@ void LMAddEntry::onBrowseClicked(int box)
     else
         filter = QStringLiteral("Videos|*.avi;*.mpg;*.mpeg;*.mpe;*.wmv;*.mov;*.mp4;*.m4v;*.asf;*.rm;*.ram;*.mkv;"
                                 "*.webm;*.ogv;*.flv;*.3gp");
-    const QString start =
-        Mendmain().LastBrowsePath.isEmpty() ? ProgramFolder::path() : Mendmain().LastBrowsePath;
+    const QString start = Mendmain().LastBrowsePath.isEmpty() ? ProgramFolder::path() : Mendmain().LastBrowsePath;
     setEnabled(false);
     const QString chosen = dialogs().openFile(this, QStringLiteral("Browse"), filter, start);
     setEnabled(true);
@@ -382,8 +381,8 @@ void LMAddEntry::onCommand1Clicked()
     if (!lyrics.isEmpty()) {
         const FileResult written = writeLyrics(lyricsPath(country_, year), lyrics);
         if (!written)
-            showMessage(this, QStringLiteral("The entry was added, but its lyrics could not be saved.\r\r") +
-                                  written.message,
+            showMessage(this,
+                        QStringLiteral("The entry was added, but its lyrics could not be saved.\r\r") + written.message,
                         MsgIcon::Exclamation, MsgButtons::Ok, larkmendTitle());
     }
     QApplication::restoreOverrideCursor();

@@ -25,7 +25,6 @@ LMAddSemi::LMAddSemi(const QString &year, QWidget *parent) : CreatorTable(Rows, 
     setObjectName(QStringLiteral("LMAddSemi"));
     setWindowTitle(QStringLiteral("Add A New SemiFinal Contest"));
 
-
     FrameContest1 = new QGroupBox(this);
     FrameContest1->setObjectName(QStringLiteral("FrameContest1"));
     buildRows(FrameContest1, 0, 20);
@@ -97,8 +96,8 @@ void LMAddSemi::onCommand2Clicked()
         showPackageError(this, written.message);
         return;
     }
-    showMessage(this, QStringLiteral("Semi-final update file has been created!"), MsgIcon::Information,
-                MsgButtons::Ok, QStringLiteral("Operation Done"));
+    showMessage(this, QStringLiteral("Semi-final update file has been created!"), MsgIcon::Information, MsgButtons::Ok,
+                QStringLiteral("Operation Done"));
 }
 
 void LMAddSemi::onCommand1Clicked()

@@ -533,15 +533,17 @@ void LMMultimedia::onListFilesDoubleClicked()
     const int result = programs().openWithAssociatedProgram(file);
     unsetCursor();
     if (result == OpenNoProgram)
-        showMessage(this, QStringLiteral("The appropriate program for starting this file does not exist or cannot start."),
+        showMessage(this,
+                    QStringLiteral("The appropriate program for starting this file does not exist or cannot start."),
                     MsgIcon::Critical, MsgButtons::Ok, larkmendTitle());
     else if (result == OpenFileMissing)
         showMessage(this, QStringLiteral("The file %1 does not exist.").arg(QDir::toNativeSeparators(file)),
                     MsgIcon::Critical, MsgButtons::Ok, larkmendTitle());
     else if (result == OpenRefused)
-        showMessage(this, QStringLiteral("The file %1 is not a data file and is not opened.")
-                              .arg(QDir::toNativeSeparators(file)),
-                    MsgIcon::Critical, MsgButtons::Ok, larkmendTitle());
+        showMessage(
+            this,
+            QStringLiteral("The file %1 is not a data file and is not opened.").arg(QDir::toNativeSeparators(file)),
+            MsgIcon::Critical, MsgButtons::Ok, larkmendTitle());
 }
 
 void LMMultimedia::onHeaderClicked(int column)
@@ -706,8 +708,8 @@ void LMMultimedia::onZipFinished(const ZipResult &result)
     }
     FileResult cleaned = cleanUpWorkPackage(n);
     if (cleaned && !QDir(workPackageFolder(n)).removeRecursively())
-        cleaned = FileResult::failure(QStringLiteral("The folder %1 could not be deleted.")
-                                          .arg(QDir::toNativeSeparators(workPackageFolder(n))));
+        cleaned = FileResult::failure(
+            QStringLiteral("The folder %1 could not be deleted.").arg(QDir::toNativeSeparators(workPackageFolder(n))));
     if (!cleaned) {
         failed(cleaned.message);
         emit packageFinished(false);

@@ -47,8 +47,8 @@ public slots:
     void onAddbyClicked(int i);
     void onCombo1Clicked();
     void onCombo2Clicked();
-    void onCommand1Clicked();  // Add new multimedia file
-    void onCommand2Clicked();  // Edit selected entry
+    void onCommand1Clicked(); // Add new multimedia file
+    void onCommand2Clicked(); // Edit selected entry
     void onListFilesClicked();
     void onListFilesDoubleClicked();
     void onHeaderClicked(int column);

@@ -24,7 +24,7 @@
 namespace lv {
 
 namespace {
-const char *const Captions[6] = {"Add A New Country",      "Add A New Entry",  "Create A New Final Contest",
+const char *const Captions[6] = {"Add A New Country",           "Add A New Entry", "Create A New Final Contest",
                                  "Create A Multimedia Package", "Update database", "Create A New Semifinal Contest"};
 }
 
@@ -134,10 +134,10 @@ bool LMOptions::eventFilter(QObject *watched, QEvent *event)
 QString LMOptions::askYear(int choice)
 {
     const bool final = choice == 3;
-    const QString answer = dialogs().inputBox(
-        this, QStringLiteral("What Year do you want to add?"),
-        final ? QStringLiteral("Add New Contest: Year") : QStringLiteral("Add New SemiFinal: Year"),
-        QString::number(QDate::currentDate().year()));
+    const QString answer =
+        dialogs().inputBox(this, QStringLiteral("What Year do you want to add?"),
+                           final ? QStringLiteral("Add New Contest: Year") : QStringLiteral("Add New SemiFinal: Year"),
+                           QString::number(QDate::currentDate().year()));
     if (answer.isEmpty())
         return QString();
     // A year is a whole number of a contest that can have one (from 1956, or

@@ -130,10 +130,9 @@ QString overwriteEntryQuestion(const QString &country, const R &old, const Packa
            QStringLiteral(" entry:") + CR + CR + QStringLiteral("Song Title: ") + storedText(old, Field::Title) + CR +
            QStringLiteral("Artist: ") + storedText(old, Field::Artist) + CR + QStringLiteral("Composer: ") +
            storedText(old, Field::Composer) + CR + QStringLiteral("Lyricist: ") + storedText(old, Field::Lyricist) +
-           CR + CR + QStringLiteral("with this one:") + CR +
-           CR + QStringLiteral("Song Title: ") + p.title() + CR + QStringLiteral("Artist: ") + p.artist() + CR +
-           QStringLiteral("Composer: ") + p.composer() + CR + QStringLiteral("Lyricist: ") + p.lyricist() +
-           QLatin1Char('?');
+           CR + CR + QStringLiteral("with this one:") + CR + CR + QStringLiteral("Song Title: ") + p.title() + CR +
+           QStringLiteral("Artist: ") + p.artist() + CR + QStringLiteral("Composer: ") + p.composer() + CR +
+           QStringLiteral("Lyricist: ") + p.lyricist() + QLatin1Char('?');
 }
 
 template <class R>
@@ -175,8 +174,12 @@ void setEntryFields(R &r, const PackageRecord &p)
 bool isReservedFolderName(const QString &name)
 {
     static const QStringList reserved = {
-        QStringLiteral("FLAGS"),      QStringLiteral("LOGOS"),            QStringLiteral("LOGOS-S"),
-        QStringLiteral("LANG"),       QStringLiteral("tempBackup"),       QStringLiteral("Larkvale Backups"),
+        QStringLiteral("FLAGS"),
+        QStringLiteral("LOGOS"),
+        QStringLiteral("LOGOS-S"),
+        QStringLiteral("LANG"),
+        QStringLiteral("tempBackup"),
+        QStringLiteral("Larkvale Backups"),
         QStringLiteral("Downloaded Stuff"),
     };
     // also the package folders, pending or being prepared
@@ -189,15 +192,15 @@ QStringList mediaExtensions(const QString &mediaType)
         return {QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
                 QStringLiteral("png")};
     if (mediaType == QLatin1String("Music"))
-        return {QStringLiteral("mp3"), QStringLiteral("wav"),  QStringLiteral("wma"), QStringLiteral("mid"),
-                QStringLiteral("midi"), QStringLiteral("ogg"), QStringLiteral("ra"),  QStringLiteral("rm"),
-                QStringLiteral("au"),  QStringLiteral("aif"),  QStringLiteral("aiff"), QStringLiteral("flac"),
-                QStringLiteral("m4a"), QStringLiteral("aac")};
+        return {QStringLiteral("mp3"),  QStringLiteral("wav"), QStringLiteral("wma"),  QStringLiteral("mid"),
+                QStringLiteral("midi"), QStringLiteral("ogg"), QStringLiteral("ra"),   QStringLiteral("rm"),
+                QStringLiteral("au"),   QStringLiteral("aif"), QStringLiteral("aiff"), QStringLiteral("flac"),
+                QStringLiteral("m4a"),  QStringLiteral("aac")};
     if (mediaType == QLatin1String("Video"))
-        return {QStringLiteral("avi"), QStringLiteral("mpg"), QStringLiteral("mpeg"), QStringLiteral("mpe"),
-                QStringLiteral("wmv"), QStringLiteral("mov"), QStringLiteral("mp4"),  QStringLiteral("m4v"),
-                QStringLiteral("asf"), QStringLiteral("rm"),  QStringLiteral("ram"),  QStringLiteral("mkv"),
-                QStringLiteral("webm"), QStringLiteral("ogv"), QStringLiteral("flv"), QStringLiteral("3gp")};
+        return {QStringLiteral("avi"),  QStringLiteral("mpg"), QStringLiteral("mpeg"), QStringLiteral("mpe"),
+                QStringLiteral("wmv"),  QStringLiteral("mov"), QStringLiteral("mp4"),  QStringLiteral("m4v"),
+                QStringLiteral("asf"),  QStringLiteral("rm"),  QStringLiteral("ram"),  QStringLiteral("mkv"),
+                QStringLiteral("webm"), QStringLiteral("ogv"), QStringLiteral("flv"),  QStringLiteral("3gp")};
     return {};
 }
 
@@ -207,7 +210,8 @@ struct PackageInstaller::Context {
     QString packageFolder; // real path of larkmend<n> (may not exist)
 };
 
-PackageInstaller::PackageInstaller(QWidget *messageParent) : parent_(messageParent) {}
+PackageInstaller::PackageInstaller(QWidget *messageParent) : parent_(messageParent)
+{}
 
 int PackageInstaller::preparePackages()
 {
@@ -239,10 +243,10 @@ bool PackageInstaller::applyPackage(int number)
     const PackageContents contents = readPackageFile(packageFile);
     if (contents.missing) {
         stopped_ = true;
-        showMessage(parent_,
-                    QStringLiteral("The update package %1 could not be read. The installation stopped.")
-                        .arg(ctx.packageName),
-                    MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Update Failed"));
+        showMessage(
+            parent_,
+            QStringLiteral("The update package %1 could not be read. The installation stopped.").arg(ctx.packageName),
+            MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Update Failed"));
         return false;
     }
     const int m = contents.nonEmptyLines;
@@ -276,13 +280,12 @@ bool PackageInstaller::applyPackage(int number)
     return true;
 }
 
-void PackageInstaller::refuse(const Context &ctx, const PackageRecord &record, const QString &why,
-                              const QString &what)
+void PackageInstaller::refuse(const Context &ctx, const PackageRecord &record, const QString &why, const QString &what)
 {
     ++refused_;
     showMessage(parent_,
-                QStringLiteral("Update package %1, line %2:").arg(ctx.packageName).arg(record.line) + CR + CR +
-                    why + CR + CR + what + QStringLiteral(" was not installed."),
+                QStringLiteral("Update package %1, line %2:").arg(ctx.packageName).arg(record.line) + CR + CR + why +
+                    CR + CR + what + QStringLiteral(" was not installed."),
                 MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Record Refused"));
 }
 
@@ -295,8 +298,7 @@ bool PackageInstaller::fail(const Context &ctx, int line, const QString &why)
 {
     stopped_ = true;
     showMessage(parent_,
-                QStringLiteral("Update package %1, line %2:").arg(ctx.packageName).arg(line) + CR + CR +
-                    why + CR + CR +
+                QStringLiteral("Update package %1, line %2:").arg(ctx.packageName).arg(line) + CR + CR + why + CR + CR +
                     QStringLiteral("The installation stopped. The package stays on Larkvale's folder and will be "
                                    "installed again, from its first record, the next time."),
                 MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Update Failed"));
@@ -322,10 +324,11 @@ bool PackageInstaller::checkRecord(const PackageRecord &r, const Context &ctx)
     }
     int value = 0;
     if (!parseWhole(r.year(), LowestYear, HighestYear, &value)) {
-        refuse(ctx, r, QStringLiteral("\"%1\" is not a valid year (a whole number from %2 to %3).")
-                           .arg(r.year())
-                           .arg(LowestYear)
-                           .arg(HighestYear));
+        refuse(ctx, r,
+               QStringLiteral("\"%1\" is not a valid year (a whole number from %2 to %3).")
+                   .arg(r.year())
+                   .arg(LowestYear)
+                   .arg(HighestYear));
         return false;
     }
     // Texts that Larkvale's readers would judge damaged never reach a file.
@@ -339,9 +342,7 @@ bool PackageInstaller::checkRecord(const PackageRecord &r, const Context &ctx)
                  {QStringLiteral("Presenters"), r.presenters()},
                  {QStringLiteral("Interval Act"), r.finalAct()}};
         break;
-    case PackageKind::MediaFile:
-        texts = {{QStringLiteral("Description"), r.description(), StoredTextWidth}};
-        break;
+    case PackageKind::MediaFile: texts = {{QStringLiteral("Description"), r.description(), StoredTextWidth}}; break;
     default:
         texts = {{QStringLiteral("Title"), r.title(), StoredTextWidth},
                  {QStringLiteral("Artist"), r.artist(), StoredTextWidth},
@@ -363,8 +364,8 @@ bool PackageInstaller::checkRecord(const PackageRecord &r, const Context &ctx)
         return false;
     }
     if (isReservedFolderName(country)) {
-        refuse(ctx, r, QStringLiteral("\"%1\" is the name of one of Larkvale's own folders, not of a country.")
-                           .arg(country));
+        refuse(ctx, r,
+               QStringLiteral("\"%1\" is the name of one of Larkvale's own folders, not of a country.").arg(country));
         return false;
     }
     const QFileInfo folder(countryFolder(country));
@@ -385,9 +386,10 @@ bool PackageInstaller::checkRecord(const PackageRecord &r, const Context &ctx)
         if (!kinds.contains(fileExtension(name))) {
             const QString kind = r.mediaType() == QLatin1String("Picture") ? QStringLiteral("picture")
                                  : r.mediaType() == QLatin1String("Music") ? QStringLiteral("sound")
-                                                                            : QStringLiteral("video");
-            refuse(ctx, r, QStringLiteral("\"%1\" is not a %2 file (accepted: %3).")
-                               .arg(name, kind, kinds.join(QStringLiteral(", "))));
+                                                                           : QStringLiteral("video");
+            refuse(ctx, r,
+                   QStringLiteral("\"%1\" is not a %2 file (accepted: %3).")
+                       .arg(name, kind, kinds.join(QStringLiteral(", "))));
             return false;
         }
         if (!isRegularFile(resolveIn(ctx.packageFolder, name))) {
@@ -414,16 +416,11 @@ bool PackageInstaller::applyRecord(const PackageRecord &record, const Context &c
     if (!checkRecord(record, ctx))
         return true;
     switch (record.kind()) {
-    case PackageKind::FinalEntry:
-        return applyEntry<SongRecord>(record, ctx) && applyLyrics(record, ctx);
-    case PackageKind::SemiFinalEntry:
-        return applyEntry<SemiSongRecord>(record, ctx);
-    case PackageKind::ContestDetails:
-        return applyContest(record, ctx);
-    case PackageKind::MediaFile:
-        return applyMedia(record, ctx);
-    case PackageKind::Other:
-        break;
+    case PackageKind::FinalEntry: return applyEntry<SongRecord>(record, ctx) && applyLyrics(record, ctx);
+    case PackageKind::SemiFinalEntry: return applyEntry<SemiSongRecord>(record, ctx);
+    case PackageKind::ContestDetails: return applyContest(record, ctx);
+    case PackageKind::MediaFile: return applyMedia(record, ctx);
+    case PackageKind::Other: break;
     }
     return true;
 }
@@ -525,8 +522,8 @@ bool PackageInstaller::applyEntry(const PackageRecord &p, const Context &ctx)
         }
         // A new year goes to its place in year order, so that every view
         // reading the records in file order meets them by year.
-        file.records = matched ? withGapsCleared(std::move(file.records))
-                               : withEntryInYearOrder(std::move(file.records), fresh);
+        file.records =
+            matched ? withGapsCleared(std::move(file.records)) : withEntryInYearOrder(std::move(file.records), fresh);
     }
     file.changed = true;
     file.line = p.line;
@@ -540,7 +537,8 @@ bool PackageInstaller::applyLyrics(const PackageRecord &p, const Context &ctx)
     if (!QFileInfo::exists(source))
         return true;
     if (!isRegularFile(source)) {
-        refuse(ctx, p, QStringLiteral("The lyrics \"%1.txt\" are not a plain file of the package's folder.").arg(country),
+        refuse(ctx, p,
+               QStringLiteral("The lyrics \"%1.txt\" are not a plain file of the package's folder.").arg(country),
                QStringLiteral("The entry was installed, but its lyrics file"));
         return true;
     }
@@ -552,9 +550,8 @@ bool PackageInstaller::applyLyrics(const PackageRecord &p, const Context &ctx)
     const QString target = lyricsPath(country, yearOf(p));
     if (isRegularFile(target) && sameContent(target, source))
         return true; // already there
-    if (QFileInfo::exists(target) &&
-        !ask(QStringLiteral("Do you want to replace the lyrics of ") + country + QStringLiteral("'s entry in ESC ") +
-             p.year() + QLatin1Char('?')))
+    if (QFileInfo::exists(target) && !ask(QStringLiteral("Do you want to replace the lyrics of ") + country +
+                                          QStringLiteral("'s entry in ESC ") + p.year() + QLatin1Char('?')))
         return true;
     const QFileInfo t(target);
     const FileResult copied = copyOver(source, t.absolutePath(), t.fileName());

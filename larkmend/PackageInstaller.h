@@ -63,11 +63,11 @@ private:
     // in one rewrite when the package's records are all applied.
     template <class R>
     struct WorkingFile {
-        QString country;        // the name as the first record gave it
-        QList<R> records;       // record 1 first, gaps included
-        bool missing = true;    // no file on disk and none made yet
-        bool changed = false;   // to be written
-        int line = 0;           // the last package line that changed it
+        QString country;      // the name as the first record gave it
+        QList<R> records;     // record 1 first, gaps included
+        bool missing = true;  // no file on disk and none made yet
+        bool changed = false; // to be written
+        int line = 0;         // the last package line that changed it
     };
     template <class R>
     WorkingFile<R> &working(const QString &country);

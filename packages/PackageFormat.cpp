@@ -16,12 +16,9 @@ int packageFieldCount(PackageKind kind)
     switch (kind) {
     case PackageKind::FinalEntry:
     case PackageKind::ContestDetails:
-    case PackageKind::SemiFinalEntry:
-        return 8;
-    case PackageKind::MediaFile:
-        return 6;
-    case PackageKind::Other:
-        break;
+    case PackageKind::SemiFinalEntry: return 8;
+    case PackageKind::MediaFile: return 6;
+    case PackageKind::Other: break;
     }
     return 0;
 }
@@ -47,12 +44,9 @@ QString PackageRecord::country() const
 QString PackageRecord::year() const
 {
     switch (kind()) {
-    case PackageKind::ContestDetails:
-        return field(0);
-    case PackageKind::MediaFile:
-        return field(2);
-    default:
-        return field(1);
+    case PackageKind::ContestDetails: return field(0);
+    case PackageKind::MediaFile: return field(2);
+    default: return field(1);
     }
 }
 
@@ -109,8 +103,8 @@ PackageContents parsePackage(const QByteArray &bytes)
         PackageRecord record;
         // The Kind's line: where its first character stands.
         qsizetype start = reader.position();
-        while (start < bytes.size() && (bytes[start] == ' ' || bytes[start] == '\t' || bytes[start] == '\r' ||
-                                        bytes[start] == '\n'))
+        while (start < bytes.size() &&
+               (bytes[start] == ' ' || bytes[start] == '\t' || bytes[start] == '\r' || bytes[start] == '\n'))
             ++start;
         line += lineEndsBetween(bytes, counted, start);
         counted = start;
@@ -222,9 +216,8 @@ QString packageArchiveFolderName()
 
 bool hasPendingPackage(const QString &programFolder)
 {
-    const QFileInfoList files = QDir(programFolder)
-                                    .entryInfoList({QStringLiteral("larkmend*.lvu")},
-                                                   QDir::Files | QDir::Hidden);
+    const QFileInfoList files =
+        QDir(programFolder).entryInfoList({QStringLiteral("larkmend*.lvu")}, QDir::Files | QDir::Hidden);
     return !files.isEmpty();
 }
 
@@ -306,8 +299,8 @@ PendingPackages countPendingPackages(const QString &programFolder)
 int firstFreePackageNumber(const QString &programFolder, int from)
 {
     int n = qMax(from, 1);
-    while (QFileInfo(resolveIn(programFolder, pendingPackageFileName(n))).isFile()
-           || QFileInfo(resolveIn(programFolder, legacyPackageFileName(n))).isFile())
+    while (QFileInfo(resolveIn(programFolder, pendingPackageFileName(n))).isFile() ||
+           QFileInfo(resolveIn(programFolder, legacyPackageFileName(n))).isFile())
         ++n;
     return n;
 }

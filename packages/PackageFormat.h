@@ -35,15 +35,15 @@ PackageKind packageKindOf(const QString &kindField);
 struct PackageRecord {
     QString kindText;
     QStringList fields;
-    int line = 0;          // line of the package file on which the Kind stood (from 1)
-    bool complete = true;  // false when the file ended before all its fields
+    int line = 0;         // line of the package file on which the Kind stood (from 1)
+    bool complete = true; // false when the file ended before all its fields
 
     PackageKind kind() const { return packageKindOf(kindText); }
     QString field(int i) const { return i < fields.size() ? fields.at(i) : QString(); }
 
     // FinalEntry and SemiFinalEntry
-    QString country() const;  // also MediaFile
-    QString year() const;     // also ContestDetails and MediaFile
+    QString country() const; // also MediaFile
+    QString year() const;    // also ContestDetails and MediaFile
     QString title() const { return field(2); }
     QString artist() const { return field(3); }
     QString composer() const { return field(4); }

@@ -94,8 +94,7 @@ public:
         const NormalPointer normal;
         return installedHost().message(parent, request);
     }
-    QString inputBox(QWidget *parent, const QString &prompt, const QString &title,
-                     const QString &defaultText) override
+    QString inputBox(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText) override
     {
         const NormalPointer normal;
         return installedHost().inputBox(parent, prompt, title, defaultText);
@@ -106,8 +105,7 @@ public:
         const NormalPointer normal;
         return installedHost().askText(parent, prompt, title, defaultText);
     }
-    QString openFile(QWidget *parent, const QString &title, const QString &filter,
-                     const QString &initialPath) override
+    QString openFile(QWidget *parent, const QString &title, const QString &filter, const QString &initialPath) override
     {
         const NormalPointer normal;
         return installedHost().openFile(parent, title, filter, initialPath);
@@ -147,8 +145,8 @@ void setDialogHost(std::unique_ptr<DialogHost> host)
     hostSlot() = std::move(host);
 }
 
-MsgAnswer showMessage(QWidget *parent, const QString &text, MsgIcon icon, MsgButtons buttons,
-                      const QString &title, int defaultButton)
+MsgAnswer showMessage(QWidget *parent, const QString &text, MsgIcon icon, MsgButtons buttons, const QString &title,
+                      int defaultButton)
 {
     MessageRequest r;
     r.text = text;
@@ -229,13 +227,12 @@ MsgAnswer QtDialogHost::message(QWidget *parent, const MessageRequest &r)
         if (result == standardOf(a))
             return a;
     // closed with Escape or the window's close button
-    return all.size() == 1 ? all.front() : (std::find(all.begin(), all.end(), MsgAnswer::Cancel) != all.end()
-                                                ? MsgAnswer::Cancel
-                                                : all.back());
+    return all.size() == 1
+               ? all.front()
+               : (std::find(all.begin(), all.end(), MsgAnswer::Cancel) != all.end() ? MsgAnswer::Cancel : all.back());
 }
 
-QString QtDialogHost::inputBox(QWidget *parent, const QString &prompt, const QString &title,
-                               const QString &defaultText)
+QString QtDialogHost::inputBox(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText)
 {
     bool ok = false;
     const QString t = QInputDialog::getText(parent, oneLineTitle(title.isEmpty() ? applicationTitle() : title),
@@ -260,14 +257,13 @@ std::optional<QString> QtDialogHost::askText(QWidget *parent, const QString &pro
     return t;
 }
 
-QString QtDialogHost::openFile(QWidget *parent, const QString &title, const QString &filter,
-                               const QString &initialPath)
+QString QtDialogHost::openFile(QWidget *parent, const QString &title, const QString &filter, const QString &initialPath)
 {
     return QFileDialog::getOpenFileName(parent, title, initialPath, toQtFilter(filter));
 }
 
-QString QtDialogHost::saveFile(QWidget *parent, const QString &title, const QString &filter,
-                               const QString &initialPath, bool askOverwrite)
+QString QtDialogHost::saveFile(QWidget *parent, const QString &title, const QString &filter, const QString &initialPath,
+                               bool askOverwrite)
 {
     return QFileDialog::getSaveFileName(parent, title, initialPath, toQtFilter(filter), nullptr,
                                         askOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);

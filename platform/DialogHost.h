@@ -46,8 +46,8 @@ public:
                              const QString &initialPath) = 0;
     // askOverwrite false: the dialog does not ask about an existing file (the
     // caller asks itself, through message()).
-    virtual QString saveFile(QWidget *parent, const QString &title, const QString &filter,
-                             const QString &initialPath, bool askOverwrite = true) = 0;
+    virtual QString saveFile(QWidget *parent, const QString &title, const QString &filter, const QString &initialPath,
+                             bool askOverwrite = true) = 0;
     virtual QString chooseFolder(QWidget *parent, const QString &title, const QString &initialPath) = 0;
     // Invalid colour means cancelled.
     virtual QColor chooseColor(QWidget *parent, const QColor &initial) = 0;
@@ -65,8 +65,7 @@ void setDialogHost(std::unique_ptr<DialogHost> host);
 
 // Shorthand for the common message box.
 MsgAnswer showMessage(QWidget *parent, const QString &text, MsgIcon icon = MsgIcon::None,
-                      MsgButtons buttons = MsgButtons::Ok, const QString &title = QString(),
-                      int defaultButton = 0);
+                      MsgButtons buttons = MsgButtons::Ok, const QString &title = QString(), int defaultButton = 0);
 
 // Converts a filter "desc|pat;pat|desc|pat" to Qt's "desc (pat pat);;desc (pat)".
 QString toQtFilter(const QString &filter);
@@ -81,14 +80,12 @@ QString oneLineTitle(const QString &title);
 class QtDialogHost : public DialogHost {
 public:
     MsgAnswer message(QWidget *parent, const MessageRequest &request) override;
-    QString inputBox(QWidget *parent, const QString &prompt, const QString &title,
-                     const QString &defaultText) override;
+    QString inputBox(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText) override;
     std::optional<QString> askText(QWidget *parent, const QString &prompt, const QString &title,
                                    const QString &defaultText) override;
-    QString openFile(QWidget *parent, const QString &title, const QString &filter,
-                     const QString &initialPath) override;
-    QString saveFile(QWidget *parent, const QString &title, const QString &filter,
-                     const QString &initialPath, bool askOverwrite = true) override;
+    QString openFile(QWidget *parent, const QString &title, const QString &filter, const QString &initialPath) override;
+    QString saveFile(QWidget *parent, const QString &title, const QString &filter, const QString &initialPath,
+                     bool askOverwrite = true) override;
     QString chooseFolder(QWidget *parent, const QString &title, const QString &initialPath) override;
     QColor chooseColor(QWidget *parent, const QColor &initial) override;
     bool setUpPrinter(QWidget *parent, QPrinter &printer, bool pageRange = true) override;

@@ -76,7 +76,9 @@ QString redirectRefusal(const QList<QUrl> &road, const QUrl &next)
     QString why;
     if (!isAllowedHttpUrl(next, &why))
         return QStringLiteral("The server sent the transfer elsewhere: %1").arg(why);
-    const auto isHttps = [](const QUrl &u) { return u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; };
+    const auto isHttps = [](const QUrl &u) {
+        return u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    };
     if (!isHttps(next) && std::any_of(road.begin(), road.end(), isHttps))
         return QStringLiteral("The server sent the transfer from https to plain http (%1)").arg(next.toString());
     // As for the rows of a list: this machine or the local network only on
@@ -120,8 +122,7 @@ bool isAllowedHttpUrl(const QUrl &url, QString *why)
 
 HttpTransfer::HttpTransfer(const QUrl &url, int timeoutMs, QObject *parent)
     : QObject(parent), url_(url), timeoutMs_(timeoutMs)
-{
-}
+{}
 
 HttpTransfer::~HttpTransfer()
 {
@@ -230,8 +231,7 @@ void HttpTransfer::onReadyRead()
         return; // an error page is not kept
     result_.received += chunk.size();
     if (maxBytes_ >= 0 && result_.received > maxBytes_) {
-        stop(HttpOutcome::TooLarge,
-             QStringLiteral("The file grew larger than the %1 bytes expected").arg(maxBytes_));
+        stop(HttpOutcome::TooLarge, QStringLiteral("The file grew larger than the %1 bytes expected").arg(maxBytes_));
         return;
     }
     if (file_) {
@@ -319,8 +319,8 @@ void HttpTransfer::onFinished()
             result_.error = QStringLiteral("HTTP error %1 %2").arg(result_.status).arg(reason).trimmed();
         } else if (reply->error() == QNetworkReply::TooManyRedirectsError) {
             result_.outcome = HttpOutcome::Failed;
-            result_.error = QStringLiteral("The server redirects in a loop (more than %1 redirects)")
-                                .arg(MaximumRedirects);
+            result_.error =
+                QStringLiteral("The server redirects in a loop (more than %1 redirects)").arg(MaximumRedirects);
         } else if (reply->error() != QNetworkReply::NoError) {
             result_.outcome = HttpOutcome::Failed;
             result_.error = reply->errorString();

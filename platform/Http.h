@@ -32,9 +32,9 @@ enum class HttpOutcome {
 
 struct HttpResult {
     HttpOutcome outcome = HttpOutcome::Failed;
-    int status = 0;    // HTTP status when the server answered
-    QString error;     // short description for the user; empty on success
-    QByteArray body;   // get() only
+    int status = 0;  // HTTP status when the server answered
+    QString error;   // short description for the user; empty on success
+    QByteArray body; // get() only
     qint64 received = 0;
     bool ok() const { return outcome == HttpOutcome::Success; }
 };
@@ -106,7 +106,7 @@ private:
     qint64 wireBytes_ = 0;                 // every body byte read, error pages too
     QList<QPair<qint64, qint64>> samples_; // (ms since the start, wireBytes_)
     QElapsedTimer clock_;
-    QList<QUrl> visited_;                  // the addresses of the road so far
+    QList<QUrl> visited_; // the addresses of the road so far
     bool running_ = false;
     bool stopped_ = false;
     HttpResult result_;

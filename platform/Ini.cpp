@@ -24,7 +24,10 @@ struct IniFile::Line {
 namespace {
 using Line = IniFile::Line;
 
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
 
 QString trimBlanks(const QString &s)
 {
@@ -71,7 +74,10 @@ std::vector<Line> parse(const QByteArray &bytes)
     return lines;
 }
 
-bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // Index of the first header line of section, or -1.
 qsizetype findSection(const std::vector<Line> &lines, const QString &section)
@@ -108,8 +114,7 @@ QString oneLine(const QString &value)
 
 IniFile::IniFile(const QByteArray &bytes)
     : bytes_(bytes), lines_(std::make_shared<const std::vector<Line>>(parse(bytes)))
-{
-}
+{}
 
 IniFile IniFile::load(const QString &path)
 {
@@ -144,8 +149,9 @@ QByteArray IniFile::withValue(const QString &section, const QString &key, const 
 
     // A file whose last line has no line feed (it may end in a lone CR) gets
     // the rest of its line break before anything is added after it.
-    const QByteArray missingBreak =
-        out.isEmpty() || out.endsWith('\n') ? QByteArray() : out.endsWith('\r') ? QByteArray("\n") : QByteArray("\r\n");
+    const QByteArray missingBreak = out.isEmpty() || out.endsWith('\n') ? QByteArray()
+                                    : out.endsWith('\r')                ? QByteArray("\n")
+                                                                        : QByteArray("\r\n");
     const qsizetype s = findSection(lines, section);
     if (s < 0) {
         out += missingBreak;

@@ -51,8 +51,8 @@ QString ReadIniString(const QString &section, const QString &key, const QString 
 // leaves a half-written file. A line break in value ends the value (a value
 // is one line). Returns false when the file could not be written; callers
 // that follow the programs' behaviour ignore it.
-bool WriteIniString(const QString &section, const QString &key, const QString &value,
-                    const QString &fileName, const QString &folder = QString());
+bool WriteIniString(const QString &section, const QString &key, const QString &value, const QString &fileName,
+                    const QString &folder = QString());
 
 // Several keys in one write of the file, in the order given.
 struct IniEntry {

@@ -139,19 +139,19 @@ QtMediaPlayerControl::QtMediaPlayerControl(QWidget *parent)
     connect(&d->audio, &QAudioOutput::mutedChanged, this, &MediaPlayerControl::volumeChanged);
     // Every event goes through the event loop (queued), so a handler that
     // sets a file has returned before the events of that file arrive.
-    connect(&d->player, &QMediaPlayer::mediaStatusChanged, this,
-            [this](QMediaPlayer::MediaStatus status) {
-                if (status == QMediaPlayer::EndOfMedia)
-                    emit ended();
-                else if (status == QMediaPlayer::LoadedMedia)
-                    emit mediaChanged();
-                if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia ||
-                    status == QMediaPlayer::EndOfMedia)
-                    reportMissingSoundOutput();
-            },
-            Qt::QueuedConnection);
-    connect(&d->player, &QMediaPlayer::metaDataChanged, this, &MediaPlayerControl::mediaChanged,
-            Qt::QueuedConnection);
+    connect(
+        &d->player, &QMediaPlayer::mediaStatusChanged, this,
+        [this](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::EndOfMedia)
+                emit ended();
+            else if (status == QMediaPlayer::LoadedMedia)
+                emit mediaChanged();
+            if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia ||
+                status == QMediaPlayer::EndOfMedia)
+                reportMissingSoundOutput();
+        },
+        Qt::QueuedConnection);
+    connect(&d->player, &QMediaPlayer::metaDataChanged, this, &MediaPlayerControl::mediaChanged, Qt::QueuedConnection);
     // The backend may still deliver an error of the file that was playing
     // before, after the next one was set. An error counts for the current
     // file when it was raised while that file was being opened (the FFmpeg
@@ -202,10 +202,13 @@ void QtMediaPlayerControl::setUrl(const QString &file)
         d->failureReported = true;
         const std::unique_ptr<QFile> previous = std::move(d->source);
         d->player.setSource(QUrl());
-        QMetaObject::invokeMethod(this, [this, file] {
-            if (url_ == file)
-                emit failed(QStringLiteral("The file is empty."));
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, file] {
+                if (url_ == file)
+                    emit failed(QStringLiteral("The file is empty."));
+            },
+            Qt::QueuedConnection);
         return;
     }
     d->opening = true;
@@ -235,10 +238,13 @@ void QtMediaPlayerControl::reportMissingSoundOutput()
     d->failureReported = true;
     d->player.stop();
     const QString file = url_;
-    QMetaObject::invokeMethod(this, [this, file] {
-        if (url_ == file)
-            emit failed(noSoundOutputReason());
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, file] {
+            if (url_ == file)
+                emit failed(noSoundOutputReason());
+        },
+        Qt::QueuedConnection);
 }
 
 void QtMediaPlayerControl::close()
@@ -255,12 +261,9 @@ PlayState QtMediaPlayerControl::state() const
     if (url_.isEmpty())
         return PlayState::Closed;
     switch (d->player.playbackState()) {
-    case QMediaPlayer::PlayingState:
-        return PlayState::Playing;
-    case QMediaPlayer::PausedState:
-        return PlayState::Paused;
-    default:
-        return PlayState::Stopped;
+    case QMediaPlayer::PlayingState: return PlayState::Playing;
+    case QMediaPlayer::PausedState: return PlayState::Paused;
+    default: return PlayState::Stopped;
     }
 }
 
@@ -301,8 +304,8 @@ void QtMediaPlayerControl::setPosition(qint64 milliseconds)
 // The slider's 0..100 is the volume as heard; the output takes a linear factor.
 int QtMediaPlayerControl::volume() const
 {
-    const float heard = QAudio::convertVolume(d->audio.volume(), QAudio::LinearVolumeScale,
-                                              QAudio::LogarithmicVolumeScale);
+    const float heard =
+        QAudio::convertVolume(d->audio.volume(), QAudio::LinearVolumeScale, QAudio::LogarithmicVolumeScale);
     return int(std::lround(heard * 100));
 }
 

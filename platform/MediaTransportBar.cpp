@@ -65,8 +65,7 @@ QSlider *transportSlider(QWidget *parent, const char *name)
 }
 } // namespace
 
-MediaTransportBar::MediaTransportBar(MediaPlayerControl *control, QWidget *parent)
-    : QWidget(parent), control_(control)
+MediaTransportBar::MediaTransportBar(MediaPlayerControl *control, QWidget *parent) : QWidget(parent), control_(control)
 {
     setObjectName(QStringLiteral("transportBar"));
     // The desktop's own colours, whatever the window around it uses (the
@@ -148,8 +147,8 @@ void MediaTransportBar::onStateChanged()
 {
     const PlayState state = control_->state();
     const bool open = state != PlayState::Closed;
-    for (QWidget *w : std::initializer_list<QWidget *>{playPauseButton, stopButton, positionSlider, muteButton,
-                                                        volumeSlider})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{playPauseButton, stopButton, positionSlider, muteButton, volumeSlider})
         w->setEnabled(open);
     const bool playing = state == PlayState::Playing;
     playPauseButton->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));

@@ -30,7 +30,8 @@ QString runQuiet(const QString &program, const QStringList &args)
 // The desktop's handler for a file: the .desktop name that xdg-mime names.
 QString desktopHandlerFor(const QString &file)
 {
-    const QString mime = runQuiet(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), file});
+    const QString mime =
+        runQuiet(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), file});
     if (mime.isEmpty())
         return QString();
     return runQuiet(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mime});
@@ -66,17 +67,25 @@ namespace {
 // application/x-executable), desktop entries and other launchers.
 bool isLauncherType(const QMimeType &type)
 {
-    static const QStringList launchers = {
-        QStringLiteral("application/x-executable"),      QStringLiteral("application/x-sharedlib"),
-        QStringLiteral("application/x-pie-executable"),  QStringLiteral("application/x-elf"),
-        QStringLiteral("application/x-mach-binary"),     QStringLiteral("application/x-ms-dos-executable"),
-        QStringLiteral("application/x-msdownload"),      QStringLiteral("application/x-msi"),
-        QStringLiteral("application/x-ms-shortcut"),     QStringLiteral("application/x-mswinurl"),
-        QStringLiteral("application/x-shellscript"),     QStringLiteral("application/x-desktop"),
-        QStringLiteral("application/x-java"),            QStringLiteral("application/x-java-archive"),
-        QStringLiteral("application/vnd.appimage"),      QStringLiteral("application/x-executable-script"),
-        QStringLiteral("text/vbscript"),                 QStringLiteral("text/javascript"),
-        QStringLiteral("application/javascript")};
+    static const QStringList launchers = {QStringLiteral("application/x-executable"),
+                                          QStringLiteral("application/x-sharedlib"),
+                                          QStringLiteral("application/x-pie-executable"),
+                                          QStringLiteral("application/x-elf"),
+                                          QStringLiteral("application/x-mach-binary"),
+                                          QStringLiteral("application/x-ms-dos-executable"),
+                                          QStringLiteral("application/x-msdownload"),
+                                          QStringLiteral("application/x-msi"),
+                                          QStringLiteral("application/x-ms-shortcut"),
+                                          QStringLiteral("application/x-mswinurl"),
+                                          QStringLiteral("application/x-shellscript"),
+                                          QStringLiteral("application/x-desktop"),
+                                          QStringLiteral("application/x-java"),
+                                          QStringLiteral("application/x-java-archive"),
+                                          QStringLiteral("application/vnd.appimage"),
+                                          QStringLiteral("application/x-executable-script"),
+                                          QStringLiteral("text/vbscript"),
+                                          QStringLiteral("text/javascript"),
+                                          QStringLiteral("application/javascript")};
     QStringList names = type.allAncestors();
     names << type.name() << type.aliases();
     for (const QString &name : std::as_const(names))
@@ -91,10 +100,10 @@ bool isDataType(const QMimeType &type)
 {
     static const QStringList kinds = {QStringLiteral("image"), QStringLiteral("audio"), QStringLiteral("video"),
                                       QStringLiteral("text")};
-    static const QStringList containers = {
-        QStringLiteral("application/pdf"), QStringLiteral("application/ogg"),
-        QStringLiteral("application/vnd.ms-asf"), QStringLiteral("application/vnd.rn-realmedia"),
-        QStringLiteral("application/x-matroska")};
+    static const QStringList containers = {QStringLiteral("application/pdf"), QStringLiteral("application/ogg"),
+                                           QStringLiteral("application/vnd.ms-asf"),
+                                           QStringLiteral("application/vnd.rn-realmedia"),
+                                           QStringLiteral("application/x-matroska")};
     QStringList names = type.aliases();
     names << type.name();
     for (const QString &name : std::as_const(names))
@@ -121,14 +130,16 @@ QString dataFileToHandOver(const QString &file)
         return QString();
     const QByteArray head = f.read(4);
     f.close();
-    if (head.startsWith("#!") || head == QByteArray("\x7F" "ELF", 4))
+    if (head.startsWith("#!") || head == QByteArray("\x7F"
+                                                    "ELF",
+                                                    4))
         return QString();
     const QMimeDatabase types;
     if (isLauncherType(types.mimeTypeForFile(real, QMimeDatabase::MatchContent)))
         return QString();
     // The type from name and content together; an empty file has only its name.
-    const QMimeType type = types.mimeTypeForFile(
-        real, real.size() == 0 ? QMimeDatabase::MatchExtension : QMimeDatabase::MatchDefault);
+    const QMimeType type =
+        types.mimeTypeForFile(real, real.size() == 0 ? QMimeDatabase::MatchExtension : QMimeDatabase::MatchDefault);
     if (isLauncherType(type) || !isDataType(type))
         return QString();
     return target;

@@ -1,6 +1,5 @@
 #include "platform/Zip.h"
 
-
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -54,8 +53,8 @@ ZipHandle openForReading(const QString &zipFile, QString *error)
     if (!za) {
         zip_error_t e;
         zip_error_init_with_code(&e, code);
-        *error = QStringLiteral("The archive %1 could not be read: %2.").arg(QDir::toNativeSeparators(zipFile),
-                                                                            zipErrorText(&e));
+        *error = QStringLiteral("The archive %1 could not be read: %2.")
+                     .arg(QDir::toNativeSeparators(zipFile), zipErrorText(&e));
         zip_error_fini(&e);
     }
     return ZipHandle(za);
@@ -88,8 +87,8 @@ bool readEntries(zip_t *za, QList<ZipEntry> *entries, QString *error)
         e.isFolder = e.name.endsWith(QLatin1Char('/'));
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(za, zip_uint64_t(i), 0, &opsys, &attributes) == 0
-            && opsys == ZIP_OPSYS_UNIX) {
+        if (zip_file_get_external_attributes(za, zip_uint64_t(i), 0, &opsys, &attributes) == 0 &&
+            opsys == ZIP_OPSYS_UNIX) {
             e.unixMode = attributes >> 16;
             e.isLink = S_ISLNK(e.unixMode);
             if (S_ISDIR(e.unixMode))
@@ -208,8 +207,8 @@ QString repeatedZipEntryReason(const QList<ZipEntry> &entries)
 namespace {
 quint32 le32(const QByteArray &b, qsizetype at)
 {
-    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16
-         | quint32(quint8(b[at + 3])) << 24;
+    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16 |
+           quint32(quint8(b[at + 3])) << 24;
 }
 quint16 le16(const QByteArray &b, qsizetype at)
 {
@@ -444,17 +443,17 @@ qint64 zipExtractionAllowance(const QString &zipFile, const QString &folder, con
 {
     const qint64 archiveSize = QFileInfo(zipFile).size();
     const qint64 byRatio = archiveSize > std::numeric_limits<qint64>::max() / qMax<qint64>(limits.maxRatio, 1)
-        ? std::numeric_limits<qint64>::max()
-        : archiveSize * qMax<qint64>(limits.maxRatio, 1);
+                               ? std::numeric_limits<qint64>::max()
+                               : archiveSize * qMax<qint64>(limits.maxRatio, 1);
     const QStorageInfo drive(existingAncestor(folder));
     const qint64 free = drive.isValid() ? drive.bytesAvailable() : 0;
     const qint64 bySpace = qMax<qint64>(free - limits.reservedBytes, 0);
     if (why) {
         *why = byRatio <= bySpace
-            ? QStringLiteral("it would unpack to more than %1 times its size").arg(limits.maxRatio)
-            : QStringLiteral("it would unpack to more than the free space of the drive allows "
-                             "(%1 free, of which %2 stay free)")
-                  .arg(megabytes(free), megabytes(limits.reservedBytes));
+                   ? QStringLiteral("it would unpack to more than %1 times its size").arg(limits.maxRatio)
+                   : QStringLiteral("it would unpack to more than the free space of the drive allows "
+                                    "(%1 free, of which %2 stay free)")
+                         .arg(megabytes(free), megabytes(limits.reservedBytes));
     }
     return qMin(byRatio, bySpace);
 }
@@ -563,7 +562,8 @@ ZipResult zipExtractAll(const QString &zipFile, const QString &folder, const Zip
                 if (n < 0) {
                     const QString why = QString::fromLocal8Bit(zip_file_strerror(zf));
                     zip_fclose(zf);
-                    return fail(QStringLiteral("The entry \"%1\" of %2 is damaged: %3.").arg(e.name, shownArchive, why));
+                    return fail(
+                        QStringLiteral("The entry \"%1\" of %2 is damaged: %3.").arg(e.name, shownArchive, why));
                 }
                 if (n == 0)
                     break;
@@ -661,7 +661,8 @@ ZipResult compressEntries(const QStringList &folders, const QList<ZipSourceFile>
         zip_error_init_with_code(&e, code);
         const QString why = zipErrorText(&e);
         zip_error_fini(&e);
-        return fail(QStringLiteral("The archive %1 could not be created: %2.").arg(QDir::toNativeSeparators(zipFile), why));
+        return fail(
+            QStringLiteral("The archive %1 could not be created: %2.").arg(QDir::toNativeSeparators(zipFile), why));
     }
     for (const QString &d : folders) {
         const zip_int64_t idx = zip_dir_add(za.get(), (d + QLatin1Char('/')).toUtf8().constData(), ZIP_FL_ENC_UTF_8);
@@ -677,7 +678,8 @@ ZipResult compressEntries(const QStringList &folders, const QList<ZipSourceFile>
         if (!src)
             return fail(QStringLiteral("The file %1 could not be read: %2.")
                             .arg(QDir::toNativeSeparators(path), archiveErrorText(za.get())));
-        const zip_int64_t idx = zip_file_add(za.get(), f.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        const zip_int64_t idx =
+            zip_file_add(za.get(), f.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (idx < 0) {
             zip_source_free(src);
             return fail(QStringLiteral("The file %1 could not be added: %2.").arg(f, archiveErrorText(za.get())));
@@ -764,7 +766,8 @@ ZipResult zipCompressFiles(const QStringList &folders, const QList<ZipSourceFile
     return compressEntries(sortedFolders, sorted, total, zipFile, level, progress, cancel);
 }
 
-ZipJob::ZipJob(QObject *parent) : QObject(parent) {}
+ZipJob::ZipJob(QObject *parent) : QObject(parent)
+{}
 
 ZipJob::~ZipJob()
 {
@@ -794,7 +797,8 @@ void ZipJob::start(std::function<ZipResult(const ZipProgress &, const std::atomi
     QPointer<ZipJob> self(this);
     thread_ = QThread::create([this, work = std::move(work)] {
         const ZipProgress report = [this](qint64 done, qint64 total) {
-            QMetaObject::invokeMethod(this, [this, done, total] { emit progress(done, total); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, done, total] { emit progress(done, total); }, Qt::QueuedConnection);
         };
         pending_ = work(report, &cancel_);
     });
@@ -819,9 +823,8 @@ ZipJob *ZipJob::compress(const QString &folder, const QString &zipFile, int leve
 ZipJob *ZipJob::extract(const QString &zipFile, const QString &folder, QObject *parent, const ZipLimits &limits)
 {
     auto *job = new ZipJob(parent);
-    job->start([=](const ZipProgress &p, const std::atomic<bool> *c) {
-        return zipExtractAll(zipFile, folder, p, c, limits);
-    });
+    job->start(
+        [=](const ZipProgress &p, const std::atomic<bool> *c) { return zipExtractAll(zipFile, folder, p, c, limits); });
     return job;
 }
 

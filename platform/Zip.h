@@ -31,11 +31,11 @@ class QThread;
 namespace lv {
 
 struct ZipEntry {
-    QString name;              // path inside the archive as stored ('/' separated); a name
-                               // without the UTF-8 flag is read as code page 437, as the zip
-                               // tools of the systems that write such archives stored it
-    QByteArray rawName;        // the name's bytes as stored, judged before any decoding
-    qint64 size = 0;           // uncompressed bytes
+    QString name;       // path inside the archive as stored ('/' separated); a name
+                        // without the UTF-8 flag is read as code page 437, as the zip
+                        // tools of the systems that write such archives stored it
+    QByteArray rawName; // the name's bytes as stored, judged before any decoding
+    qint64 size = 0;    // uncompressed bytes
     qint64 compressedSize = 0;
     QDateTime modified;
     quint32 crc = 0;
@@ -43,23 +43,23 @@ struct ZipEntry {
     bool isLink = false;       // a symbolic link (Unix attributes)
     bool isExecutable = false; // a regular file with an execute bit (Unix attributes)
     bool encrypted = false;
-    quint32 unixMode = 0;      // 0 when the archive records none
-    int method = -1;           // compression method (0 stored, 8 deflated, ...); -1 unknown
-    int deflateOption = -1;    // list only: bits 1-2 of the general purpose flags
-                               // (deflate: 0 normal, 1 maximum, 2 fast, 3 super fast); -1 unknown
+    quint32 unixMode = 0;   // 0 when the archive records none
+    int method = -1;        // compression method (0 stored, 8 deflated, ...); -1 unknown
+    int deflateOption = -1; // list only: bits 1-2 of the general purpose flags
+                            // (deflate: 0 normal, 1 maximum, 2 fast, 3 super fast); -1 unknown
 };
 
 struct ZipResult {
     bool ok = false;
     bool cancelled = false;
-    QString error;             // a sentence for the user when not ok
-    QList<ZipEntry> entries;   // list: every entry in archive order
-    QStringList written;       // extract: relative paths of the files written
+    QString error;           // a sentence for the user when not ok
+    QList<ZipEntry> entries; // list: every entry in archive order
+    QStringList written;     // extract: relative paths of the files written
 };
 
 struct ZipLimits {
-    qint64 maxRatio = 100;                 // bytes written per byte of archive, at most
-    qint64 reservedBytes = 100LL << 20;    // free space the extraction leaves on the drive
+    qint64 maxRatio = 100;              // bytes written per byte of archive, at most
+    qint64 reservedBytes = 100LL << 20; // free space the extraction leaves on the drive
 };
 
 // done and total are bytes of uncompressed data (compress: libzip's fraction
@@ -71,8 +71,8 @@ using ZipProgress = std::function<void(qint64 done, qint64 total)>;
 // links are not followed and not stored. Entries are stored as plain data
 // (files 0644, folders 0755), whatever the bits of the files on their drive. An existing zipFile is replaced only
 // when the new archive is complete.
-ZipResult zipCompressFolder(const QString &folder, const QString &zipFile, int level,
-                            const ZipProgress &progress = {}, const std::atomic<bool> *cancel = nullptr);
+ZipResult zipCompressFolder(const QString &folder, const QString &zipFile, int level, const ZipProgress &progress = {},
+                            const std::atomic<bool> *cancel = nullptr);
 // A file to compress: its name in the archive ('/' separated) and where it
 // is read from.
 struct ZipSourceFile {
@@ -86,9 +86,8 @@ ZipResult zipCompressFiles(const QStringList &folders, const QList<ZipSourceFile
                            int level, const ZipProgress &progress = {}, const std::atomic<bool> *cancel = nullptr);
 // Extracts every entry into `folder` (created when missing), overwriting
 // existing files. Folders of the destination are matched without regard to case.
-ZipResult zipExtractAll(const QString &zipFile, const QString &folder,
-                        const ZipProgress &progress = {}, const std::atomic<bool> *cancel = nullptr,
-                        const ZipLimits &limits = {});
+ZipResult zipExtractAll(const QString &zipFile, const QString &folder, const ZipProgress &progress = {},
+                        const std::atomic<bool> *cancel = nullptr, const ZipLimits &limits = {});
 // The most bytes an extraction of zipFile into folder may write under the
 // limits (never below 0); why receives the binding reason for a message.
 qint64 zipExtractionAllowance(const QString &zipFile, const QString &folder, const ZipLimits &limits,

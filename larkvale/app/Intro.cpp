@@ -70,8 +70,7 @@ bool pendingPackagesExist()
 }
 }
 
-Intro::Intro()
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
+Intro::Intro() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     // The main window's pictures are decoded meanwhile on a worker thread.
     StartupPictures::prefetch();
@@ -139,8 +138,7 @@ bool Intro::load()
     // The main window fills its country list from the same lines.
     countryLines_ = readCountryLines();
     const qsizetype countries = nonEmptyLines(countryLines_).size();
-    lv.LastCountryIndex =
-        static_cast<qint16>(std::min<qsizetype>(countries, std::numeric_limits<qint16>::max()) - 1);
+    lv.LastCountryIndex = static_cast<qint16>(std::min<qsizetype>(countries, std::numeric_limits<qint16>::max()) - 1);
 
     QDir::setCurrent(ProgramFolder::path());
     TimeToGo->start(timingFirstPaint() ? 0 : Delay);

@@ -14,7 +14,6 @@
 
 namespace lv {
 
-
 class WaitCursor;
 
 class Intro : public QWidget {

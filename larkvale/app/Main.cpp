@@ -69,8 +69,7 @@ QString literalMenuText(const QString &text)
 // ---------------------------------------------------------------------------
 // MainClient
 
-MainClient::MainClient(QWidget *parent)
-    : QMdiArea(parent)
+MainClient::MainClient(QWidget *parent) : QMdiArea(parent)
 {
     setObjectName(QStringLiteral("MainClient"));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -212,8 +211,7 @@ bool MainClient::viewportEvent(QEvent *event)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QMdiArea::viewportEvent(event);
 }
@@ -360,9 +358,7 @@ void Main::buildMenus()
                     {"vbExit", QKeySequence(Qt::CTRL | Qt::Key_X), 18}});
     item("vbExportHTML")->setText(QStringLiteral("...HTML"));
 
-    auto on = [this](const char *name, auto handler) {
-        connect(item(name), &QAction::triggered, this, handler);
-    };
+    auto on = [this](const char *name, auto handler) { connect(item(name), &QAction::triggered, this, handler); };
     on("vbASong", [this] { startLarkmend({QStringLiteral("AddEntry")}); });
     on("vbACountry", [this] { startLarkmend({QStringLiteral("AddCountry")}); });
     on("vbEdit", [this] { showCountries(2, false); });
@@ -631,8 +627,8 @@ void Main::fillWindowList()
     int n = 0;
     for (QMdiSubWindow *w : windows) {
         ++n;
-        QAction *a = windowMenu_->addAction(
-            (n < 10 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n)) + literalMenuText(w->windowTitle()));
+        QAction *a = windowMenu_->addAction((n < 10 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n)) +
+                                            literalMenuText(w->windowTitle()));
         a->setCheckable(true);
         a->setChecked(w == client_->activeSubWindow());
         connect(a, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(w)] {

@@ -24,8 +24,7 @@ class LyricsForm : public QDialog {
 public:
     // owner: the window disabled while this one is open. text: the lines,
     // joined by '\n'. onOk receives the text when OK is pressed.
-    LyricsForm(QWidget *owner, const QString &caption, const QString &text,
-               std::function<void(const QString &)> onOk);
+    LyricsForm(QWidget *owner, const QString &caption, const QString &text, std::function<void(const QString &)> onOk);
     ~LyricsForm() override;
 
     // The text of the box, lines joined by '\n', every character kept.

@@ -62,8 +62,8 @@ constexpr qint64 MaxEntryRecords = 32767;
 
 // The widths the user may type into each box; the record's own value is
 // always shown whole.
-constexpr std::array<int, 21> BoxWidths = {4,   40, 40,  40, 40,  250, 40, 250, 40, 250, 40,
-                                           250, 40, 250, 40, 250, 40,  250, 40, 3,   2};
+constexpr std::array<int, 21> BoxWidths = {4,   40, 40,  40, 40,  250, 40,  250, 40, 250, 40,
+                                           250, 40, 250, 40, 250, 40,  250, 40,  3,  2};
 
 const char *const Filters[3] = {
     "Pictures (*.bmp,*.dib,*.wmf,*.emf,*.gif,*.jpg)|*.bmp;*.dib;*.wmf;*.emf;*.gif;*.jpg|All Files (*.*)|*.*",
@@ -79,7 +79,10 @@ QPointer<vbAddASong> &theEditor()
     return editor;
 }
 
-QString withColon(const QString &text) { return text + QLatin1Char(':'); }
+QString withColon(const QString &text)
+{
+    return text + QLatin1Char(':');
+}
 
 QPushButton *makeButton(QWidget *parent, const char *name, const QRect &r)
 {
@@ -136,8 +139,8 @@ vbAddASong *vbAddASong::request()
 }
 
 vbAddASong::vbAddASong(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("vbAddASong"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -592,7 +595,8 @@ void vbAddASong::save()
     // letters of Windows-1252 only, and no control characters.
     for (int i = 1; i <= 18; ++i) {
         QLineEdit *box = EntryText[i];
-        const QString refusal = storedTextRefusal(boxFieldName(i), box->text() == Placeholder ? QString() : box->text());
+        const QString refusal =
+            storedTextRefusal(boxFieldName(i), box->text() == Placeholder ? QString() : box->text());
         if (!refusal.isEmpty()) {
             showMessage(this, refusal, MsgIcon::Critical);
             box->setFocus();
@@ -637,8 +641,7 @@ void vbAddASong::save()
     }
     if (!written) {
         showMessage(this,
-                    QStringLiteral("The entry was not saved; the entries file was left as it was.\r") +
-                        written.message,
+                    QStringLiteral("The entry was not saved; the entries file was left as it was.\r") + written.message,
                     MsgIcon::Critical);
         return;
     }
@@ -651,8 +654,7 @@ void vbAddASong::save()
             lyricsWritten = writeLyrics(lyricsPath(country_, *year), lyrics);
         }
         if (!lyricsWritten) {
-            showMessage(this,
-                        QStringLiteral("The entry was saved, but its lyrics were not.\r") + lyricsWritten.message,
+            showMessage(this, QStringLiteral("The entry was saved, but its lyrics were not.\r") + lyricsWritten.message,
                         MsgIcon::Critical);
             return;
         }
@@ -747,8 +749,9 @@ void vbAddASong::deleteEntry()
 
 QString vbAddASong::pendingLyrics() const
 {
-    return LyricsText->toPlainText().isEmpty() ? QString() : LyricsText->document()->toRawText()
-        .replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return LyricsText->toPlainText().isEmpty()
+               ? QString()
+               : LyricsText->document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 }
 
 void vbAddASong::dropPendingLyrics()
@@ -833,8 +836,8 @@ void vbAddASong::onCopyClicked(int row)
     const QString cr = QStringLiteral("\r");
     QString question;
     if (isPictureRow(row))
-        question = LookupLanguageText(QStringLiteral("Edit"), QStringLiteral("Copy1")) + QLatin1Char(' ') + cr +
-                   name + cr + QLatin1Char(' ') + LookupLanguageText(QStringLiteral("Edit"), QStringLiteral("Copy2")) +
+        question = LookupLanguageText(QStringLiteral("Edit"), QStringLiteral("Copy1")) + QLatin1Char(' ') + cr + name +
+                   cr + QLatin1Char(' ') + LookupLanguageText(QStringLiteral("Edit"), QStringLiteral("Copy2")) +
                    QLatin1Char(' ') + country_ + QLatin1Char('?');
     else
         question = QStringLiteral("Do you want to copy ") + cr + name + cr + QStringLiteral(" to the directory of ") +
@@ -860,7 +863,8 @@ void vbAddASong::onCopyClicked(int row)
         // not hold yet; Cancel ends the copy.
         const QString prompt = messageText("WriteFile") + QLatin1Char(' ') + fileName + QLatin1Char('.');
         for (;;) {
-            const std::optional<QString> answer = dialogs().askText(this, prompt, QStringLiteral("Rename File"), QString());
+            const std::optional<QString> answer =
+                dialogs().askText(this, prompt, QStringLiteral("Rename File"), QString());
             if (!answer)
                 return;
             if (answer->isEmpty())

@@ -99,10 +99,10 @@ private:
 
     QString country_;
     int mode_ = 0;
-    int recordNo_ = 0;       // record shown, 0 for none
-    SongRecord shown_;       // the record shown (its reserved slot 0 is kept on save)
-    int entryCount_ = 0;     // entries in the file, counted at load and after each delete
-    int lyricsYear_ = 0;     // the stored Year the pending lyrics belong to
+    int recordNo_ = 0;   // record shown, 0 for none
+    SongRecord shown_;   // the record shown (its reserved slot 0 is kept on save)
+    int entryCount_ = 0; // entries in the file, counted at load and after each delete
+    int lyricsYear_ = 0; // the stored Year the pending lyrics belong to
     QPointer<LyricsForm> lyricsForm_;
 
     QLabel *Label1 = nullptr;
@@ -111,9 +111,9 @@ private:
     QGroupBox *vbSongDetails = nullptr;
     QGroupBox *vbNumericSong = nullptr;
     QGroupBox *vbMultimedia = nullptr;
-    QLabel *vbYear = nullptr, *vbSong = nullptr, *vbArtist = nullptr, *vbComposer = nullptr,
-           *vbLyrics = nullptr, *vbPoints = nullptr, *vbPlace = nullptr;
-    std::array<QLabel *, RowCount> rowLabels{}; // vbPic1 .. vbPic5, vbSound, vbVideo
+    QLabel *vbYear = nullptr, *vbSong = nullptr, *vbArtist = nullptr, *vbComposer = nullptr, *vbLyrics = nullptr,
+           *vbPoints = nullptr, *vbPlace = nullptr;
+    std::array<QLabel *, RowCount> rowLabels{};          // vbPic1 .. vbPic5, vbSound, vbVideo
     std::array<QToolButton *, RowCount> browseButtons{}; // vbPicB_5 .. vbPicB_13, vbSoundB, vbVideoB
     std::array<QToolButton *, RowCount> removeButtons{}; // vbPicBDel_*, vbSoundBDel, vbVideoBDel
     std::array<QToolButton *, RowCount> copyButtons{};   // vbPicBCopy_*, vbSoundBCopy, vbVideoBCopy

@@ -30,12 +30,24 @@ const QString Staging = QStringLiteral("tempBackup");
 bool isProgramName(const QString &name)
 {
     static const QStringList names = {
-        QStringLiteral("FLAGS"),      QStringLiteral("LOGOS"),            QStringLiteral("LOGOS-S"),
-        QStringLiteral("LANG"),       QStringLiteral("ICONS"),            QStringLiteral("Larkmends"),
-        QStringLiteral("LMPackages"), QStringLiteral("tempBackup"),       QStringLiteral("Larkvale Backups"),
-        QStringLiteral("Downloaded Stuff"), QStringLiteral("Larkvale"),   QStringLiteral("Larkmend"),
-        QStringLiteral("Larkfetch"),  QStringLiteral("settings.ini"),     QStringLiteral("countries.lvd"),
-        QStringLiteral("hosts.lvd"),  QStringLiteral("updates.lvd"),      QStringLiteral("larkfetch staging"),
+        QStringLiteral("FLAGS"),
+        QStringLiteral("LOGOS"),
+        QStringLiteral("LOGOS-S"),
+        QStringLiteral("LANG"),
+        QStringLiteral("ICONS"),
+        QStringLiteral("Larkmends"),
+        QStringLiteral("LMPackages"),
+        QStringLiteral("tempBackup"),
+        QStringLiteral("Larkvale Backups"),
+        QStringLiteral("Downloaded Stuff"),
+        QStringLiteral("Larkvale"),
+        QStringLiteral("Larkmend"),
+        QStringLiteral("Larkfetch"),
+        QStringLiteral("settings.ini"),
+        QStringLiteral("countries.lvd"),
+        QStringLiteral("hosts.lvd"),
+        QStringLiteral("updates.lvd"),
+        QStringLiteral("larkfetch staging"),
     };
     return names.contains(name, Qt::CaseInsensitive) || name.startsWith(QLatin1Char('.')) ||
            isPackageMachineryName(name);
@@ -157,12 +169,12 @@ StageResult stageBackup(const BackupChoice &choice, BackupPlan *plan,
         if (!QFileInfo(folder).isDir() || QFileInfo(folder).isSymLink())
             continue; // a country without its folder gives an empty folder
         for (const QString &name : plainFiles(folder)) {
-            const bool entries = name.compare(QLatin1String("songs.lv2"), Qt::CaseInsensitive) == 0
-                || name.compare(QLatin1String("semisongs.lv2"), Qt::CaseInsensitive) == 0;
+            const bool entries = name.compare(QLatin1String("songs.lv2"), Qt::CaseInsensitive) == 0 ||
+                                 name.compare(QLatin1String("semisongs.lv2"), Qt::CaseInsensitive) == 0;
             const bool lyrics = name.endsWith(QLatin1String("lvd"), Qt::CaseInsensitive);
-            const bool wanted = entries
-                || (lyrics ? choice.lyrics && name.compare(QLatin1String("backup.lvd"), Qt::CaseInsensitive) != 0
-                           : choice.multimedia);
+            const bool wanted = entries || (lyrics ? choice.lyrics && name.compare(QLatin1String("backup.lvd"),
+                                                                                   Qt::CaseInsensitive) != 0
+                                                   : choice.multimedia);
             if (!wanted)
                 continue;
             const QString source = folder + QLatin1Char('/') + name;
@@ -173,7 +185,8 @@ StageResult stageBackup(const BackupChoice &choice, BackupPlan *plan,
     // The country list, and the contests: without hosts.lvd a restored
     // database would lose every contest's details and its place in the
     // contest chooser.
-    for (const auto &[path, name] : {std::pair{countriesPath(), CountriesFileName}, std::pair{hostsPath(), HostsFileName}}) {
+    for (const auto &[path, name] :
+         {std::pair{countriesPath(), CountriesFileName}, std::pair{hostsPath(), HostsFileName}}) {
         if (!QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
             continue;
         if (!take(path, name))
@@ -251,7 +264,8 @@ QString backupShapeRefusal(const QList<ZipEntry> &entries, const QByteArray &cou
         if (e.name.contains(QLatin1Char('\\')))
             return QStringLiteral("the entry \"%1\" is not part of a backup").arg(e.name);
         const QStringList parts = e.name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        const QString folder = e.isFolder ? parts.join(QLatin1Char('/')) : parts.mid(0, parts.size() - 1).join(QLatin1Char('/'));
+        const QString folder =
+            e.isFolder ? parts.join(QLatin1Char('/')) : parts.mid(0, parts.size() - 1).join(QLatin1Char('/'));
         const QString file = e.isFolder ? QString() : parts.last();
         if (!e.isFolder && folder.isEmpty() && file == CountriesFileName) {
             hasList = true;
@@ -265,8 +279,8 @@ QString backupShapeRefusal(const QList<ZipEntry> &entries, const QByteArray &cou
             return QStringLiteral("the entry \"%1\" is not part of a backup").arg(e.name);
         if (mediaFolders.contains(folder, Qt::CaseInsensitive))
             continue;
-        const bool isCountry = parts.size() <= 2 && !folder.isEmpty() && !folder.contains(QLatin1Char('/'))
-            && countrySet.contains(folder);
+        const bool isCountry =
+            parts.size() <= 2 && !folder.isEmpty() && !folder.contains(QLatin1Char('/')) && countrySet.contains(folder);
         if (!isCountry)
             return QStringLiteral("the entry \"%1\" is not part of a backup").arg(e.name);
     }

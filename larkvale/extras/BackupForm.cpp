@@ -61,8 +61,8 @@ BackupForm::BackupForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("BackupForm"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
 
     tbsOptions = new QTabWidget(this);
     tbsOptions->setObjectName(QStringLiteral("tbsOptions"));
@@ -204,7 +204,8 @@ BackupForm::BackupForm(QWidget *parent) : QDialog(parent)
     waitTitle->setText(t("Common", "Wait") + QStringLiteral("..."));
     Label8->setText(t("Common", "Proceeding"));
     cmdCancel->setText(t("Common", "Cancel"));
-    Text1->setText(QStringLiteral("Larkvale Backup at ") + QDate::currentDate().toString(QStringLiteral("dd-MM -yyyy")));
+    Text1->setText(QStringLiteral("Larkvale Backup at ") +
+                   QDate::currentDate().toString(QStringLiteral("dd-MM -yyyy")));
 
     connect(tbsOptions, &QTabWidget::currentChanged, this, &BackupForm::onTabChanged);
     connect(cmdOK, &QPushButton::clicked, this, &BackupForm::onOKClicked);
@@ -322,8 +323,9 @@ void BackupForm::backup()
         // The old archive is replaced only once the new one is complete.
     }
     if (!QDir().mkpath(folder)) {
-        showMessage(this, text(QStringLiteral("Messages"), QStringLiteral("NoCreateDir")) + QLatin1Char(' ')
-                              + QDir::toNativeSeparators(folder) + QLatin1Char('!'),
+        showMessage(this,
+                    text(QStringLiteral("Messages"), QStringLiteral("NoCreateDir")) + QLatin1Char(' ') +
+                        QDir::toNativeSeparators(folder) + QLatin1Char('!'),
                     MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Error"));
         return;
     }
@@ -361,11 +363,11 @@ void BackupForm::onBackupFinished()
         if (staged.error == StageError::NoCreateTemp)
             message = text(QStringLiteral("Messages"), QStringLiteral("NoCreateTemp"));
         else if (staged.error == StageError::NoCreateDir)
-            message = text(QStringLiteral("Messages"), QStringLiteral("NoCreateDir")) + QLatin1Char(' ')
-                    + staged.subject + QLatin1Char('!');
+            message = text(QStringLiteral("Messages"), QStringLiteral("NoCreateDir")) + QLatin1Char(' ') +
+                      staged.subject + QLatin1Char('!');
         else
-            message = text(QStringLiteral("Messages"), QStringLiteral("NoCopyFile")) + QLatin1Char(' ')
-                    + QDir::toNativeSeparators(staged.subject) + QLatin1Char('!');
+            message = text(QStringLiteral("Messages"), QStringLiteral("NoCopyFile")) + QLatin1Char(' ') +
+                      QDir::toNativeSeparators(staged.subject) + QLatin1Char('!');
         showMessage(this, message, MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Error"));
         Frame1->hide();
         Text1->setFocus();
@@ -392,8 +394,8 @@ void BackupForm::onBackupFinished()
         return;
     }
     showMessage(this,
-                text(QStringLiteral("Messages"), QStringLiteral("BackupDone")) + QLatin1Char(' ')
-                    + QDir::toNativeSeparators(archivePath_),
+                text(QStringLiteral("Messages"), QStringLiteral("BackupDone")) + QLatin1Char(' ') +
+                    QDir::toNativeSeparators(archivePath_),
                 MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Done"));
     emit jobEnded(true);
     close();
@@ -406,9 +408,8 @@ void BackupForm::onBrowseClicked()
     Label5->setText(QStringLiteral("Total number of items: 0"));
     Label6->setText(QStringLiteral("Total uncompressed size: 0"));
     QDir().mkpath(backupsFolderPath());
-    const QString chosen =
-        dialogs().openFile(this, QString(), QStringLiteral("Larkvale Backups (*.zip)|*.zip|All Files (*.*)|*.*"),
-                           backupsFolderPath());
+    const QString chosen = dialogs().openFile(
+        this, QString(), QStringLiteral("Larkvale Backups (*.zip)|*.zip|All Files (*.*)|*.*"), backupsFolderPath());
     if (chosen.isEmpty())
         return;
     Text2->setText(chosen);
@@ -470,8 +471,9 @@ void BackupForm::listArchive(const QString &path)
 
 void BackupForm::showRefusal(const QString &path, const QString &refusal)
 {
-    showMessage(this, text(QStringLiteral("Messages"), QStringLiteral("InvalidBackup")) + CR + CR
-                          + QStringLiteral("The archive %1 was refused: %2.").arg(QDir::toNativeSeparators(path), refusal),
+    showMessage(this,
+                text(QStringLiteral("Messages"), QStringLiteral("InvalidBackup")) + CR + CR +
+                    QStringLiteral("The archive %1 was refused: %2.").arg(QDir::toNativeSeparators(path), refusal),
                 MsgIcon::Critical, MsgButtons::Ok);
 }
 

@@ -20,7 +20,6 @@ class QTreeWidget;
 
 namespace lv {
 
-
 class BackupForm : public QDialog {
     Q_OBJECT
 public:
@@ -67,8 +66,8 @@ private:
     QString text(const QString &section, const QString &key) const;
 
     QPointer<BackupJob> job_;
-    QString archivePath_;   // the archive a backup makes
-    QString partialPath_;   // where it is written until it is complete
+    QString archivePath_; // the archive a backup makes
+    QString partialPath_; // where it is written until it is complete
     bool cursorBusy_ = false;
     bool restorePrepared_ = false; // the restore's private copy exists
 };

@@ -6,7 +6,8 @@
 
 namespace lv {
 
-BackupJob::BackupJob(QObject *parent) : QObject(parent) {}
+BackupJob::BackupJob(QObject *parent) : QObject(parent)
+{}
 
 BackupJob::~BackupJob()
 {

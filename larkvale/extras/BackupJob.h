@@ -19,8 +19,8 @@ class QThread;
 namespace lv {
 
 struct BackupOutcome {
-    StageResult staged;   // backup: the listing's failure, if any
-    ZipResult zip;        // the zip work's result (not run after a failed listing)
+    StageResult staged; // backup: the listing's failure, if any
+    ZipResult zip;      // the zip work's result (not run after a failed listing)
     bool ok() const { return staged.error == StageError::None && zip.ok; }
 };
 

@@ -89,9 +89,9 @@ bool syncStagedFiles(QString *error)
 
 bool sameStamp(const struct stat &st, const RestoreSource &s)
 {
-    return quint64(st.st_dev) == s.device && quint64(st.st_ino) == s.inode && qint64(st.st_size) == s.size
-        && qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec == s.modifiedNs
-        && qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec == s.changedNs;
+    return quint64(st.st_dev) == s.device && quint64(st.st_ino) == s.inode && qint64(st.st_size) == s.size &&
+           qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec == s.modifiedNs &&
+           qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec == s.changedNs;
 }
 
 void takeStamp(const struct stat &st, RestoreSource *s)
@@ -160,8 +160,8 @@ public:
             QDir(from).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         QSet<QString> exact;
         QHash<QString, QString> folded; // lower case -> a real name
-        for (const QString &n : QDir(to).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                   | QDir::NoDotAndDotDot)) {
+        for (const QString &n :
+             QDir(to).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
             exact.insert(n);
             folded.insert(n.toLower(), n);
         }
@@ -170,7 +170,8 @@ public:
             const QString rel = relative.isEmpty() ? name : relative + QLatin1Char('/') + name;
             const QString present = exact.contains(name) ? name : folded.value(name.toLower(), name);
             const QString target = to + QLatin1Char('/') + present;
-            struct stat fromStat {}, toStat {};
+            struct stat fromStat {
+            }, toStat{};
             if (::lstat(encoded(source).constData(), &fromStat) != 0)
                 return fail(QStringLiteral("The file %1 could not be read.").arg(QDir::toNativeSeparators(source)));
             const bool targetExists = ::lstat(encoded(target).constData(), &toStat) == 0;
@@ -190,8 +191,8 @@ public:
                 crashed = true;
                 return false;
             }
-            if (fault == InjectedFault::Fail
-                || std::rename(encoded(source).constData(), encoded(target).constData()) != 0)
+            if (fault == InjectedFault::Fail ||
+                std::rename(encoded(source).constData(), encoded(target).constData()) != 0)
                 return fail(QStringLiteral("The file %1 could not be written: %2.")
                                 .arg(QDir::toNativeSeparators(target),
                                      errnoText(fault == InjectedFault::Fail ? ENOSPC : errno)));
@@ -298,9 +299,10 @@ ZipResult applyRestore(const RestoreSource &source, const ZipProgress &progress,
     const InjectedFault extractFault = faultAt(RestoreStep::ExtractFiles);
     if (extractFault == InjectedFault::Crash)
         return stopped();
-    ZipResult extracted = extractFault == InjectedFault::Fail
-        ? failed(QStringLiteral("The restored files could not be written: %1.").arg(errnoText(ENOSPC)))
-        : zipExtractAll(source.copy, stagingFile(FilesName), progress, cancel);
+    ZipResult extracted =
+        extractFault == InjectedFault::Fail
+            ? failed(QStringLiteral("The restored files could not be written: %1.").arg(errnoText(ENOSPC)))
+            : zipExtractAll(source.copy, stagingFile(FilesName), progress, cancel);
     if (!extracted.ok) {
         discardRestore();
         return extracted;

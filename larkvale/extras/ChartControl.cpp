@@ -139,8 +139,8 @@ void Chart3DView::paintEvent(QPaintEvent *)
         return;
     const double cw = front.width() / n;
     auto yOf = [&](double v) {
-        return front.bottom() - (std::clamp(v, range.low, range.high) - range.low) / (range.high - range.low) *
-                                    front.height();
+        return front.bottom() -
+               (std::clamp(v, range.low, range.high) - range.low) / (range.high - range.low) * front.height();
     };
     const QPointF back(depth, -depth);
 
@@ -149,8 +149,8 @@ void Chart3DView::paintEvent(QPaintEvent *)
     p.setBrush(PlotBackground);
     p.drawRect(front.translated(back));
     p.setBrush(PlotBackground.darker(112));
-    p.drawPolygon(QPolygonF{front.bottomLeft(), front.bottomRight(), front.bottomRight() + back,
-                            front.bottomLeft() + back});
+    p.drawPolygon(
+        QPolygonF{front.bottomLeft(), front.bottomRight(), front.bottomRight() + back, front.bottomLeft() + back});
     p.setBrush(PlotBackground.lighter(106));
     p.drawPolygon(QPolygonF{front.bottomLeft(), front.topLeft(), front.topLeft() + back, front.bottomLeft() + back});
     for (int t = 0; t < range.ticks; ++t) {
@@ -259,8 +259,7 @@ void Chart3DView::paintEvent(QPaintEvent *)
     p.restore();
 }
 
-ChartControl::ChartControl(QWidget *parent)
-    : QWidget(parent)
+ChartControl::ChartControl(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MSChart1"));
     stack_ = new QStackedLayout(this);

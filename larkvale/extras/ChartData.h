@@ -15,7 +15,10 @@ constexpr int FirstChartedYear = 1957;
 // at 0.
 constexpr double AbsentPlace = -25;
 constexpr double AbsentPoints = 0;
-inline double absentValue(ChartMode mode) { return mode == ChartMode::Place ? AbsentPlace : AbsentPoints; }
+inline double absentValue(ChartMode mode)
+{
+    return mode == ChartMode::Place ? AbsentPlace : AbsentPoints;
+}
 
 // The category labels: the years from 1957 to currentYear.
 QStringList chartYears(int currentYear);

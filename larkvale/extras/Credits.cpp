@@ -55,13 +55,13 @@ QString larkvaleVersionLine()
     return QStringLiteral("Larkvale v2.3.0");
 }
 
-Credits::Credits(QWidget *parent)
-    : QDialog(parent, FixedDialogFlags)
+Credits::Credits(QWidget *parent) : QDialog(parent, FixedDialogFlags)
 {
     setObjectName(QStringLiteral("Credits"));
     setAttribute(Qt::WA_DeleteOnClose);
     const LanguageTexts texts;
-    setWindowTitle(QStringLiteral("Larkvale: ") + texts.text(QStringLiteral("MainMenu"), QStringLiteral("SubMenuCredits")));
+    setWindowTitle(QStringLiteral("Larkvale: ") +
+                   texts.text(QStringLiteral("MainMenu"), QStringLiteral("SubMenuCredits")));
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -217,7 +217,8 @@ void showTranslationHelp(QWidget *owner)
     const int result = OpenWithAssociatedProgram(owner, ProgramFolder::file(QStringLiteral("translate.pdf")));
     if (result != OpenNoProgram)
         return;
-    if (showMessage(owner, QStringLiteral("Acrobat Reader cannot be found! Do you want to open instructions as a text file?"),
+    if (showMessage(owner,
+                    QStringLiteral("Acrobat Reader cannot be found! Do you want to open instructions as a text file?"),
                     MsgIcon::Critical, MsgButtons::YesNo, QStringLiteral("No Acrobat")) == MsgAnswer::Yes)
         OpenInTextEditor(owner, ProgramFolder::file(QStringLiteral("translate.txt")));
 }

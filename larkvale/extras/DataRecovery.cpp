@@ -56,7 +56,8 @@ QString lyricsNotBack(const QString &country, const QSet<int> &before)
     for (int year : missing)
         years << QString::number(year);
     return QStringLiteral("\r\rThe lyrics of %1 were removed with the deleted %2 and could not be restored.")
-        .arg(years.join(QStringLiteral(", ")), missing.size() == 1 ? QStringLiteral("entry") : QStringLiteral("entries"));
+        .arg(years.join(QStringLiteral(", ")),
+             missing.size() == 1 ? QStringLiteral("entry") : QStringLiteral("entries"));
 }
 
 } // namespace

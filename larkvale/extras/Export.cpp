@@ -259,7 +259,8 @@ void Export::onOptionsSemiClicked(int index)
     for (const HostRecord &host : readHosts())
         if (index == 1 || hasSemiFinal(host.year))
             Combo2->addItem(QString::number(host.year));
-    Text1->setText(index == 1 ? QStringLiteral("Larkvale: Finals Entries") : QStringLiteral("Larkvale: SemiFinals Entries"));
+    Text1->setText(index == 1 ? QStringLiteral("Larkvale: Finals Entries")
+                              : QStringLiteral("Larkvale: SemiFinals Entries"));
 }
 
 bool Export::eventFilter(QObject *watched, QEvent *event)
@@ -303,7 +304,8 @@ void Export::onOKButtonClicked()
     if (exportText_) {
         if (!endsWithIgnoringCase(path, QStringLiteral("TXT")))
             path += QStringLiteral(".txt");
-    } else if (!endsWithIgnoringCase(path, QStringLiteral("HTM")) && !endsWithIgnoringCase(path, QStringLiteral("HTML"))) {
+    } else if (!endsWithIgnoringCase(path, QStringLiteral("HTM")) &&
+               !endsWithIgnoringCase(path, QStringLiteral("HTML"))) {
         path += QStringLiteral(".htm");
     }
     Text2->setText(path);
@@ -312,14 +314,15 @@ void Export::onOKButtonClicked()
         return;
     }
     if (QFileInfo::exists(path) &&
-        showMessage(this, LookupLanguageText(QStringLiteral("Messages"), QStringLiteral("OverwriteFile")) +
-                              QStringLiteral("?"),
-                    MsgIcon::Question, MsgButtons::YesNo, QStringLiteral("Overwrite")) != MsgAnswer::Yes)
+        showMessage(
+            this, LookupLanguageText(QStringLiteral("Messages"), QStringLiteral("OverwriteFile")) + QStringLiteral("?"),
+            MsgIcon::Question, MsgButtons::YesNo, QStringLiteral("Overwrite")) != MsgAnswer::Yes)
         return;
     if (!writeExport(path))
         return;
     const MsgAnswer open =
-        showMessage(this, LookupLanguageText(QStringLiteral("Messages"), QStringLiteral("FileDone")) + QStringLiteral("?"),
+        showMessage(this,
+                    LookupLanguageText(QStringLiteral("Messages"), QStringLiteral("FileDone")) + QStringLiteral("?"),
                     MsgIcon::Information, MsgButtons::YesNo, QStringLiteral("Done"));
     if (open == MsgAnswer::Yes) {
         if (exportText_) {

@@ -39,8 +39,8 @@ std::vector<ExportPlaceRow> placeRows(const ContestTable &table)
     std::vector<ExportPlaceRow> rows;
     rows.reserve(table.rows.size());
     for (const ContestRow &row : table.rows)
-        rows.push_back({placeLabel(row, PlaceStyle::Bare), row.country, row.title.trimmed(), row.artist.trimmed(),
-                        row.points});
+        rows.push_back(
+            {placeLabel(row, PlaceStyle::Bare), row.country, row.title.trimmed(), row.artist.trimmed(), row.points});
     return rows;
 }
 
@@ -109,8 +109,7 @@ QString entryLine(const EntryFields &e, const ExportRequest &r)
 
 QString placeLine(const ExportPlaceRow &row, const ExportRequest &r)
 {
-    return formatLine({row.label, row.country, row.title, row.artist, QString::number(row.points)}, {3, 50, 50, 50},
-                      r);
+    return formatLine({row.label, row.country, row.title, row.artist, QString::number(row.points)}, {3, 50, 50, 50}, r);
 }
 
 // The contest years of the request with their tables, each entry file read once.
@@ -273,15 +272,40 @@ QByteArray buildHtmlExport(const ExportRequest &r)
 
 QByteArray styleSheet()
 {
-    static const char *const lines[] = {
-        "body {", "font-family: Arial;", "font-size: 10pt;", "color: black;", "}", "",
-        "table {", "font-size: 10pt;", "}", "",
-        ".value {", "}", "",
-        ".header {", "font-weight: bold;", "font-size: 110%;", "text-align: left;", " padding: 2 2 2 2;",
-        "background-color: #e3e3e3;", "}", "",
-        ".shading {", "background-color: #F4F4F4;", "}", "",
-        ".title {", "font-size : 16pt;", "font-weight: bold;", "text-align: center;", "}",
-        ".country {", "font-size : 12pt;", "font-weight: bold;", "}"};
+    static const char *const lines[] = {"body {",
+                                        "font-family: Arial;",
+                                        "font-size: 10pt;",
+                                        "color: black;",
+                                        "}",
+                                        "",
+                                        "table {",
+                                        "font-size: 10pt;",
+                                        "}",
+                                        "",
+                                        ".value {",
+                                        "}",
+                                        "",
+                                        ".header {",
+                                        "font-weight: bold;",
+                                        "font-size: 110%;",
+                                        "text-align: left;",
+                                        " padding: 2 2 2 2;",
+                                        "background-color: #e3e3e3;",
+                                        "}",
+                                        "",
+                                        ".shading {",
+                                        "background-color: #F4F4F4;",
+                                        "}",
+                                        "",
+                                        ".title {",
+                                        "font-size : 16pt;",
+                                        "font-weight: bold;",
+                                        "text-align: center;",
+                                        "}",
+                                        ".country {",
+                                        "font-size : 12pt;",
+                                        "font-weight: bold;",
+                                        "}"};
     QByteArray out;
     for (const char *l : lines)
         out += QByteArray(l) + "\r\n";

@@ -14,11 +14,11 @@
 namespace lv {
 
 struct ExportRequest {
-    bool finals = true;     // songs.lv2; false: semisongs.lv2
-    bool byCountry = true;  // sections of the chosen countries; false: contest tables
-    QStringList countries;  // the chosen countries, in list order
-    QStringList years;      // the chosen contest years, in list order
-    QString title;          // the report title
+    bool finals = true;    // songs.lv2; false: semisongs.lv2
+    bool byCountry = true; // sections of the chosen countries; false: contest tables
+    QStringList countries; // the chosen countries, in list order
+    QStringList years;     // the chosen contest years, in list order
+    QString title;         // the report title
     // Text only: ";", ",", " ", "T" (print zones of 14 columns) or "S" (fixed
     // columns); the qualifier is "\"", "'" or empty.
     QString delimiter = QStringLiteral("T");

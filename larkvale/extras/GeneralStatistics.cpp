@@ -126,8 +126,7 @@ void showWhole(QLabel *label, const QString &shown, const QString &whole = QStri
 
 } // namespace
 
-GeneralStatistics::GeneralStatistics(QWidget *parent)
-    : QDialog(parent, FixedDialogFlags)
+GeneralStatistics::GeneralStatistics(QWidget *parent) : QDialog(parent, FixedDialogFlags)
 {
     setObjectName(QStringLiteral("GeneralStatistics"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -32,10 +32,10 @@ public:
     QTreeWidget *VictoryList, *ParticipationList, *MostPointsList, *AverageList;
     QGroupBox *Frame1, *Frame2, *Frame3;
     QLabel *Label1, *Label3, *Label8, *Label4, *Label9, *Label10, *Label11, *Label12, *Label13, *Label14;
-    QLabel *vbMostPoints, *Label2, *vbLessCountry, *Label5, *vbMostParticipations, *Label6,
-        *vbLessParticipations, *Label7;
-    QLabel *Label21, *Label22, *Label16, *Label15, *Label19, *Label17, *Label20, *Label18, *Label24, *Label23,
-        *Label26, *Label25, *Label27, *Label28;
+    QLabel *vbMostPoints, *Label2, *vbLessCountry, *Label5, *vbMostParticipations, *Label6, *vbLessParticipations,
+        *Label7;
+    QLabel *Label21, *Label22, *Label16, *Label15, *Label19, *Label17, *Label20, *Label18, *Label24, *Label23, *Label26,
+        *Label25, *Label27, *Label28;
     QPushButton *Command1;
 
 public slots:

@@ -61,8 +61,7 @@ QColor GraphR::slotColour(int slot)
     return colours[std::clamp(slot, 0, 4)];
 }
 
-GraphR::GraphR(QWidget *parent)
-    : QDialog(parent, FixedDialogFlags)
+GraphR::GraphR(QWidget *parent) : QDialog(parent, FixedDialogFlags)
 {
     setObjectName(QStringLiteral("GraphR"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -375,8 +374,7 @@ void GraphR::onChartClicked()
     copy->activateWindow();
 }
 
-GraphMax::GraphMax(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+GraphMax::GraphMax(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("GraphMax"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -388,8 +386,8 @@ GraphMax::GraphMax(QWidget *parent)
     MSChart1 = new ChartControl(this);
     MSChart1->setCursor(Qt::PointingHandCursor);
     connect(MSChart1, &ChartControl::clicked, this, &QWidget::close);
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
-                                                          : QRect(0, 0, 1024, 768);
+    const QRect screen =
+        QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect(0, 0, 1024, 768);
     setGeometry(screen);
     MSChart1->setGeometry(0, 0, screen.width(), screen.height());
 }

@@ -19,8 +19,8 @@ QByteArray convertLegacySongs(const QByteArray &legacyBytes, QString *refusal = 
 // Converts the version-1 file of every country that has one and no songs.lv2
 // yet, with the wait window and the messages UpdateMe and UpdateDone. A
 // country whose new file cannot be written, or whose version-1 file holds a
-// record that would be damaged, keeps its version-1 file (and its backup): it is named in an error message and UpdateDone is not shown.
-// Returns true when every conversion succeeded.
+// record that would be damaged, keeps its version-1 file (and its backup): it is named in an error message and
+// UpdateDone is not shown. Returns true when every conversion succeeded.
 bool UpdateDataFiles(QWidget *owner);
 
 // At start-up, when the marker file deleteme.txt asks for it: the conversion

@@ -47,8 +47,7 @@ QCheckBox *checkBox(QWidget *parent, const char *name)
 const char *const IconSets[3] = {"Default", "Guy", "To the Road"};
 } // namespace
 
-OptionsForm::OptionsForm(QWidget *parent)
-    : QDialog(parent, FixedDialogFlags)
+OptionsForm::OptionsForm(QWidget *parent) : QDialog(parent, FixedDialogFlags)
 {
     setObjectName(QStringLiteral("OptionsForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -192,7 +191,7 @@ OptionsForm::OptionsForm(QWidget *parent)
     UsePlayerC->setChecked(lv.AppendToPlaylist);
     enableWallpaperControls(lv.UseWallpaper);
     Text1->setText(lv.WallpaperFile.isEmpty() || !QFileInfo(lv.WallpaperFile).isFile() ? programFile("back.gif")
-                                                                                        : lv.WallpaperFile);
+                                                                                       : lv.WallpaperFile);
     showPreview();
     FillLanguages();
     Combo3->setCurrentIndex(toolbarIconSetNumber(lv.ToolbarIconSet) - 1);
@@ -330,8 +329,8 @@ void OptionsForm::onWallBrowseClicked()
     const QImage picture = loadPicture(file);
     if (picture.isNull()) {
         // Nothing changes: the path, Wallpaper.bmp and the preview stay.
-        showMessage(this, QStringLiteral("This picture cannot be read:\r") + file, MsgIcon::Critical,
-                    MsgButtons::Ok, QStringLiteral("Error"));
+        showMessage(this, QStringLiteral("This picture cannot be read:\r") + file, MsgIcon::Critical, MsgButtons::Ok,
+                    QStringLiteral("Error"));
         return;
     }
     const auto &appearance = mainWindowAppearance();

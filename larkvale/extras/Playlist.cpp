@@ -26,7 +26,6 @@
 #include <QStyle>
 #include <QTreeWidget>
 
-
 namespace lv {
 
 namespace {
@@ -330,14 +329,15 @@ void Playlist::onOKButtonClicked()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    const QString file = dialogs().saveFile(this, QString(), QStringLiteral("Playlists (*.m3u)|*.m3u|All Files (*.*)|*.*"),
-                                            folder + QLatin1Char('/') + QString::fromLatin1(ProposedName), false);
+    const QString file =
+        dialogs().saveFile(this, QString(), QStringLiteral("Playlists (*.m3u)|*.m3u|All Files (*.*)|*.*"),
+                           folder + QLatin1Char('/') + QString::fromLatin1(ProposedName), false);
     if (file.isEmpty())
         return;
     if (!QFileInfo(file).isDir() && QFileInfo::exists(file) &&
-        showMessage(this,
-                    QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(file)),
-                    MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("Replace file?"), 1) != MsgAnswer::Yes)
+        showMessage(
+            this, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(file)),
+            MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("Replace file?"), 1) != MsgAnswer::Yes)
         return;
     bool written = false;
     {

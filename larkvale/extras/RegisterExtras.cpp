@@ -21,12 +21,14 @@ namespace lv {
 void registerExtras()
 {
     WindowRegistry::setCommand(QStringLiteral("Export"), [] { return Export::showWindow() != nullptr; });
-    WindowRegistry::setCommand(QStringLiteral("GeneralStatistics"), [] { return GeneralStatistics::showWindow() != nullptr; });
+    WindowRegistry::setCommand(QStringLiteral("GeneralStatistics"),
+                               [] { return GeneralStatistics::showWindow() != nullptr; });
     WindowRegistry::setCommand(QStringLiteral("GraphR"), [] { return GraphR::showWindow() != nullptr; });
     WindowRegistry::setCommand(QStringLiteral("UpdateDataFiles"), [] { return UpdateDataFilesCommand(); });
     WindowRegistry::setCommand(QStringLiteral("RecoverCountry"), [] { return RecoverCountry(); });
     WindowRegistry::setCommand(QStringLiteral("RecoverAllCountries"), [] { return RecoverAllCountries(); });
-    WindowRegistry::setCommand(QStringLiteral("ViewMultimedia"), [] { return ViewMultimedia::showBrowser() != nullptr; });
+    WindowRegistry::setCommand(QStringLiteral("ViewMultimedia"),
+                               [] { return ViewMultimedia::showBrowser() != nullptr; });
     WindowRegistry::setCommand(QStringLiteral("Playlist"), [] {
         Playlist dialog(lockableMainWindow());
         dialog.exec();

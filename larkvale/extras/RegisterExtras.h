@@ -4,6 +4,7 @@
 // installs them at start.
 
 namespace lv {
-// Installs the commands of the multimedia browser, playlist, statistics, charts, export, backup, options, tips, credits and maintenance windows.
+// Installs the commands of the multimedia browser, playlist, statistics, charts, export, backup, options, tips, credits
+// and maintenance windows.
 void registerExtras();
 }

@@ -71,8 +71,7 @@ QStringList Tips::AllTips()
     };
 }
 
-Tips::Tips(QWidget *parent)
-    : QDialog(parent, FixedDialogFlags)
+Tips::Tips(QWidget *parent) : QDialog(parent, FixedDialogFlags)
 {
     setObjectName(QStringLiteral("Tips"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -151,8 +151,9 @@ ViewMultimedia *ViewMultimedia::showBrowser()
         theBrowser() = w;
         w->setAttribute(Qt::WA_DeleteOnClose);
         if (area) {
-            QMdiSubWindow *sub = area->addSubWindow(w, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+            QMdiSubWindow *sub =
+                area->addSubWindow(w, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
             sub->setAttribute(Qt::WA_DeleteOnClose);
         }
     }
@@ -170,10 +171,22 @@ ViewMultimedia *ViewMultimedia::showBrowser()
     return w;
 }
 
-QString ViewMultimedia::rowCountry(const QTreeWidgetItem *row) { return row->data(0, CountryRole).toString(); }
-QString ViewMultimedia::rowFile(const QTreeWidgetItem *row) { return row->data(0, FileRole).toString(); }
-int ViewMultimedia::rowYear(const QTreeWidgetItem *row) { return row->data(0, YearRole).toInt(); }
-QString ViewMultimedia::rowKind(const QTreeWidgetItem *row) { return row->data(0, KindRole).toString(); }
+QString ViewMultimedia::rowCountry(const QTreeWidgetItem *row)
+{
+    return row->data(0, CountryRole).toString();
+}
+QString ViewMultimedia::rowFile(const QTreeWidgetItem *row)
+{
+    return row->data(0, FileRole).toString();
+}
+int ViewMultimedia::rowYear(const QTreeWidgetItem *row)
+{
+    return row->data(0, YearRole).toInt();
+}
+QString ViewMultimedia::rowKind(const QTreeWidgetItem *row)
+{
+    return row->data(0, KindRole).toString();
+}
 
 void ViewMultimedia::setColumnWidths()
 {
@@ -211,8 +224,7 @@ void ViewMultimedia::SearchForMultimedia()
 {
     const bool pictures = ViewPics->isChecked(), sounds = ViewSounds->isChecked(), videos = ViewVideos->isChecked();
     const QIcon icons[3] = {style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                            style()->standardIcon(QStyle::SP_MediaVolume),
-                            style()->standardIcon(QStyle::SP_MediaPlay)};
+                            style()->standardIcon(QStyle::SP_MediaVolume), style()->standardIcon(QStyle::SP_MediaPlay)};
     ProgressBox progress(QStringLiteral("Please wait while Larkvale is scanning data files"), 50);
     bool missing = false;
     const QStringList countries = readCountryLines(&missing);
@@ -227,8 +239,8 @@ void ViewMultimedia::SearchForMultimedia()
         if (rows.size() >= MaxRows)
             return;
         static const char *const kinds[3] = {"Picture", "Sound", "Video"};
-        auto *item = new QTreeWidgetItem(QStringList{country, QString::number(r.year()),
-                                                     QString::fromLatin1(kinds[kind]), r.title(), description});
+        auto *item = new QTreeWidgetItem(
+            QStringList{country, QString::number(r.year()), QString::fromLatin1(kinds[kind]), r.title(), description});
         item->setIcon(0, icons[kind]);
         item->setData(0, CountryRole, country);
         // Every name that is not a full path lies below the country folder

@@ -51,8 +51,9 @@ MultimediaPlayer *MultimediaPlayer::loaded()
     return theInstance();
 }
 
-MultimediaPlayer::MultimediaPlayer() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint |
-                                                            Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
+MultimediaPlayer::MultimediaPlayer()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                           Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("MultimediaPlayer"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -305,8 +306,8 @@ void MultimediaPlayer::onMediaChange()
     PlayerItem item;
     const bool known = playingItem(item);
     setWindowTitle(QString::fromLatin1(DesignCaption) + QStringLiteral(" - ") +
-                   LookupLanguageText(QStringLiteral("Multimedia"), QStringLiteral("Playing")) +
-                   QStringLiteral(": ") + item.title);
+                   LookupLanguageText(QStringLiteral("Multimedia"), QStringLiteral("Playing")) + QStringLiteral(": ") +
+                   item.title);
     Label3->hide();
     StixoiString->hide();
     StixoiString->clear();

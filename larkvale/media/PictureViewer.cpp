@@ -258,8 +258,7 @@ bool PictureViewer::eventFilter(QObject *watched, QEvent *event)
             dragging_ = false;
         }
         return true;
-    default:
-        return QMainWindow::eventFilter(watched, event);
+    default: return QMainWindow::eventFilter(watched, event);
     }
 }
 

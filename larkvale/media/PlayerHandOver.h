@@ -30,8 +30,7 @@ struct PlayerItem {
 
 // "<country> <year> (<title without surrounding blanks>) Song", or "... Video".
 // Callers that shorten the title pass the shortened text.
-QString playerTitle(const QString &country, const QString &year, const QString &songTitle,
-                    MediaKind kind);
+QString playerTitle(const QString &country, const QString &year, const QString &songTitle, MediaKind kind);
 // For a sound the lyrics file of the entry, <program folder>\<country>\<year>.lvd
 // resolved to a real path (noSoundLyrics() when the country is no plain name);
 // for a video noSoundLyrics().
@@ -63,11 +62,11 @@ struct MediaRequest {
 };
 
 enum class MediaResult {
-    FileMissing,        // FileNotFound shown, nothing else done
-    HandedOver,         // queued in the internal player
-    RefusedKind,        // NotSupported shown, given to the desktop's program
-    OpenedExternally,   // internal player off, given to the desktop's program
-    NoProgram           // the desktop has no program for it; ProgramNotFound shown
+    FileMissing,      // FileNotFound shown, nothing else done
+    HandedOver,       // queued in the internal player
+    RefusedKind,      // NotSupported shown, given to the desktop's program
+    OpenedExternally, // internal player off, given to the desktop's program
+    NoProgram         // the desktop has no program for it; ProgramNotFound shown
 };
 
 // The calling sequence: FileNotFound for a missing file; with UseInternalPlayer

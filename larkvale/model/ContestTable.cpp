@@ -135,8 +135,7 @@ bool ContestTable::hasEntries() const
 
 void ContestTable::removeFreeRows()
 {
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const ContestRow &r) { return r.isFree(); }),
-               rows.end());
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const ContestRow &r) { return r.isFree(); }), rows.end());
 }
 
 ContestTable placeByPlace(const std::vector<PlacedEntry> &entries, const TableShape &shape)

@@ -29,7 +29,10 @@ constexpr int ContestFirstHideableRow = 10;
 // From this year on a contest holds two semi-finals, stored side by side in
 // semisongs.lv2 with places that repeat.
 constexpr int FirstTwoSemiFinalsYear = 2008;
-inline bool holdsTwoSemiFinals(int year) { return year >= FirstTwoSemiFinalsYear; }
+inline bool holdsTwoSemiFinals(int year)
+{
+    return year >= FirstTwoSemiFinalsYear;
+}
 
 // How a table's rows are made.
 struct TableShape {
@@ -125,8 +128,7 @@ std::vector<ScannedCountry> scanSongFiles(int year, const QStringList &countries
 // file is damaged where it was read go into *damaged. `step` is called once
 // per country and once per entry.
 std::vector<PlacedEntry> scanSemiSongFiles(int year, const QStringList &countries,
-                                           const std::function<void()> &step = {},
-                                           QStringList *damaged = nullptr);
+                                           const std::function<void()> &step = {}, QStringList *damaged = nullptr);
 
 // A contest table with the countries whose entries file was found damaged.
 struct ContestScan {

@@ -59,10 +59,7 @@ public:
     RecordFileState state() const { return state_; }
     bool exists() const { return state_ != RecordFileState::Missing; }
     // A cut last record or an unusable file: damaged whatever its records hold.
-    bool fileDamaged() const
-    {
-        return state_ == RecordFileState::Partial || state_ == RecordFileState::Unusable;
-    }
+    bool fileDamaged() const { return state_ == RecordFileState::Partial || state_ == RecordFileState::Unusable; }
 
     // The whole records, record 1 at index 0 (a cut last record is not among them).
     qsizetype count() const { return count_; }

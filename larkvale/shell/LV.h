@@ -25,8 +25,8 @@ struct LVState {
 
     // Current selection, set by a caller before it opens a window.
     QString CurrentCountry;
-    QString CurrentYear;       // the contest year as four characters
-    int CountryAction = 0;     // 0 open at CurrentEntryNo, 1 view, 2 edit, 3 delete, 4 data recovery
+    QString CurrentYear;   // the contest year as four characters
+    int CountryAction = 0; // 0 open at CurrentEntryNo, 1 view, 2 edit, 3 delete, 4 data recovery
     int CurrentEntryNo = 0;
     int GoToYear = 0;
     QString EditCountry;

@@ -15,7 +15,10 @@ const QString kGeneral = QStringLiteral("General");
 const QString kAppearance = QStringLiteral("Appearance");
 const QString kInternal = QStringLiteral("Internal");
 
-QString flagText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+QString flagText(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
 }
 
 bool isFlagOn(const QString &stored)

@@ -10,17 +10,17 @@ namespace lv {
 // The values of the eleven settings keys, as the options dialog hands them to
 // SaveSettings.
 struct SettingsValues {
-    bool showThumbnails = false;     // [General] ShowPics
-    bool showTipsAtStartup = false;  // [General] TipsAtStartup
-    QString languageName;            // [General] WhatLang
-    QString lyricsFontName;          // [Appearance] LyricsFont
-    QString toolbarIconSet;          // [Appearance] ToolbarSet, "1" to "3"
-    bool useWallpaper = false;       // [Appearance] Wallpaper
-    QString wallpaperFile;           // [Appearance] WallFile
-    bool useInternalViewer = false;  // [Internal] ExecViewer
-    bool useInternalPlayer = false;  // [Internal] ExecPlayer
-    bool showPlayerOnSound = false;  // [Internal] ExecPlayerB
-    bool appendToPlaylist = false;   // [Internal] ExecPlayerC
+    bool showThumbnails = false;    // [General] ShowPics
+    bool showTipsAtStartup = false; // [General] TipsAtStartup
+    QString languageName;           // [General] WhatLang
+    QString lyricsFontName;         // [Appearance] LyricsFont
+    QString toolbarIconSet;         // [Appearance] ToolbarSet, "1" to "3"
+    bool useWallpaper = false;      // [Appearance] Wallpaper
+    QString wallpaperFile;          // [Appearance] WallFile
+    bool useInternalViewer = false; // [Internal] ExecViewer
+    bool useInternalPlayer = false; // [Internal] ExecPlayer
+    bool showPlayerOnSound = false; // [Internal] ExecPlayerB
+    bool appendToPlaylist = false;  // [Internal] ExecPlayerC
 };
 
 // A stored flag: a number other than 0 is on; "0", "" and any text that is

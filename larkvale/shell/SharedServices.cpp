@@ -65,8 +65,7 @@ void setMainInputEnabled(bool enabled)
 }
 }
 
-ProgressForm::ProgressForm()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+ProgressForm::ProgressForm() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("ProgressForm"));
     setFixedSize(twips(5715), twips(900));
@@ -238,8 +237,8 @@ void tellDamagedEntryFiles(QWidget *owner, const QStringList &countries)
     QStringList fresh;
     for (const QString &country : countries) {
         const QFileInfo fi(songsPath(country));
-        const QString key = fi.absoluteFilePath() + QLatin1Char('|') + QString::number(fi.size()) +
-                            QLatin1Char('|') + QString::number(fi.lastModified().toMSecsSinceEpoch());
+        const QString key = fi.absoluteFilePath() + QLatin1Char('|') + QString::number(fi.size()) + QLatin1Char('|') +
+                            QString::number(fi.lastModified().toMSecsSinceEpoch());
         if (!fi.fileName().isEmpty() && !told.contains(key) && !fresh.contains(country)) {
             told.insert(key);
             fresh.append(country);
@@ -249,9 +248,10 @@ void tellDamagedEntryFiles(QWidget *owner, const QStringList &countries)
         return;
     const QString text =
         fresh.size() == 1
-            ? QStringLiteral("The entries file of %1 (%2) is damaged: some of its records hold values that no entry "
-                             "can have. Only its valid entries are shown; the file is left as it is. Data recovery (menu "
-                             "Maintenance) can put its previous version back.")
+            ? QStringLiteral(
+                  "The entries file of %1 (%2) is damaged: some of its records hold values that no entry "
+                  "can have. Only its valid entries are shown; the file is left as it is. Data recovery (menu "
+                  "Maintenance) can put its previous version back.")
                   .arg(fresh.first(), fresh.first() + QLatin1Char('\\') + SongsFileName)
             : QStringLiteral("The entries files (%1) of these countries are damaged: %2. Some of their records hold "
                              "values that no entry can have. Only their valid entries are shown; the files are left "

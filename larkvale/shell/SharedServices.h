@@ -65,10 +65,10 @@ bool mainWindowLocked();
 // What the options dialog changes in the main window, installed by the main
 // window while it is open (every part may be empty).
 struct MainWindowAppearance {
-    std::function<void(int iconSet)> setToolbarIcons;     // icon set 1 to 3
-    std::function<void(const QPixmap &)> setWallpaper;   // a null picture: none
-    std::function<void()> refreshTexts;                  // menus and toolbar from the language file
-    std::function<QSize()> wallpaperSize;                // the area the wallpaper covers
+    std::function<void(int iconSet)> setToolbarIcons;  // icon set 1 to 3
+    std::function<void(const QPixmap &)> setWallpaper; // a null picture: none
+    std::function<void()> refreshTexts;                // menus and toolbar from the language file
+    std::function<QSize()> wallpaperSize;              // the area the wallpaper covers
 };
 void setMainWindowAppearance(MainWindowAppearance appearance);
 const MainWindowAppearance &mainWindowAppearance();

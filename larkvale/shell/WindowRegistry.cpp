@@ -66,8 +66,9 @@ int openDocument(const WindowRegistry::Factory &factory, QList<QPointer<QWidget>
     if (!w)
         return position;
     if (reportsEmpty && !hasEntries) {
-        showMessage(nullptr, LookupLanguageText(QStringLiteral("New230"), QStringLiteral("NoEntries")) +
-                                 QLatin1Char(' ') + LV().CurrentYear,
+        showMessage(nullptr,
+                    LookupLanguageText(QStringLiteral("New230"), QStringLiteral("NoEntries")) + QLatin1Char(' ') +
+                        LV().CurrentYear,
                     MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("No Entries"));
         w->close();
         delete w;
@@ -90,12 +91,27 @@ void closeDocument(const QPointer<QWidget> &w)
 }
 }
 
-void WindowRegistry::setCountryCardFactory(Factory f) { reg().countryCard = std::move(f); }
-void WindowRegistry::setContestWindowFactory(Factory f) { reg().contestWindow = std::move(f); }
-void WindowRegistry::setSemiFinalWindowFactory(Factory f) { reg().semiFinalWindow = std::move(f); }
+void WindowRegistry::setCountryCardFactory(Factory f)
+{
+    reg().countryCard = std::move(f);
+}
+void WindowRegistry::setContestWindowFactory(Factory f)
+{
+    reg().contestWindow = std::move(f);
+}
+void WindowRegistry::setSemiFinalWindowFactory(Factory f)
+{
+    reg().semiFinalWindow = std::move(f);
+}
 
-void WindowRegistry::setMdiArea(QMdiArea *area) { reg().mdi = area; }
-QMdiArea *WindowRegistry::mdiArea() { return reg().mdi; }
+void WindowRegistry::setMdiArea(QMdiArea *area)
+{
+    reg().mdi = area;
+}
+QMdiArea *WindowRegistry::mdiArea()
+{
+    return reg().mdi;
+}
 
 int WindowRegistry::OpenCountryCard()
 {
@@ -120,9 +136,18 @@ void WindowRegistry::DeleteAllWindows()
             closeDocument(w);
 }
 
-const QList<QPointer<QWidget>> &WindowRegistry::CountryCards() { return reg().countryCards; }
-const QList<QPointer<QWidget>> &WindowRegistry::ContestWindows() { return reg().contestWindows; }
-const QList<QPointer<QWidget>> &WindowRegistry::SemiFinalWindows() { return reg().semiFinalWindows; }
+const QList<QPointer<QWidget>> &WindowRegistry::CountryCards()
+{
+    return reg().countryCards;
+}
+const QList<QPointer<QWidget>> &WindowRegistry::ContestWindows()
+{
+    return reg().contestWindows;
+}
+const QList<QPointer<QWidget>> &WindowRegistry::SemiFinalWindows()
+{
+    return reg().semiFinalWindows;
+}
 
 void WindowRegistry::setCommand(const QString &name, Command command)
 {

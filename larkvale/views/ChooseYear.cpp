@@ -51,8 +51,7 @@ ChooseYear::ChooseYear(SeeCountry *card, const QString &country)
     }
     if (List1->count() > 0)
         List1->setCurrentRow(0);
-    setWindowTitle(LookupLanguageText(QStringLiteral("Common"), QStringLiteral("ChooseYear")) +
-                   QStringLiteral("..."));
+    setWindowTitle(LookupLanguageText(QStringLiteral("Common"), QStringLiteral("ChooseYear")) + QStringLiteral("..."));
     Command1->setText(LookupLanguageText(QStringLiteral("Common"), QStringLiteral("Cancel")));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -22,7 +22,7 @@ struct ContestHeader {
     QLabel *Label2 = nullptr;   // the ordinal title
     QLabel *vbHeader = nullptr; // year and host city
     QTreeWidget *ListDetails = nullptr;
-    QLabel *Image1 = nullptr;   // the logo; its tooltip holds the file's path
+    QLabel *Image1 = nullptr; // the logo; its tooltip holds the file's path
 
     // Makes the controls in `parent`: the panel and the logo at the given
     // places (twips), the panel in `background` with the header text in

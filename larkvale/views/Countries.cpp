@@ -86,8 +86,7 @@ void Countries::onButtonClicked(int k)
             close();
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

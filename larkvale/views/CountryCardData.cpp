@@ -14,8 +14,7 @@ struct YearValue {
 };
 }
 
-CountryStatistics computeCountryStatistics(const QString &country, const QList<NumberedSong> &records,
-                                           int currentYear)
+CountryStatistics computeCountryStatistics(const QString &country, const QList<NumberedSong> &records, int currentYear)
 {
     CountryStatistics s;
     qint64 total = 0;
@@ -111,8 +110,8 @@ QString column(const QString &text)
 
 QString zeroPadded(int value, int digits)
 {
-    const QString n = QString::number(value < 0 ? -static_cast<qint64>(value) : value)
-                          .rightJustified(digits, QLatin1Char('0'));
+    const QString n =
+        QString::number(value < 0 ? -static_cast<qint64>(value) : value).rightJustified(digits, QLatin1Char('0'));
     return value < 0 ? QStringLiteral("-") + n : n;
 }
 }

@@ -20,19 +20,18 @@ using NumberedSong = NumberedRecord<SongRecord>;
 struct CountryStatistics {
     int entryCount = 0;
     int wins = 0;
-    QString presence;         // "N years", from the first entry's year
-    QString presenceTip;      // "<country> in Eurovision from <year>"
-    QString winYears;         // "1956, 1958"; "0" without a win
-    QString averagePoints;    // total / entries rounded down; "" without entries
-    QString bestPlace;        // "N th (YYYY)"; "" when no entry is placed
-    QString mostPoints;       // "N (YYYY)"; "" without entries
-    QList<int> entryRecords;  // record numbers of the entries, in file order
+    QString presence;        // "N years", from the first entry's year
+    QString presenceTip;     // "<country> in Eurovision from <year>"
+    QString winYears;        // "1956, 1958"; "0" without a win
+    QString averagePoints;   // total / entries rounded down; "" without entries
+    QString bestPlace;       // "N th (YYYY)"; "" when no entry is placed
+    QString mostPoints;      // "N (YYYY)"; "" without entries
+    QList<int> entryRecords; // record numbers of the entries, in file order
 };
 
 // Computes the statistics from the records of the file in record order
 // (empty records are passed over). currentYear is the calendar year that presence counts to.
-CountryStatistics computeCountryStatistics(const QString &country, const QList<NumberedSong> &records,
-                                           int currentYear);
+CountryStatistics computeCountryStatistics(const QString &country, const QList<NumberedSong> &records, int currentYear);
 
 // A label text of the card: longer than `max` characters shows the first
 // `max` and "..."; `tip` gets the whole text then, else it is emptied.

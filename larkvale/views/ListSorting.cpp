@@ -23,8 +23,8 @@ void sortOnHeadingClick(QTreeWidget *list)
     header->setSortIndicatorShown(false);
     QObject::connect(header, &QHeaderView::sectionClicked, list, [list](int column) {
         QHeaderView *h = list->header();
-        const bool again = h->isSortIndicatorShown() && list->sortColumn() == column &&
-                           h->sortIndicatorOrder() == Qt::AscendingOrder;
+        const bool again =
+            h->isSortIndicatorShown() && list->sortColumn() == column && h->sortIndicatorOrder() == Qt::AscendingOrder;
         h->setSortIndicatorShown(true);
         list->sortItems(column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
     });

@@ -51,8 +51,8 @@ void LyricsView::paintEvent(QPaintEvent *)
     int y = Margin;
     for (int i = verticalScrollBar()->value(); i < lineCount() && y < viewport()->height(); ++i) {
         const QString &line = lines_.at(i);
-        const int height = line.isEmpty() ? fm.lineSpacing()
-                                          : fm.boundingRect(QRect(0, 0, width, INT_MAX / 2), Flags, line).height();
+        const int height =
+            line.isEmpty() ? fm.lineSpacing() : fm.boundingRect(QRect(0, 0, width, INT_MAX / 2), Flags, line).height();
         if (!line.isEmpty())
             p.drawText(QRect(Margin, y, width, height), Flags, line);
         y += std::max(height, fm.lineSpacing());

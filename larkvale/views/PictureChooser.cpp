@@ -35,8 +35,8 @@ QIcon buttonPicture(const QString &file)
 }
 
 PictureChooser::PictureChooser(const QString &windowName, const QString &buttonName, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint)
 {
     setObjectName(windowName);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -16,8 +16,16 @@ void registerViews()
                          &SeeCountry::onDatabaseChanged);
         return card;
     });
-    WindowRegistry::setContestWindowFactory([](bool &hasEntries) { auto *w = new ShowYear; hasEntries = w->hasEntries(); return w; });
-    WindowRegistry::setSemiFinalWindowFactory([](bool &hasEntries) { auto *w = new SemiDetails; hasEntries = w->hasRows(); return w; });
+    WindowRegistry::setContestWindowFactory([](bool &hasEntries) {
+        auto *w = new ShowYear;
+        hasEntries = w->hasEntries();
+        return w;
+    });
+    WindowRegistry::setSemiFinalWindowFactory([](bool &hasEntries) {
+        auto *w = new SemiDetails;
+        hasEntries = w->hasRows();
+        return w;
+    });
     WindowRegistry::setCommand(QStringLiteral("SearchForm"), [] { return SearchForm::showSearch(); });
 }
 }

@@ -169,8 +169,7 @@ std::vector<SearchHit> searchEntries(const SearchOptions &options, const QString
     return hits;
 }
 
-SearchForm::SearchForm(QWidget *parent)
-    : QWidget(parent)
+SearchForm::SearchForm(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("SearchForm"));
     resize(twips(9600), twips(7200));
@@ -351,7 +350,8 @@ void SearchForm::onSearchClicked()
     QStringList damaged;
     {
         ProgressBox progress(QStringLiteral("Please wait while Larkvale is scanning data files..."), 60);
-        results_ = searchEntries(o, readCountryLines(), [&progress] { progress.step(); }, MaxSearchHits, &damaged);
+        results_ = searchEntries(
+            o, readCountryLines(), [&progress] { progress.step(); }, MaxSearchHits, &damaged);
     }
     // A damaged record that matched is not listed; the user is told of its
     // file once, as the card tells it (the message names songs.lv2).

@@ -41,7 +41,6 @@ namespace lv {
 
 namespace {
 
-
 // Outer size of the card: 12600 x 8010 twips.
 const QSize OuterSize(twips(12600), twips(8010));
 // The card's own area when it is not inside a frame of the document area.
@@ -63,7 +62,10 @@ private:
     LanguageTexts texts_;
 };
 
-QString withColon(const QString &text) { return text + QLatin1Char(':'); }
+QString withColon(const QString &text)
+{
+    return text + QLatin1Char(':');
+}
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QRect &r)
 {
@@ -129,8 +131,9 @@ SeeCountry::SeeCountry(QWidget *parent) : QWidget(parent)
     // One read of the file serves the statistics and the first entry shown.
     // Damaged records are neither shown nor counted.
     int damaged = 0;
-    const QList<NumberedSong> entries =
-        isPlainCountryName(country_) ? SongFile::entries(songsPath(country_), nullptr, &damaged) : QList<NumberedSong>();
+    const QList<NumberedSong> entries = isPlainCountryName(country_)
+                                            ? SongFile::entries(songsPath(country_), nullptr, &damaged)
+                                            : QList<NumberedSong>();
     if (damaged > 0)
         tellDamagedEntryFiles(this, {country_});
     stats_ = computeCountryStatistics(country_, entries, QDate::currentDate().year());
@@ -219,8 +222,8 @@ void SeeCountry::buildControls()
 
     // Entry information.
     vbInfo = makeFrame(this, "vbInfo", QRect(8, 116, 434, 104));
-    const char *infoNames[4][2] = {{"vbTitle", "vbTitleb"}, {"vbArtist", "vbArtistb"},
-                                   {"vbComposer", "vbComposerb"}, {"vbLyrics", "vbLyricsb"}};
+    const char *infoNames[4][2] = {
+        {"vbTitle", "vbTitleb"}, {"vbArtist", "vbArtistb"}, {"vbComposer", "vbComposerb"}, {"vbLyrics", "vbLyricsb"}};
     QLabel **infoLabels[4] = {&vbTitle, &vbArtist, &vbComposer, &vbLyrics};
     QLabel **infoValues[4] = {&vbTitleb, &vbArtistb, &vbComposerb, &vbLyricsb};
     for (int i = 0; i < 4; ++i) {
@@ -245,12 +248,12 @@ void SeeCountry::buildControls()
 
     // Statistics.
     vbStatistics = makeFrame(this, "vbStatistics", QRect(504, 116, 320, 172));
-    const char *statNames[7][2] = {{"vbEntries", "vbEntriesb"},   {"vbPresence", "vbPresenceb"},
-                                   {"vbWins", "vbWinsb"},         {"vbWinYears", "vbWinYearsb"},
-                                   {"Label4", "vbMiddlePoints"},  {"vbBestPlace", "vbBestPlaceb"},
-                                   {"vbMostPoints", "vbMostPointsb"}};
+    const char *statNames[7][2] = {
+        {"vbEntries", "vbEntriesb"},      {"vbPresence", "vbPresenceb"}, {"vbWins", "vbWinsb"},
+        {"vbWinYears", "vbWinYearsb"},    {"Label4", "vbMiddlePoints"},  {"vbBestPlace", "vbBestPlaceb"},
+        {"vbMostPoints", "vbMostPointsb"}};
     QLabel **statLabels[7] = {&vbEntries, &vbPresence, &vbWins, &vbWinYears, &Label4, &vbBestPlace, &vbMostPoints};
-    QLabel **statValues[7] = {&vbEntriesb,   &vbPresenceb,    &vbWinsb,      &vbWinYearsb,
+    QLabel **statValues[7] = {&vbEntriesb,     &vbPresenceb,  &vbWinsb,      &vbWinYearsb,
                               &vbMiddlePoints, &vbBestPlaceb, &vbMostPointsb};
     for (int i = 0; i < 7; ++i) {
         *statLabels[i] = makeLabel(vbStatistics, statNames[i][0], QRect(8, 20 + 21 * i, 118, 20));
@@ -580,10 +583,10 @@ void SeeCountry::showRecord(int recordNo, const SongRecord &r)
         const char *yes, *no, *none;
     };
     const MediaButton buttons[2] = {
-        {Picture1, Label1, vbSoundb, mediaName(r.soundFile()), r.soundDescription(), "yessound.gif",
-         "nosound.gif", "No sound found"},
-        {Picture2, Label2, vbVideob, mediaName(r.videoFile()), r.videoDescription(), "yesvideos.gif",
-         "novideos.gif", "No video found"},
+        {Picture1, Label1, vbSoundb, mediaName(r.soundFile()), r.soundDescription(), "yessound.gif", "nosound.gif",
+         "No sound found"},
+        {Picture2, Label2, vbVideob, mediaName(r.videoFile()), r.videoDescription(), "yesvideos.gif", "novideos.gif",
+         "No video found"},
     };
     for (const MediaButton &b : buttons) {
         b.button->resize(NoMediaSize);
@@ -663,8 +666,14 @@ void SeeCountry::step(int direction)
     ReadLarkData(target);
 }
 
-void SeeCountry::onNextClicked() { step(+1); }
-void SeeCountry::onPreviousClicked() { step(-1); }
+void SeeCountry::onNextClicked()
+{
+    step(+1);
+}
+void SeeCountry::onPreviousClicked()
+{
+    step(-1);
+}
 
 void SeeCountry::writeIdentity(bool withEntry)
 {
@@ -690,11 +699,10 @@ void SeeCountry::showEvent(QShowEvent *e)
         subWindow_ = sub;
         sub->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
         setOuterSize();
-        connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                [this](Qt::WindowStates before, Qt::WindowStates now) {
-                    if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
-                        writeIdentity(true);
-                });
+        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+            if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                writeIdentity(true);
+        });
         if (sub->isActiveWindow() && (sub->windowState() & Qt::WindowActive))
             writeIdentity(true);
     }
@@ -871,9 +879,9 @@ void SeeCountry::DisplayAll(const QString &allParticipations)
     if (isPlainCountryName(country_)) {
         for (const NumberedSong &n : SongFile::entries(songsPath(country_))) {
             const SongRecord &r = n.record;
-            auto *item = new QTreeWidgetItem(QStringList{displayedYear(r.year()), r.title(), r.artist(),
-                                                         r.composer(), r.lyricist(), QString::number(r.place()),
-                                                         QString::number(r.points())});
+            auto *item =
+                new QTreeWidgetItem(QStringList{displayedYear(r.year()), r.title(), r.artist(), r.composer(),
+                                                r.lyricist(), QString::number(r.place()), QString::number(r.points())});
             item->setData(0, Qt::UserRole, n.number);
             rows.append(item);
         }

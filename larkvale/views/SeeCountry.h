@@ -112,12 +112,12 @@ private:
     // Identity and state of this card.
     QString country_;
     QString participation_; // [CountryCard]Participation, read at load
-    int year_ = 0;       // stored Year of the shown entry; 0 while none is shown
-    int entryNo_ = 0;    // record number of the shown entry
+    int year_ = 0;          // stored Year of the shown entry; 0 while none is shown
+    int entryNo_ = 0;       // record number of the shown entry
     CountryStatistics stats_;
     bool allEntriesShown_ = false;
-    QString lyrics_;     // the lyrics as read, lines joined by CR LF
-    QString titleTip_;   // whole title when the label shows it cut
+    QString lyrics_;   // the lyrics as read, lines joined by CR LF
+    QString titleTip_; // whole title when the label shows it cut
     QPointer<ChooseYear> chooser_;
     QPointer<QWidget> subWindow_;
 

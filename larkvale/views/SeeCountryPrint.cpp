@@ -15,7 +15,6 @@ namespace lv {
 
 namespace {
 
-
 QFont serif(qreal points, bool bold, bool italic = false, bool underline = false)
 {
     QFont f(QStringLiteral("Times New Roman"));
@@ -90,7 +89,8 @@ SeeCountryPrint::SeeCountryPrint()
     vbYear->setFont(serif(20.25, true, true));
 
     const QColor blue(0, 0, 192), red(192, 0, 0);
-    QGroupBox *info = sheetFrame(this, QStringLiteral("Info"), QRect(twips(120), twips(1680), twips(6015), twips(1455)));
+    QGroupBox *info =
+        sheetFrame(this, QStringLiteral("Info"), QRect(twips(120), twips(1680), twips(6015), twips(1455)));
     const char *infoCaptions[4] = {"Title:", "Artist:", "Composer:", "Lyricist:"};
     const char *infoNames[4] = {"vbTitleb", "vbArtistb", "vbComposerb", "vbLyricsb"};
     QLabel **infoValues[4] = {&vbTitleb, &vbArtistb, &vbComposerb, &vbLyricsb};
@@ -108,10 +108,10 @@ SeeCountryPrint::SeeCountryPrint()
 
     QGroupBox *stats =
         sheetFrame(this, QStringLiteral("Statistics"), QRect(twips(6360), twips(1680), twips(4935), twips(2415)));
-    const char *statCaptions[6] = {"Entries:", "Wins:", "Winning Years:", "Average Points:", "Best Place",
-                                   "Most Points:"};
-    const char *statNames[6] = {"vbEntriesb", "vbWinsb", "vbWinYearsb", "vbMiddlePoints", "vbBestPlaceb",
-                                "vbMostPointsb"};
+    const char *statCaptions[6] = {
+        "Entries:", "Wins:", "Winning Years:", "Average Points:", "Best Place", "Most Points:"};
+    const char *statNames[6] = {"vbEntriesb",     "vbWinsb",      "vbWinYearsb",
+                                "vbMiddlePoints", "vbBestPlaceb", "vbMostPointsb"};
     QLabel **statValues[6] = {&vbEntriesb, &vbWinsb, &vbWinYearsb, &vbMiddlePoints, &vbBestPlaceb, &vbMostPointsb};
     for (int i = 0; i < 6; ++i) {
         sheetLabel(stats, QLatin1String(statCaptions[i]), QRect(8, 20 + 22 * i, 96, 20));
@@ -146,10 +146,12 @@ void SeeCountryPrint::ArrangeAndPrint(const CardSheetContent &c)
     Country1->setText(c.country);
     vbYear->setText(c.year);
     const std::pair<QLabel *, const QString *> values[] = {
-        {vbTitleb, &c.title},       {vbArtistb, &c.artist},        {vbComposerb, &c.composer},
-        {vbLyricsb, &c.lyricist},   {vbPlaceb, &c.place},          {vbPointsb, &c.points},
-        {vbEntriesb, &c.entries},   {vbWinsb, &c.wins},            {vbWinYearsb, &c.winYears},
-        {vbMiddlePoints, &c.averagePoints}, {vbBestPlaceb, &c.bestPlace}, {vbMostPointsb, &c.mostPoints}};
+        {vbTitleb, &c.title},         {vbArtistb, &c.artist},
+        {vbComposerb, &c.composer},   {vbLyricsb, &c.lyricist},
+        {vbPlaceb, &c.place},         {vbPointsb, &c.points},
+        {vbEntriesb, &c.entries},     {vbWinsb, &c.wins},
+        {vbWinYearsb, &c.winYears},   {vbMiddlePoints, &c.averagePoints},
+        {vbBestPlaceb, &c.bestPlace}, {vbMostPointsb, &c.mostPoints}};
     for (const auto &[label, text] : values)
         setFitted(label, *text);
 
@@ -174,8 +176,14 @@ void SeeCountryPrint::ArrangeAndPrint(const CardSheetContent &c)
     resize(width(), twips(5850) + leftHeight);
 }
 
-QString SeeCountryPrint::leftColumn() const { return vbLyricsText1->text(); }
-QString SeeCountryPrint::rightColumn() const { return vbLyricsText2->text(); }
+QString SeeCountryPrint::leftColumn() const
+{
+    return vbLyricsText1->text();
+}
+QString SeeCountryPrint::rightColumn() const
+{
+    return vbLyricsText2->text();
+}
 
 void printCardSheet(QPrinter &printer, const CardSheetContent &content)
 {

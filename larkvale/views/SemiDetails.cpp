@@ -126,14 +126,13 @@ bool sameFile(const QString &a, const QString &b)
     const QFileInfo fa(a), fb(b);
     if (fa.exists() && fb.exists())
         return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return QDir::cleanPath(fa.absoluteFilePath()).compare(QDir::cleanPath(fb.absoluteFilePath()),
-                                                          Qt::CaseInsensitive) == 0;
+    return QDir::cleanPath(fa.absoluteFilePath())
+               .compare(QDir::cleanPath(fb.absoluteFilePath()), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
-SemiDetails::SemiDetails(QWidget *parent)
-    : QWidget(parent)
+SemiDetails::SemiDetails(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("SemiDetails"));
     setFixedSize(twips(8685), twips(7890));
@@ -318,7 +317,8 @@ void SemiDetails::ShowEntries()
     QList<QTreeWidgetItem *> items;
     for (size_t k = 0; k < table_.rows.size(); ++k) {
         const ContestRow &r = table_.rows[k];
-        auto *item = new SortableItem(QStringList{placeLabel(r, PlaceStyle::Bare), r.country, r.title, r.artist, QString::number(r.points)});
+        auto *item = new SortableItem(
+            QStringList{placeLabel(r, PlaceStyle::Bare), r.country, r.title, r.artist, QString::number(r.points)});
         item->setData(0, RowRole, static_cast<int>(k));
         item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
         auto flag = flags.constFind(r.country);
@@ -761,12 +761,9 @@ void SemiDetails::onSaveButtonClicked()
             (rec.*m.setFile)(QString());
             (rec.*m.setDescription)(QString());
             break;
-        case MediaState::Own:
-            (rec.*m.setDescription)(description);
-            break;
+        case MediaState::Own: (rec.*m.setDescription)(description); break;
         case MediaState::None:
-        case MediaState::Borrowed:
-            break;
+        case MediaState::Borrowed: break;
         }
     }
 
@@ -851,11 +848,10 @@ void SemiDetails::showEvent(QShowEvent *event)
         subWindow_ = sub;
         // A fixed-size window: its frame offers no maximise button.
         sub->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-        connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                [this](Qt::WindowStates before, Qt::WindowStates now) {
-                    if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
-                        writeYear();
-                });
+        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+            if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                writeYear();
+        });
         if (sub->windowState() & Qt::WindowActive)
             writeYear();
     }

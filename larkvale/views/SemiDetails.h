@@ -63,11 +63,11 @@ public:
     QLabel *vbTitle, *vbArtist, *vbComposer, *vbLyrics;
     QLineEdit *vbTitleb, *vbArtistb, *vbComposerb, *vbLyricsb;
     QGroupBox *vbMultimedia;
-    QLabel *vbPic;      // the picture box; Tag: the picture's full path
+    QLabel *vbPic; // the picture box; Tag: the picture's full path
     QTextEdit *vbPicLabel;
-    QLabel *Picture1;   // the sound box; Tag: the sound's full path
+    QLabel *Picture1; // the sound box; Tag: the sound's full path
     QTextEdit *vbSoundb;
-    QLabel *Picture2;   // the video box; Tag: the video's full path
+    QLabel *Picture2; // the video box; Tag: the video's full path
     QTextEdit *vbVideob;
     QToolButton *SaveButton;
     QToolButton *Command4;
@@ -128,9 +128,9 @@ private:
     ContestHeader header_;
     ContestTable table_;
     MediaBox sound_, video_;
-    bool filling_ = false; // the boxes are being filled: their changes enable nothing
-    bool holdEditor_ = false; // the list is rebuilt under an entry being edited
-    bool announcing_ = false; // this window's own save is being announced
+    bool filling_ = false;       // the boxes are being filled: their changes enable nothing
+    bool holdEditor_ = false;    // the list is rebuilt under an entry being edited
+    bool announcing_ = false;    // this window's own save is being announced
     SemiSongRecord shownRecord_; // the record as the editor read it
     QPointer<QMdiSubWindow> subWindow_;
 };

@@ -32,7 +32,6 @@
 namespace lv {
 namespace {
 
-
 constexpr int TwipsPerInch = 1440;
 constexpr int RowTop = 1320;
 constexpr int RowHeight = 240;
@@ -79,12 +78,14 @@ QString indexed(const char *name, int i)
     return QString::fromLatin1(name) + QLatin1Char('_') + QString::number(i);
 }
 
-int rowTop(int r) { return RowTop + RowHeight * r; }
+int rowTop(int r)
+{
+    return RowTop + RowHeight * r;
+}
 
 } // namespace
 
-ShowYear::ShowYear(QWidget *parent)
-    : QWidget(parent)
+ShowYear::ShowYear(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ShowYear"));
     setFixedSize(twips(9945), twips(7680));
@@ -150,8 +151,8 @@ void ShowYear::createControls()
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->hide();
 
-    header_ = ContestHeader::create(this, QRect(1800, 0, 7575, 2295), QRect(120, 0, 1515, 975),
-                                    QColor(0, 192, 0), QColor(255, 255, 0));
+    header_ = ContestHeader::create(this, QRect(1800, 0, 7575, 2295), QRect(120, 0, 1515, 975), QColor(0, 192, 0),
+                                    QColor(255, 255, 0));
     Frame1 = header_.Frame1;
     Label2 = header_.Label2;
     vbHeader = header_.vbHeader;
@@ -172,7 +173,6 @@ void ShowYear::createControls()
     vbPoints = label(this, QStringLiteral("vbPoints"), 8400, 960, 735, 240, Qt::AlignCenter);
     for (QLabel *l : {vbFlag, vbCountry, vbTitle, vbPoints})
         l->setFont(font);
-
 }
 
 void ShowYear::createRows(int count, const LanguageTexts &texts)
@@ -197,15 +197,15 @@ void ShowYear::createRows(int count, const LanguageTexts &texts)
         const int top = rowTop(r);
         // Right-aligned at 630 like the design; wider to the left so that
         // "25)" fits in the fonts of this desktop.
-        ViewNumber[r] = label(this, indexed("ViewNumber", r), 135, top, 495, RowHeight,
-                              Qt::AlignRight | Qt::AlignVCenter);
+        ViewNumber[r] =
+            label(this, indexed("ViewNumber", r), 135, top, 495, RowHeight, Qt::AlignRight | Qt::AlignVCenter);
         ViewNumber[r]->setText(QString::number(r + 1) + QLatin1Char(')'));
         ViewFlag[r] = label(this, indexed("ViewFlag", r), 960, top, 405, 270);
         ViewFlag[r]->setScaledContents(true);
         ViewCountry[r] = label(this, indexed("ViewCountry", r), 1800, top, 2295, RowHeight);
         WhatSong[r] = label(this, indexed("WhatSong", r), 4440, top, 3615, RowHeight);
-        ViewPoints[r] = label(this, indexed("ViewPoints", r), 8520, top, 555, RowHeight,
-                              Qt::AlignRight | Qt::AlignVCenter);
+        ViewPoints[r] =
+            label(this, indexed("ViewPoints", r), 8520, top, 555, RowHeight, Qt::AlignRight | Qt::AlignVCenter);
         for (QLabel *l : {ViewNumber[r], ViewCountry[r], WhatSong[r], ViewPoints[r]})
             l->setFont(font);
         ViewCountry[r]->setCursor(Qt::PointingHandCursor);
@@ -225,7 +225,7 @@ void ShowYear::createRows(int count, const LanguageTexts &texts)
         connect(vbPlayVideo[r], &QToolButton::clicked, this, [this, r] { onPlayVideoClicked(r); });
 
         for (QWidget *w : std::initializer_list<QWidget *>{ViewFlag[r], ViewCountry[r], WhatSong[r], ViewPoints[r],
-                                                          vbHearMusic[r], vbPlayVideo[r]}) {
+                                                           vbHearMusic[r], vbPlayVideo[r]}) {
             w->setProperty(RowProperty, r);
             w->setMouseTracking(true);
             w->installEventFilter(this);

@@ -21,8 +21,7 @@ QPointer<Years> &slot()
 }
 }
 
-Years::Years(QWidget *parent)
-    : PictureChooser(QStringLiteral("Years"), QStringLiteral("YearButton"), parent)
+Years::Years(QWidget *parent) : PictureChooser(QStringLiteral("Years"), QStringLiteral("YearButton"), parent)
 {
     Options = new QGroupBox(extras);
     Options->setObjectName(QStringLiteral("Options"));

@@ -35,7 +35,7 @@ TEST_F(EditorMenuTest, EditAndDeleteOpenTheEditorOverTheMainWindow)
     EXPECT_EQ(editor->parentWidget(), main);
     EXPECT_EQ(editor->EntryText[1]->text(), "Song 1990");
     EXPECT_TRUE(main->isEnabled()); // the main window stays usable
-    lvtest::handlePendingEvents(); // painted before the screen is taken
+    lvtest::handlePendingEvents();  // painted before the screen is taken
     main->screen()->grabWindow(0).save(QStringLiteral(LV_PROGRAM_FOLDER "/../editor-over-main.png"));
 
     // Delete while the editor is open: the open editor comes to the front as

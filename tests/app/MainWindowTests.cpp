@@ -102,11 +102,9 @@ TEST_F(MainWindowTest, LongToolbarCaptionsAreShortenedExceptOnTheLastTwoButtons)
         const char *caption, *tooltip;
     };
     const Case checked[] = {
-        {5, "See Countr...", "See Countries"}, // 13 characters
-        {3, "Delete Ent...", "Delete Entry!"},
-        {6, "See Contests", "See Contests"}, // 12 characters stay whole
-        {11, "Keep it tidy!", "Maintenance"},
-        {12, "Who made this?", "About"},
+        {5, "See Countr...", "See Countries"},                                      // 13 characters
+        {3, "Delete Ent...", "Delete Entry!"}, {6, "See Contests", "See Contests"}, // 12 characters stay whole
+        {11, "Keep it tidy!", "Maintenance"},  {12, "Who made this?", "About"},
     };
     for (const Case &c : checked) {
         SCOPED_TRACE(c.button);
@@ -404,12 +402,20 @@ TEST_F(MainWindowTest, ShortcutsOfTheMenuItems)
 {
     Main &m = makeMain();
     const std::pair<const char *, QKeySequence> keys[] = {
-        {"vbASong", Qt::Key_F2},          {"vbEdit", Qt::Key_F3},     {"vbDelete", Qt::Key_F4},
-        {"vbByCountry", Qt::Key_F5},      {"vbByYear", Qt::Key_F6},   {"vbSearchMenu", Qt::Key_F7},
-        {"vbMultimedia", Qt::Key_F8},     {"vbMultiPlayer", Qt::Key_F12},
-        {"vbBackup", QKeySequence("Ctrl+B")}, {"vbRestore", QKeySequence("Ctrl+R")},
-        {"vbaCascade", QKeySequence("Ctrl+C")}, {"vbTile", QKeySequence("Ctrl+T")},
-        {"vbArrange", QKeySequence("Ctrl+A")}, {"vbExit", QKeySequence("Ctrl+X")},
+        {"vbASong", Qt::Key_F2},
+        {"vbEdit", Qt::Key_F3},
+        {"vbDelete", Qt::Key_F4},
+        {"vbByCountry", Qt::Key_F5},
+        {"vbByYear", Qt::Key_F6},
+        {"vbSearchMenu", Qt::Key_F7},
+        {"vbMultimedia", Qt::Key_F8},
+        {"vbMultiPlayer", Qt::Key_F12},
+        {"vbBackup", QKeySequence("Ctrl+B")},
+        {"vbRestore", QKeySequence("Ctrl+R")},
+        {"vbaCascade", QKeySequence("Ctrl+C")},
+        {"vbTile", QKeySequence("Ctrl+T")},
+        {"vbArrange", QKeySequence("Ctrl+A")},
+        {"vbExit", QKeySequence("Ctrl+X")},
     };
     for (const auto &[name, key] : keys)
         EXPECT_EQ(item(m, name)->shortcut(), key) << name;
@@ -420,8 +426,8 @@ namespace {
 TEST(ShippedPictures, StatusPicturesAndWallpaperAreGifPictures)
 {
     const QString folder = QStringLiteral(LV_PROGRAM_FOLDER) + QLatin1Char('/');
-    for (const char *name : {"nopic.gif", "yessound.gif", "nosound.gif", "yesvideos.gif", "novideos.gif",
-                             "noflag.gif", "back.gif"}) {
+    for (const char *name :
+         {"nopic.gif", "yessound.gif", "nosound.gif", "yesvideos.gif", "novideos.gif", "noflag.gif", "back.gif"}) {
         SCOPED_TRACE(name);
         QFile f(folder + QLatin1String(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -474,7 +480,8 @@ TEST_F(MainWindowTest, AWallpaperThatCannotBeReadGivesWayToTheShippedOneThenToNo
     QImage back(40, 30, QImage::Format_RGB32);
     back.fill(Qt::green);
     ASSERT_TRUE(back.save(folder.file("back.gif"), "PNG"));
-    folder.write("settings.ini", "[Appearance]\r\nWallpaper=1\r\nWallFile=" + folder.file("broken.jpg").toUtf8() + "\r\n");
+    folder.write("settings.ini",
+                 "[Appearance]\r\nWallpaper=1\r\nWallFile=" + folder.file("broken.jpg").toUtf8() + "\r\n");
     SetDefaultSettings();
     LoadSettings();
     EXPECT_EQ(makeMain().client()->wallpaper().size(), QSize(40, 30));

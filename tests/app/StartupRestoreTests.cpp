@@ -53,6 +53,7 @@ TEST_F(StartupAfterRestore, TheNextStartFinishesAStagedRestoreOrRemovesAnUnfinis
         EXPECT_EQ(fresh.read("countries.lvd"), c.countries);
         EXPECT_EQ(fresh.exists("Malta/songs.lv2") ? fresh.read("Malta/songs.lv2") : QByteArray(), c.malta);
         EXPECT_EQ(fresh.read("Spain/songs.lv2"), c.spain);
-        EXPECT_EQ(LV().LastCountryIndex, QByteArray(c.countries).count('\n') - 1) << "the start counts the list it left";
+        EXPECT_EQ(LV().LastCountryIndex, QByteArray(c.countries).count('\n') - 1)
+            << "the start counts the list it left";
     }
 }

@@ -28,9 +28,9 @@ TEST(BadFiles, ReadersSurviveEveryKindOfBadFile)
     struct Case {
         const char *what;
         QByteArray bytes;
-        int damaged;     // records with an impossible Year, a short last one included
-        int hosts;       // contests read (-1: whatever it holds)
-        int lines;       // lines of a text file (-1: whatever it holds)
+        int damaged; // records with an impossible Year, a short last one included
+        int hosts;   // contests read (-1: whatever it holds)
+        int lines;   // lines of a text file (-1: whatever it holds)
     };
     const Case cases[] = {
         {"empty", QByteArray(), 0, 0, 0},
@@ -42,7 +42,8 @@ TEST(BadFiles, ReadersSurviveEveryKindOfBadFile)
     };
     for (const Case &c : cases) {
         TempProgramFolder folder;
-        for (const char *name : {"Spain/songs.lv2", "Spain/semisongs.lv2", "Spain/1999.lvd", "countries.lvd", "hosts.lvd"})
+        for (const char *name :
+             {"Spain/songs.lv2", "Spain/semisongs.lv2", "Spain/1999.lvd", "countries.lvd", "hosts.lvd"})
             folder.write(QString::fromLatin1(name), c.bytes);
         // None of these bytes is an entry: damaged records are counted, never shown.
         int damaged = -1;

@@ -30,7 +30,7 @@ TEST(CountryList, InsertsBeforeTheFirstByteWiseGreaterLine)
         {{"Austria", "Greece"}, "Belgium", {"Austria", "Belgium", "Greece"}},
         {{"Austria", "Greece"}, "Sweden", {"Austria", "Greece", "Sweden"}},
         {{"Greece"}, "Andorra", {"Andorra", "Greece"}},
-        {{"Austria", "belgium"}, "Belgium", {"Austria", "Belgium", "belgium"}}, // upper case sorts first
+        {{"Austria", "belgium"}, "Belgium", {"Austria", "Belgium", "belgium"}},       // upper case sorts first
         {{"Zambia", "\u00C5land"}, "Zimbabwe", {"Zambia", "Zimbabwe", "\u00C5land"}}, // 0xC5 above 'Z'
         {{"Austria", "", "Greece"}, "Cyprus", {"Austria", "", "Cyprus", "Greece"}},   // "" is not greater
         {{"Austria", "Greece"}, "Greece", {"Austria", "Greece"}},                     // exact line: kept once

@@ -11,13 +11,19 @@ TEST(Lyrics, MarkIsDroppedFromTheStartOfAnyLineForDisplay)
 {
     TempProgramFolder folder;
     lvtest::writeLyricsBytes(QStringLiteral("Spain"), 1955,
-                             QByteArray("\xFF\xFE" "First\r\nSecond \xFF\xFE\r\n\xFF\xFE" "Third\r\n\r\nL\xE4st\r\n"));
+                             QByteArray("\xFF\xFE"
+                                        "First\r\nSecond \xFF\xFE\r\n\xFF\xFE"
+                                        "Third\r\n\r\nL\xE4st\r\n"));
     const QString path = lyricsPath(QStringLiteral("Spain"), 1955);
     EXPECT_TRUE(path.endsWith(QStringLiteral("/Spain/1955.lvd")));
     EXPECT_EQ(readLyricsText(path), QStringLiteral("First\r\nSecond \u00FF\u00FE\r\nThird\r\n\r\nL\u00E4st"));
     // The editor reads the lines as they are.
-    EXPECT_EQ(readLyricsLines(path), (QStringList{QStringLiteral("\u00FF\u00FE" "First"), QStringLiteral("Second \u00FF\u00FE"),
-                                                  QStringLiteral("\u00FF\u00FE" "Third"), QString(), QStringLiteral("L\u00E4st")}));
+    EXPECT_EQ(readLyricsLines(path), (QStringList{QStringLiteral("\u00FF\u00FE"
+                                                                 "First"),
+                                                  QStringLiteral("Second \u00FF\u00FE"),
+                                                  QStringLiteral("\u00FF\u00FE"
+                                                                 "Third"),
+                                                  QString(), QStringLiteral("L\u00E4st")}));
 }
 
 TEST(Lyrics, FixtureWithMarkReadsWithoutIt)

@@ -16,7 +16,8 @@ TEST(MediaNames, FlagsAndLogosAreFoundWithoutRegardToCase)
     folder.write(QStringLiteral("logos/1999.gif"), "GIF");
     folder.write(QStringLiteral("LOGOS/1999.bmp"), "BMP");
     folder.write(QStringLiteral("LOGOS-S/2000.bmp"), "BMP");
-    EXPECT_EQ(ProgramFolder::file(QStringLiteral("flags\\s\\spain.GIF")), folder.file(QStringLiteral("FLAGS/S/Spain.gif")));
+    EXPECT_EQ(ProgramFolder::file(QStringLiteral("flags\\s\\spain.GIF")),
+              folder.file(QStringLiteral("FLAGS/S/Spain.gif")));
     EXPECT_EQ(smallFlagFile(QStringLiteral("Spain")), folder.file(QStringLiteral("FLAGS/S/Spain.gif")));
     EXPECT_EQ(largeFlagFile(QStringLiteral("Spain")), folder.file(QStringLiteral("FLAGS/L/Spain.BMP")));
     EXPECT_EQ(smallFlagFile(QStringLiteral("France")), QString());
@@ -67,8 +68,11 @@ TEST(MediaNames, GeneratedNames)
         const char *source;
         const char *ext;
     };
-    const Case cases[] = {{"C:\\pics\\photo.jpg", ".jpg"}, {"/home/u/photo.jpeg", "jpeg"},
-                          {"clip.rm", "p.rm"}, {"a.b", "a.b"}, {"/x/ab", "ab"}};
+    const Case cases[] = {{"C:\\pics\\photo.jpg", ".jpg"},
+                          {"/home/u/photo.jpeg", "jpeg"},
+                          {"clip.rm", "p.rm"},
+                          {"a.b", "a.b"},
+                          {"/x/ab", "ab"}};
     for (const Case &c : cases)
         EXPECT_EQ(ext4(QString::fromLatin1(c.source)), QString::fromLatin1(c.ext)) << c.source;
     EXPECT_EQ(generatedPictureName(1999, 1, QStringLiteral("/x/photo.jpeg")), QStringLiteral("1999ajpeg"));

@@ -30,9 +30,16 @@ TEST(QuotedFieldLine, NumbersReadAsTheReaderSays)
         qint32 asInt32;
     };
     const Case cases[] = {
-        {"1999", 1999, 1999},     {"-32768", -32768, -32768}, {"32768", 0, 32768}, {"\"2004\"", 2004, 2004},
-        {"12abc", 0, 0},          {"abc", 0, 0},              {"", 0, 0},          {"+5", 5, 5},
-        {"99999999999999999999", 0, 0}, {"-", 0, 0},
+        {"1999", 1999, 1999},
+        {"-32768", -32768, -32768},
+        {"32768", 0, 32768},
+        {"\"2004\"", 2004, 2004},
+        {"12abc", 0, 0},
+        {"abc", 0, 0},
+        {"", 0, 0},
+        {"+5", 5, 5},
+        {"99999999999999999999", 0, 0},
+        {"-", 0, 0},
     };
     for (const Case &c : cases) {
         QuotedFieldReader a{QByteArray(c.field)};
@@ -44,8 +51,12 @@ TEST(QuotedFieldLine, NumbersReadAsTheReaderSays)
 
 TEST(QuotedFieldLine, WriterQuotesTextsReplacesQuotesAndEndsWithCrLf)
 {
-    const QByteArray line =
-        QuotedFieldWriter().number(-12).text(QStringLiteral("Say \"hi\"")).text(QString()).text(QStringLiteral("Zürich €")).line();
+    const QByteArray line = QuotedFieldWriter()
+                                .number(-12)
+                                .text(QStringLiteral("Say \"hi\""))
+                                .text(QString())
+                                .text(QStringLiteral("Zürich €"))
+                                .line();
     EXPECT_EQ(line, QByteArray("-12,\"Say 'hi'\",\"\",\"Z\xFCrich \x80\"\r\n"));
     QuotedFieldReader in(line);
     EXPECT_EQ(in.int16(), -12);
@@ -63,8 +74,10 @@ TEST(Hosts, ReadsEveryContestInFileOrderAndWritesThemBack)
     const QList<HostRecord> hosts = readHosts(&missing);
     EXPECT_FALSE(missing);
     EXPECT_EQ(hosts, (QList<HostRecord>{lvtest::host(2005), lvtest::host(1999), lvtest::host(2004)}));
-    EXPECT_EQ(formatHostLine(lvtest::host(1999)),
-              QByteArray("1999,\"City 1999\",\"Semi 1999\",\"Final 1999\",\"Venue 1999\",\"Presenters 1999\",\"Act 1999\"\r\n"));
+    EXPECT_EQ(
+        formatHostLine(lvtest::host(1999)),
+        QByteArray(
+            "1999,\"City 1999\",\"Semi 1999\",\"Final 1999\",\"Venue 1999\",\"Presenters 1999\",\"Act 1999\"\r\n"));
 
     ASSERT_TRUE(writeHosts({lvtest::host(1956)}));
     EXPECT_EQ(folder.read(QStringLiteral("hosts.lvd")), formatHostLine(lvtest::host(1956)));
@@ -73,9 +86,9 @@ TEST(Hosts, ReadsEveryContestInFileOrderAndWritesThemBack)
 
 TEST(Hosts, ExtraFieldShiftsEveryLaterField)
 {
-    const QList<HostRecord> hosts = parseHosts(
-        "1999,\"Jerusalem\",\"\",\"29 May\",\"Hall\",\"Hosts\",\"Act\",\"extra\"\r\n"
-        "2000,\"Stockholm\",\"\",\"13 May\",\"Globe\",\"Two\",\"Act 2\"\r\n");
+    const QList<HostRecord> hosts =
+        parseHosts("1999,\"Jerusalem\",\"\",\"29 May\",\"Hall\",\"Hosts\",\"Act\",\"extra\"\r\n"
+                   "2000,\"Stockholm\",\"\",\"13 May\",\"Globe\",\"Two\",\"Act 2\"\r\n");
     ASSERT_EQ(hosts.size(), 3); // fifteen fields: two contests and the start of a third
     EXPECT_EQ(hosts[0].city, QStringLiteral("Jerusalem"));
     EXPECT_EQ(hosts[0].finalAct, QStringLiteral("Act"));

@@ -45,13 +45,13 @@ TEST(RecordFile, WrittenRecordHasTheStoredLayout)
 
     const QByteArray b = folder.read(QStringLiteral("Spain/songs.lv2"));
     ASSERT_EQ(b.size(), 2485);
-    EXPECT_EQ(b.mid(0, 2), QByteArray("\xCF\x07", 2));          // 1999
-    EXPECT_EQ(b.mid(2482, 2), QByteArray("\xD4\xFE", 2));       // -300
+    EXPECT_EQ(b.mid(0, 2), QByteArray("\xCF\x07", 2));    // 1999
+    EXPECT_EQ(b.mid(2482, 2), QByteArray("\xD4\xFE", 2)); // -300
     EXPECT_EQ(static_cast<unsigned char>(b[2484]), 200);
     EXPECT_EQ(b.mid(2, 40), QByteArray("Title") + QByteArray(35, ' '));
-    EXPECT_EQ(b.mid(82, 40), QByteArray(40, 'C'));               // exactly 40: no blank
-    EXPECT_EQ(b.mid(122, 40), QByteArray(40, 'L'));              // 41: the first 40
-    EXPECT_EQ(b.mid(162, 2), QByteArray(2, '\0'));               // picture slot 0 left as it was
+    EXPECT_EQ(b.mid(82, 40), QByteArray(40, 'C'));  // exactly 40: no blank
+    EXPECT_EQ(b.mid(122, 40), QByteArray(40, 'L')); // 41: the first 40
+    EXPECT_EQ(b.mid(162, 2), QByteArray(2, '\0'));  // picture slot 0 left as it was
 
     const SongRecord back = SongFile::read(songsPath(QStringLiteral("Spain")), 1);
     EXPECT_EQ(back.points(), -300);
@@ -71,16 +71,11 @@ TEST(RecordFile, WrittenSemiFinalRecordHasTheStoredLayout)
         char letter;
     };
     const Field fields[] = {
-        {&SemiSongRecord::setTitle, 2, 40, 'T'},
-        {&SemiSongRecord::setArtist, 42, 40, 'A'},
-        {&SemiSongRecord::setComposer, 82, 40, 'C'},
-        {&SemiSongRecord::setLyricist, 122, 40, 'L'},
-        {&SemiSongRecord::setPictureFile, 162, 200, 'P'},
-        {&SemiSongRecord::setPictureDescription, 362, 40, 'p'},
-        {&SemiSongRecord::setSoundFile, 402, 40, 'S'},
-        {&SemiSongRecord::setSoundDescription, 442, 40, 's'},
-        {&SemiSongRecord::setVideoFile, 482, 40, 'V'},
-        {&SemiSongRecord::setVideoDescription, 522, 40, 'v'},
+        {&SemiSongRecord::setTitle, 2, 40, 'T'},          {&SemiSongRecord::setArtist, 42, 40, 'A'},
+        {&SemiSongRecord::setComposer, 82, 40, 'C'},      {&SemiSongRecord::setLyricist, 122, 40, 'L'},
+        {&SemiSongRecord::setPictureFile, 162, 200, 'P'}, {&SemiSongRecord::setPictureDescription, 362, 40, 'p'},
+        {&SemiSongRecord::setSoundFile, 402, 40, 'S'},    {&SemiSongRecord::setSoundDescription, 442, 40, 's'},
+        {&SemiSongRecord::setVideoFile, 482, 40, 'V'},    {&SemiSongRecord::setVideoDescription, 522, 40, 'v'},
     };
     SemiSongRecord r;
     r.setYear(2005);
@@ -110,8 +105,8 @@ TEST(RecordFile, WrittenSemiFinalRecordHasTheStoredLayout)
 TEST(RecordFile, WritingBeyondTheEndFillsTheGapWithZeros)
 {
     TempProgramFolder folder;
-    lvtest::writeSongs(QStringLiteral("Spain"), {{1, lvtest::song(1990, QStringLiteral("A"))},
-                                                 {2, lvtest::song(1991, QStringLiteral("B"))}});
+    lvtest::writeSongs(QStringLiteral("Spain"),
+                       {{1, lvtest::song(1990, QStringLiteral("A"))}, {2, lvtest::song(1991, QStringLiteral("B"))}});
     const QByteArray before = folder.read(QStringLiteral("Spain/songs.lv2"));
     ASSERT_TRUE(SongFile::write(songsPath(QStringLiteral("Spain")), 5, lvtest::song(1995, QStringLiteral("E"))));
 
@@ -174,8 +169,8 @@ TEST(RecordFile, RecordReadAndWrittenBackIsByteIdenticalForEveryByteValue)
     QByteArray mixed(2485, '\0'); // all values side by side, blanks inside the texts
     for (int i = 2; i < 2482; ++i)
         mixed[i] = static_cast<char>(i % 256);
-    for (int start : {2, 42, 82, 122, 162, 412, 662, 912, 1162, 1412, 1662, 1702, 1742, 1782, 1822, 1862, 1902,
-                      2152, 2192, 2442})
+    for (int start :
+         {2, 42, 82, 122, 162, 412, 662, 912, 1162, 1412, 1662, 1702, 1742, 1782, 1822, 1862, 1902, 2152, 2192, 2442})
         if (mixed[start] == ' ')
             mixed[start] = 'x'; // a leading blank is trimmed by design
     fixtures << mixed;
@@ -184,7 +179,8 @@ TEST(RecordFile, RecordReadAndWrittenBackIsByteIdenticalForEveryByteValue)
         folder.write(QStringLiteral("Spain/songs.lv2"), raw);
         const SongRecord r = SongFile::read(path, 1);
         ASSERT_TRUE(SongFile::write(path, 1, throughAccessors(r)));
-        ASSERT_EQ(folder.read(QStringLiteral("Spain/songs.lv2")), raw) << "byte " << int(static_cast<unsigned char>(raw[2]));
+        ASSERT_EQ(folder.read(QStringLiteral("Spain/songs.lv2")), raw)
+            << "byte " << int(static_cast<unsigned char>(raw[2]));
     }
 }
 

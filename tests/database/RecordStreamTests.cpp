@@ -54,7 +54,8 @@ TEST(RecordStream, WalksEveryRecordInOrderAcrossBlocks)
     EXPECT_EQ(seen, 70);
 
     // A missing file, an empty path and an empty file.
-    EXPECT_FALSE(forEachRecord<SemiSongRecord>(folder.file("none.lv2"), [](const SemiSongRecord &, int) { return true; }));
+    EXPECT_FALSE(
+        forEachRecord<SemiSongRecord>(folder.file("none.lv2"), [](const SemiSongRecord &, int) { return true; }));
     EXPECT_FALSE(forEachRecord<SemiSongRecord>(QString(), [](const SemiSongRecord &, int) { return true; }));
     folder.write("empty.lv2", QByteArray());
     seen = 0;

@@ -16,10 +16,8 @@ struct Name {
     const char *resolved; // relative to the program folder
 };
 const Name Names[] = {
-    {"Malta\\photo.jpg", "Malta/Photo.JPG"},
-    {"malta\\PHOTO.jpg", "Malta/Photo.JPG"},
-    {"Malta\\1990.MP3", "Malta/1990.mp3"},
-    {"Malta\\missing.mpg", "Malta/missing.mpg"},
+    {"Malta\\photo.jpg", "Malta/Photo.JPG"}, {"malta\\PHOTO.jpg", "Malta/Photo.JPG"},
+    {"Malta\\1990.MP3", "Malta/1990.mp3"},   {"Malta\\missing.mpg", "Malta/missing.mpg"},
     {"Malta\\1990.lvd", "Malta/1990.lvd"},
 };
 
@@ -53,5 +51,6 @@ TEST(ResolverScope, AnEventListsAFolderOnceAndALaterEventSeesItAnew)
     // A file that came after the event is found by the next one.
     folder.write(QStringLiteral("Malta/Late.GIF"), "GIF");
     ResolverScope next;
-    EXPECT_EQ(resolvePath(folder.path(), QStringLiteral("malta\\late.gif")), folder.file(QStringLiteral("Malta/Late.GIF")));
+    EXPECT_EQ(resolvePath(folder.path(), QStringLiteral("malta\\late.gif")),
+              folder.file(QStringLiteral("Malta/Late.GIF")));
 }

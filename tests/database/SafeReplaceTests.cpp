@@ -19,7 +19,8 @@ struct RewriteFixture {
     RewriteFixture()
     {
         lvtest::writeCountryWithGap(Spain);
-        lvtest::writeCountryFile(Spain, BackupFileName, SongFile::toBytes({lvtest::song(1980, QStringLiteral("Older"))}));
+        lvtest::writeCountryFile(Spain, BackupFileName,
+                                 SongFile::toBytes({lvtest::song(1980, QStringLiteral("Older"))}));
         oldSongs = folder.read(QStringLiteral("Spain/songs.lv2"));
         oldBackup = folder.read(QStringLiteral("Spain/backup.lvd"));
     }
@@ -31,10 +32,7 @@ struct RewriteFixture {
     QByteArray songs() const { return folder.read(QStringLiteral("Spain/songs.lv2")); }
     QByteArray backup() const { return folder.read(QStringLiteral("Spain/backup.lvd")); }
     // The temporary files in the country folder (each rewrite names its own).
-    QStringList temps() const
-    {
-        return QDir(folder.file(Spain)).entryList({QStringLiteral("temp*.lvd")}, QDir::Files);
-    }
+    QStringList temps() const { return QDir(folder.file(Spain)).entryList({QStringLiteral("temp*.lvd")}, QDir::Files); }
     bool tempExists() const { return !temps().isEmpty(); }
     bool aTempHolds(const QByteArray &bytes) const
     {

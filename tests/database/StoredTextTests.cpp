@@ -53,10 +53,14 @@ TEST(RecordFields, EachFieldLiesWhereTheFileFormatPutsIt)
         int song, semi, legacy; // offsets
     };
     const Case cases[] = {
-        {Field::Title, 0, 2, 2, 2},          {Field::Lyricist, 0, 122, 122, 122},
-        {Field::PictureFile, 1, 412, 162, 232}, {Field::PictureFile, 5, 1412, 162, 512},
-        {Field::PictureDescription, 5, 1862, 362, 782}, {Field::SoundFile, 0, 1902, 402, 822},
-        {Field::SoundDescription, 0, 2152, 442, 892},   {Field::VideoFile, 0, 2192, 482, 932},
+        {Field::Title, 0, 2, 2, 2},
+        {Field::Lyricist, 0, 122, 122, 122},
+        {Field::PictureFile, 1, 412, 162, 232},
+        {Field::PictureFile, 5, 1412, 162, 512},
+        {Field::PictureDescription, 5, 1862, 362, 782},
+        {Field::SoundFile, 0, 1902, 402, 822},
+        {Field::SoundDescription, 0, 2152, 442, 892},
+        {Field::VideoFile, 0, 2192, 482, 932},
         {Field::VideoDescription, 0, 2442, 522, 1002},
     };
     for (const Case &c : cases) {

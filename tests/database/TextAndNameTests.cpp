@@ -27,10 +27,20 @@ TEST(CountryName, PlainNamesOnly)
         bool plain;
     };
     const Case cases[] = {
-        {"Spain", true},          {"United Kingdom", true}, {"Bosnia & Herzegovina", true}, {"Côte", true},
-        {"", false},              {"..", false},            {".", false},                  {"a/b", false},
-        {"a\\b", false},          {"C:", false},            {" Spain", false},             {"Spain ", false},
-        {"Spa\nin", false},       {QString(QChar(0x7F)), false},
+        {"Spain", true},
+        {"United Kingdom", true},
+        {"Bosnia & Herzegovina", true},
+        {"Côte", true},
+        {"", false},
+        {"..", false},
+        {".", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"C:", false},
+        {" Spain", false},
+        {"Spain ", false},
+        {"Spa\nin", false},
+        {QString(QChar(0x7F)), false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(isPlainCountryName(c.name), c.plain) << c.name.toStdString();
@@ -40,9 +50,9 @@ TEST(CountryName, PlainNamesOnly)
 TEST(Ordinal, EnglishSuffixes)
 {
     const std::pair<int, const char *> cases[] = {
-        {1, "1st"},     {2, "2nd"},     {3, "3rd"},     {4, "4th"},     {10, "10th"},   {11, "11th"},
-        {12, "12th"},   {13, "13th"},   {21, "21st"},   {22, "22nd"},   {23, "23rd"},   {50, "50th"},
-        {51, "51st"},   {101, "101st"}, {111, "111th"}, {112, "112th"}, {0, "0th"},
+        {1, "1st"},   {2, "2nd"},     {3, "3rd"},     {4, "4th"},     {10, "10th"}, {11, "11th"},
+        {12, "12th"}, {13, "13th"},   {21, "21st"},   {22, "22nd"},   {23, "23rd"}, {50, "50th"},
+        {51, "51st"}, {101, "101st"}, {111, "111th"}, {112, "112th"}, {0, "0th"},
     };
     for (const auto &[n, text] : cases)
         EXPECT_EQ(englishOrdinal(n), QString::fromLatin1(text)) << n;

@@ -80,8 +80,8 @@ TEST_F(EditorTest, CopyAsksForANewPlainNameWithTheSourcesExtensionAndCancelEndsI
     // Answers that are not one plain new name are asked again.
     dialogs->shown.clear();
     dialogs->answers = {lv::MsgAnswer::Yes};
-    dialogs->texts = {QStringLiteral(""), QStringLiteral("../song2"), QStringLiteral("sub/song2"),
-                      QStringLiteral("sub\\song2"), QStringLiteral("SONG"), QStringLiteral("song2")};
+    dialogs->texts = {QStringLiteral(""),           QStringLiteral("../song2"), QStringLiteral("sub/song2"),
+                      QStringLiteral("sub\\song2"), QStringLiteral("SONG"),     QStringLiteral("song2")};
     control(e, "vbSoundBCopy")->click();
     const auto &shown = dialogs->shown;
     ASSERT_EQ(shown.front().kind, "message");
@@ -148,7 +148,8 @@ TEST_F(EditorTest, CopyOfAPictureReportsAMissingSourceAndAFailedCopy)
     dialogs->answers = {lv::MsgAnswer::Yes};
     control(e, "vbPicBCopy_5")->click();
     ASSERT_EQ(messageCount(), 2);
-    EXPECT_EQ(dialogs->messages()[0].text, lang("Edit", "Copy1") + " \r" + source + "\r " + lang("Edit", "Copy2") + " Sweden?");
+    EXPECT_EQ(dialogs->messages()[0].text,
+              lang("Edit", "Copy1") + " \r" + source + "\r " + lang("Edit", "Copy2") + " Sweden?");
     EXPECT_EQ(lastText(), lang("Messages", "CopyDone"));
     EXPECT_EQ(boxText(e, 5), "stage.jpg");
     EXPECT_EQ(folder.read(QStringLiteral("Sweden/stage.jpg")), "picture");
@@ -158,8 +159,7 @@ TEST_F(EditorTest, RemoveKeepsThePictureRowsContiguousAndAsksAboutTheFile)
 {
     writeCountryFile(QStringLiteral("Italy"), QStringLiteral("a.jpg"), "a");
     writeCountryFile(QStringLiteral("Italy"), QStringLiteral("c.jpg"), "c");
-    writeSongs(QStringLiteral("Italy"),
-               {{1, withPictures(1964, "Non ho l'eta", {"a.jpg", "b.jpg", "c.jpg"})}});
+    writeSongs(QStringLiteral("Italy"), {{1, withPictures(1964, "Non ho l'eta", {"a.jpg", "b.jpg", "c.jpg"})}});
     lv::vbAddASong *e = openEditor(QStringLiteral("Italy"));
     EXPECT_TRUE(control(e, "vbPicBDel_11")->isEnabled());
     EXPECT_TRUE(control(e, "vbPicBDel_13")->isEnabled() == false);
@@ -202,7 +202,8 @@ TEST_F(EditorTest, RemoveKeepsThePictureRowsContiguousAndAsksAboutTheFile)
 TEST_F(EditorTest, LyricsOpenedAndSavedUnchangedStayByteIdentical)
 {
     writeSongs(QStringLiteral("Ireland"), {{1, fullSong(1970, "All Kinds of Everything")}});
-    const QByteArray lyrics("\xFF\xFE" "Snowdrops and daffodils\r\nButterflies and bees\r\nSailboats and fishermen\r\n");
+    const QByteArray lyrics("\xFF\xFE"
+                            "Snowdrops and daffodils\r\nButterflies and bees\r\nSailboats and fishermen\r\n");
     writeLyricsBytes(QStringLiteral("Ireland"), 1970, lyrics);
     lv::vbAddASong *e = openEditor(QStringLiteral("Ireland"));
     e->onLyricsClicked();
@@ -340,8 +341,7 @@ TEST_F(EditorTest, NextOrPreviousAsksWhetherToSaveLyricsConfirmedWithOk)
         dialogs->answers = {c.answer};
         control(e, c.button)->click();
         ASSERT_EQ(messageCount(), 1);
-        EXPECT_EQ(lastText(),
-                  "The lyrics of 1991 have not been saved yet. Save them before going to another entry?");
+        EXPECT_EQ(lastText(), "The lyrics of 1991 have not been saved yet. Save them before going to another entry?");
         EXPECT_EQ(dialogs->lastMessage().buttons, lv::MsgButtons::YesNoCancel);
         EXPECT_EQ(dialogs->lastMessage().title, "Lyrics Not Saved");
         EXPECT_EQ(boxText(e, 0), QString::number(c.shownYearAfter));

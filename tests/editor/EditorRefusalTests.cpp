@@ -113,8 +113,8 @@ TEST_F(EditorTest, AStopAtAnyStepOfASaveLeavesOldOrNewEntriesAndTheNextSaveTidie
         lv::ReplaceStep step;
         bool linking;
     };
-    const Step steps[] = {{lv::ReplaceStep::CreateTemp, false}, {lv::ReplaceStep::WriteTemp, false},
-                          {lv::ReplaceStep::SwapTarget, false}, {lv::ReplaceStep::MoveBackup, false},
+    const Step steps[] = {{lv::ReplaceStep::CreateTemp, false},  {lv::ReplaceStep::WriteTemp, false},
+                          {lv::ReplaceStep::SwapTarget, false},  {lv::ReplaceStep::MoveBackup, false},
                           {lv::ReplaceStep::RemoveBackup, true}, {lv::ReplaceStep::LinkBackup, true},
                           {lv::ReplaceStep::RenameTemp, true}};
     for (const Step &s : steps) {
@@ -136,8 +136,7 @@ TEST_F(EditorTest, AStopAtAnyStepOfASaveLeavesOldOrNewEntriesAndTheNextSaveTidie
         // Old or new, never a mixture; the other entry is always there.
         const QList<lv::SongRecord> now = lv::SongFile::fromBytes(folder.read(QStringLiteral("Malta/songs.lv2")));
         ASSERT_EQ(now.size(), 2) << int(s.step);
-        EXPECT_TRUE(now[0].title() == QStringLiteral("Old") || now[0].title() == QStringLiteral("New"))
-            << int(s.step);
+        EXPECT_TRUE(now[0].title() == QStringLiteral("Old") || now[0].title() == QStringLiteral("New")) << int(s.step);
         EXPECT_EQ(now[1].title(), QStringLiteral("Kept")) << int(s.step);
 
         // The next start saves as usual and leaves only the entries, the
@@ -148,7 +147,8 @@ TEST_F(EditorTest, AStopAtAnyStepOfASaveLeavesOldOrNewEntriesAndTheNextSaveTidie
         e->onCommand1Clicked();
         EXPECT_EQ(lastText(), lang("Messages", "ReplaceDone")) << int(s.step);
         EXPECT_EQ(lv::readSongEntries(QStringLiteral("Malta"))[0].record.title(), QStringLiteral("Newest"));
-        QStringList files = QDir(folder.file(QStringLiteral("Malta"))).entryList({QStringLiteral("*.lv*")}, QDir::Files);
+        QStringList files =
+            QDir(folder.file(QStringLiteral("Malta"))).entryList({QStringLiteral("*.lv*")}, QDir::Files);
         files.sort();
         EXPECT_EQ(files, (QStringList{QStringLiteral("backup.lvd"), QStringLiteral("songs.lv2")})) << int(s.step);
         e->close();

@@ -63,10 +63,7 @@ protected:
         EXPECT_NE(c, nullptr) << name.toStdString();
         return c;
     }
-    static void setBox(lv::vbAddASong *e, int index, const QString &text)
-    {
-        e->EntryText[index]->setText(text);
-    }
+    static void setBox(lv::vbAddASong *e, int index, const QString &text) { e->EntryText[index]->setText(text); }
 
     QString lastText() { return dialogs->lastMessage().text; }
     int messageCount() { return static_cast<int>(dialogs->messages().size()); }
@@ -78,7 +75,6 @@ protected:
     static QList<lv::SongRecord> recordsOf(const QByteArray &bytes) { return lv::SongFile::fromBytes(bytes); }
     // Lets a closed window go (its deletion is deferred).
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
 };
 
 } // namespace lvtest

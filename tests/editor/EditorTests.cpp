@@ -52,8 +52,7 @@ TEST_F(EditorTest, TheCardAndTheChooserOpenTheEditorAndASecondRequestLeavesItAsI
     chooser->Buttons[1]->click();
     EXPECT_EQ(lv::vbAddASong::current(), editor);
     ASSERT_EQ(messageCount(), 1);
-    EXPECT_EQ(lastText(),
-              "An entry of Gap is being edited. Save or close it before you edit or delete another entry.");
+    EXPECT_EQ(lastText(), "An entry of Gap is being edited. Save or close it before you edit or delete another entry.");
     EXPECT_EQ(dialogs->lastMessage().title, "Entry Being Edited");
     // The same request again for the entry's own country asks nothing.
     lv::LV().CountryAction = 2;
@@ -211,8 +210,8 @@ TEST_F(EditorTest, SaveChecksTheBoxesInOrderAndWritesNothingOnAFault)
         int mendBox;
         const char *mendText;
     } steps[] = {
-        {"CriticalInfo", 3, 3, "Someone"},  {"BadYear", 0, 0, "1999"}, {"NoPoints", 19, 19, "12"},
-        {"NoPoints", 19, 20, ""},           {"NoPoints", 19, 20, "3"}, {"NoDataYear", -1, 0, ""},
+        {"CriticalInfo", 3, 3, "Someone"}, {"BadYear", 0, 0, "1999"}, {"NoPoints", 19, 19, "12"},
+        {"NoPoints", 19, 20, ""},          {"NoPoints", 19, 20, "3"}, {"NoDataYear", -1, 0, ""},
         {"CriticalInfo", 0, 0, "1990"},
     };
     for (const Step &step : steps) {

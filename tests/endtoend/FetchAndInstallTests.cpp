@@ -35,14 +35,15 @@ TEST(FetchAndInstall, DownloadedPackageIsInstalledByTheRealLarkmend)
     QTemporaryDir work;
     const QString archive = work.filePath("belgium2001.zip");
     ASSERT_TRUE(lvtest::writeZip(
-        archive, {{"larkmend1.lvu", "\"1\",\"Belgium\",\"2001\",\"Fetched Song\",\"Artist\",\"Composer\",\"Lyricist\",\"12\",3\r\n"},
+        archive, {{"larkmend1.lvu",
+                   "\"1\",\"Belgium\",\"2001\",\"Fetched Song\",\"Artist\",\"Composer\",\"Lyricist\",\"12\",3\r\n"},
                   {"larkmend1/", {}}}));
     QFile a(archive);
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
     lvtest::LocalHttpServer server;
     server.serve("/p/belgium2001.zip", a.readAll());
-    server.serve("/list.txt", "\"Belgium 2001\",\"" + server.url("/p/belgium2001.zip").toString().toLatin1()
-                                  + "\",\"Update\",1\r\n");
+    server.serve("/list.txt", "\"Belgium 2001\",\"" + server.url("/p/belgium2001.zip").toString().toLatin1() +
+                                  "\",\"Update\",1\r\n");
 
     lv::ScopedScriptedDialogs larkfetchDialogs; // Larkfetch itself must show none
     lv::DownloadFiles w(server.url("/list.txt"));
@@ -83,8 +84,8 @@ QByteArray fileBytes(const QString &path)
 bool copyProgram(const QString &name, const lvtest::TempProgramFolder &pf)
 {
     const QString built = QStringLiteral(LV_PROGRAM_FOLDER "/") + name;
-    return QFileInfo(built).isExecutable() && QFile::copy(built, pf.file(name))
-        && QFile::setPermissions(pf.file(name), QFile::permissions(built));
+    return QFileInfo(built).isExecutable() && QFile::copy(built, pf.file(name)) &&
+           QFile::setPermissions(pf.file(name), QFile::permissions(built));
 }
 } // namespace
 
@@ -104,7 +105,8 @@ TEST(FetchAndInstall, RealLarkfetchReachesTheServerOfItsSettingsAndLarkmendInsta
     const struct {
         const char *file, *line, *lyrics;
     } packages[] = {
-        {"belgium2001.zip", "\"1\",\"Belgium\",\"2001\",\"Fetched Song\",\"Artist\",\"Composer\",\"Lyricist\",\"12\",3\r\n",
+        {"belgium2001.zip",
+         "\"1\",\"Belgium\",\"2001\",\"Fetched Song\",\"Artist\",\"Composer\",\"Lyricist\",\"12\",3\r\n",
          "Belgian words\r\n"},
         {"cyprus2002.zip", "\"1\",\"Cyprus\",\"2002\",\"Second Song\",\"Singer\",\"Writer\",\"Poet\",\"85\",6\r\n",
          "Cypriot words\r\n"},
@@ -114,15 +116,15 @@ TEST(FetchAndInstall, RealLarkfetchReachesTheServerOfItsSettingsAndLarkmendInsta
         const QString country = QString::fromLatin1(p.file).section(QLatin1Char('2'), 0, 0);
         const QString name = country.left(1).toUpper() + country.mid(1);
         ASSERT_TRUE(lvtest::writeZip(work.filePath(p.file), {{"larkmend1.lvu", p.line},
-                                                              {"larkmend1/", {}},
-                                                              {"larkmend1/" + name + ".txt", p.lyrics}}));
+                                                             {"larkmend1/", {}},
+                                                             {"larkmend1/" + name + ".txt", p.lyrics}}));
         server.serve(QStringLiteral("/packages/") + p.file, fileBytes(work.filePath(p.file)));
-        list += "\"" + name.toLatin1() + "\",\"" + server.url(QStringLiteral("/packages/") + p.file).toString().toLatin1()
-              + "\",\"Update\",1\r\n";
+        list += "\"" + name.toLatin1() + "\",\"" +
+                server.url(QStringLiteral("/packages/") + p.file).toString().toLatin1() + "\",\"Update\",1\r\n";
     }
     server.serve("/de3/larkvale/updates230.txt", list);
-    pf.write("settings.ini", "[General]\r\nWhatLang=English\r\n[Larkfetch]\r\nPackageServer=http://127.0.0.1:"
-                                 + QByteArray::number(server.port()) + "\r\n");
+    pf.write("settings.ini", "[General]\r\nWhatLang=English\r\n[Larkfetch]\r\nPackageServer=http://127.0.0.1:" +
+                                 QByteArray::number(server.port()) + "\r\n");
 
     QProcess larkfetch;
     larkfetch.setWorkingDirectory(work.path()); // nothing is found through the current folder

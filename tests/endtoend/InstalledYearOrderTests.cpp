@@ -21,8 +21,9 @@ TEST(InstalledYearOrder, OlderEntriesGoFirstAndTheCardCountsFromThem)
     lv::ScopedScriptedDialogs dialogs;
     lv::resetLV();
     lvtest::writeCountries({QStringLiteral("Ireland")});
-    lvtest::writeSongs(QStringLiteral("Ireland"), {{1, lvtest::song(2004, QStringLiteral("If My World Stopped Turning"))},
-                                                   {2, lvtest::song(2005, QStringLiteral("Love?"))}});
+    lvtest::writeSongs(QStringLiteral("Ireland"),
+                       {{1, lvtest::song(2004, QStringLiteral("If My World Stopped Turning"))},
+                        {2, lvtest::song(2005, QStringLiteral("Love?"))}});
     const QByteArray before = pf.read(QStringLiteral("Ireland/songs.lv2"));
     // One package per year as the real results arrive, newest first, with a
     // gap of years that Ireland missed.

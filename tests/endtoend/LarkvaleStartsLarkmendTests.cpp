@@ -73,8 +73,10 @@ TEST(EndToEnd, LarkvaleStartsLarkmendWhichInstallsThePendingPackage)
     ASSERT_TRUE(QFile::copy(built, folder.file(QStringLiteral("Larkmend"))));
     QFile::setPermissions(folder.file(QStringLiteral("Larkmend")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    lv::PackageEntry e{QStringLiteral("Malta"), 2005, QStringLiteral("Angel"), QStringLiteral("Chiara"),
-                       QStringLiteral("Composer"), QStringLiteral("Lyricist"), QStringLiteral("192"), 2};
+    lv::PackageEntry e{QStringLiteral("Malta"),    2005,
+                       QStringLiteral("Angel"),    QStringLiteral("Chiara"),
+                       QStringLiteral("Composer"), QStringLiteral("Lyricist"),
+                       QStringLiteral("192"),      2};
     folder.write(lv::pendingPackageFileName(1), lv::formatFinalEntry(e));
 
     {

@@ -24,7 +24,6 @@ using lvtest::ZipFixtureEntry;
 
 namespace {
 
-
 QStringList entryNames(const QString &zipFile)
 {
     QStringList names;
@@ -114,16 +113,16 @@ TEST_F(Backup, ArchiveHoldsEntriesLyricsAndEmptyCountriesButNeverTheUndoFile)
     pressOK(form);
 
     const QString archive = backupFile("Before 2005");
-    EXPECT_EQ(entryNames(archive), QStringList({"Malta/", "Spain/", "Spain/1961.lvd", "Spain/semibackup.lvd",
-                                                "Spain/semisongs.lv2", "Spain/songs.lv2", "countries.lvd",
-                                                "hosts.lvd"}));
+    EXPECT_EQ(entryNames(archive),
+              QStringList({"Malta/", "Spain/", "Spain/1961.lvd", "Spain/semibackup.lvd", "Spain/semisongs.lv2",
+                           "Spain/songs.lv2", "countries.lvd", "hosts.lvd"}));
     EXPECT_EQ(zipReadEntry(archive, "hosts.lvd", 1 << 20), folder.read("hosts.lvd"));
     EXPECT_EQ(zipReadEntry(archive, "Spain/songs.lv2", 1 << 20), folder.read("Spain/songs.lv2"));
     EXPECT_FALSE(folder.exists("tempBackup"));
     EXPECT_EQ(lvtest::fileTree(folder.file("Larkvale Backups")), QStringList({"Before 2005.zip"}));
     ASSERT_EQ(dialogs->messages().size(), 1u);
-    EXPECT_EQ(dialogs->lastMessage().text, "The backup of your database is complete. It was saved as "
-                                               + QDir::toNativeSeparators(archive));
+    EXPECT_EQ(dialogs->lastMessage().text,
+              "The backup of your database is complete. It was saved as " + QDir::toNativeSeparators(archive));
     EXPECT_EQ(dialogs->lastMessage().title, "Done");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !f; })) << "the window closes after the backup";
     EXPECT_FALSE(mainWindowLocked());
@@ -140,7 +139,9 @@ TEST_F(Backup, ArchiveHoldsEntriesLyricsAndEmptyCountriesButNeverTheUndoFile)
     EXPECT_EQ(entryNames(archive).join(' ').toStdString(),
               QStringList({"FLAGS/", "FLAGS/L/", "FLAGS/L/Spain.gif", "FLAGS/S/", "FLAGS/S/Spain.gif", "LOGOS-S/",
                            "LOGOS/", "LOGOS/1961.jpg", "Malta/", "Spain/", "Spain/1961a.jpg", "Spain/semisongs.lv2",
-                           "Spain/songs.lv2", "countries.lvd", "hosts.lvd"}).join(' ').toStdString());
+                           "Spain/songs.lv2", "countries.lvd", "hosts.lvd"})
+                  .join(' ')
+                  .toStdString());
 }
 
 TEST_F(Backup, LeftOverStagingOrABadNameWritesNothingAndAFailedJobKeepsTheOldArchive)
@@ -311,15 +312,27 @@ TEST_F(Backup, CraftedArchivesAreRefusedWholeAndChangeNothing)
         {"absolute", {{"countries.lvd", list}, {outside.filePath("x"), "x"}}, "has an absolute path"},
         {"link", {{"countries.lvd", list}, {"Spain/pic.jpg", "/etc/passwd", 0120777}}, "is a link"},
         {"staging", {{"countries.lvd", list}, {"tempBackup/x", "x"}}, "\"tempBackup/x\" is not part of a backup"},
-        {"program", {{"countries.lvd", list}, {"Larkvale", "\x7f" "ELF"}}, "\"Larkvale\" is not part of a backup"},
+        {"program",
+         {{"countries.lvd", list},
+          {"Larkvale", "\x7f"
+                       "ELF"}},
+         "\"Larkvale\" is not part of a backup"},
         {"settings", {{"countries.lvd", list}, {"settings.ini", "[General]"}}, "is not part of a backup"},
         {"language", {{"countries.lvd", list}, {"LANG/English.ini", "x"}}, "is not part of a backup"},
         {"package", {{"countries.lvd", list}, {"larkmend1.lvu", "x"}}, "is not part of a backup"},
         {"unlisted", {{"countries.lvd", list}, {"Cyprus/songs.lv2", "x"}}, "\"Cyprus/songs.lv2\" is not part"},
-        {"listed program", {{"countries.lvd", "Larkvale\r\n"}, {"Larkvale/x", "x"}}, "line 1 of its country list is not a country"},
-        {"listed path", {{"countries.lvd", "Spain\r\n\r\n../outside\r\n"}}, "line 3 of its country list is not a country"},
-        {"long name", {{"countries.lvd", "Spain\r\n" + QByteArray(256, 'a') + "\r\n"}}, "line 2 of its country list is longer"},
-        {"100,000 names", {{"countries.lvd", manyNames}, {"Country 7/songs.lv2", "x"}}, "holds 100000 lines, more than the 32767"},
+        {"listed program",
+         {{"countries.lvd", "Larkvale\r\n"}, {"Larkvale/x", "x"}},
+         "line 1 of its country list is not a country"},
+        {"listed path",
+         {{"countries.lvd", "Spain\r\n\r\n../outside\r\n"}},
+         "line 3 of its country list is not a country"},
+        {"long name",
+         {{"countries.lvd", "Spain\r\n" + QByteArray(256, 'a') + "\r\n"}},
+         "line 2 of its country list is longer"},
+        {"100,000 names",
+         {{"countries.lvd", manyNames}, {"Country 7/songs.lv2", "x"}},
+         "holds 100000 lines, more than the 32767"},
         {"subfolder", {{"countries.lvd", list}, {"Spain/sub/x.jpg", "x"}}, "is not part of a backup"},
         {"executable", {{"countries.lvd", list}, {"Spain/run.sh", "#!/bin/sh", 0100755}}, "is a program"},
         {"no list", {{"Spain/songs.lv2", "x"}}, "holds no entry \"countries.lvd\""},
@@ -372,7 +385,9 @@ TEST_F(Backup, ABackupRestoredOverAChangedDatabaseBringsItsBytesBack)
     QPointer<QWidget> card = WindowRegistry::CountryCards().value(0);
     QList<QPair<QString, int>> changes;
     QObject::connect(WindowRegistry::notices(), &DatabaseNotices::databaseChanged, card,
-                     [&changes](const QString &country, int year) { changes.append({country, year}); });
+                     [&changes](const QString &country, int year) {
+                         changes.append({country, year});
+                     });
 
     form = openOn(1);
     dialogs->files.push_back(archive);
@@ -432,7 +447,8 @@ TEST_F(Backup, AnArchiveChangedWhileTheQuestionIsOpenIsRefusedAndNothingIsRestor
     lvtest::writeCountries({"Malta", "Spain"});
     QTemporaryDir archives;
     const QString chosen = archives.filePath("chosen.zip");
-    const QList<ZipFixtureEntry> good = {{"countries.lvd", "Malta\r\nSpain\r\n"}, {"Spain/songs.lv2", "from the backup"}};
+    const QList<ZipFixtureEntry> good = {{"countries.lvd", "Malta\r\nSpain\r\n"},
+                                         {"Spain/songs.lv2", "from the backup"}};
     // What a swapped file would bring if it were extracted unjudged.
     const QList<ZipFixtureEntry> hostile = {{"countries.lvd", "Malta\r\nSpain\r\n"},
                                             {"settings.ini", "[General]\r\nWhatLang=Hostile\r\n"},
@@ -448,8 +464,10 @@ TEST_F(Backup, AnArchiveChangedWhileTheQuestionIsOpenIsRefusedAndNothingIsRestor
         const char *how;
         std::function<void()> swap;
     } swaps[] = {
-        {"another file renamed over it", [&] { ASSERT_EQ(::rename(QFile::encodeName(hostileZip), QFile::encodeName(chosen)), 0); }},
-        {"rewritten in place", [&] {
+        {"another file renamed over it",
+         [&] { ASSERT_EQ(::rename(QFile::encodeName(hostileZip), QFile::encodeName(chosen)), 0); }},
+        {"rewritten in place",
+         [&] {
              QFile f(chosen);
              ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
              f.write(hostileBytes);
@@ -476,9 +494,9 @@ TEST_F(Backup, AnArchiveChangedWhileTheQuestionIsOpenIsRefusedAndNothingIsRestor
         pressOK(form);
         dialogs->onMessage = nullptr;
         EXPECT_TRUE(asked) << s.how;
-        EXPECT_EQ(dialogs->lastMessage().text, "The backup file " + QDir::toNativeSeparators(chosen)
-                                                   + " changed after it was checked. Nothing was restored: choose "
-                                                     "the file again to restore it.")
+        EXPECT_EQ(dialogs->lastMessage().text, "The backup file " + QDir::toNativeSeparators(chosen) +
+                                                   " changed after it was checked. Nothing was restored: choose "
+                                                   "the file again to restore it.")
             << s.how;
         EXPECT_EQ(dialogs->lastMessage().title, "Error") << s.how;
         EXPECT_EQ(folder.read("settings.ini"), settings) << s.how;
@@ -544,8 +562,8 @@ TEST_F(Backup, ContestsComeBackWithARestoreAndOlderBackupsWithoutThemStillRestor
     // A backup made before contests were kept restores and leaves them alone.
     QTemporaryDir archives;
     const QString older = archives.filePath("older.zip");
-    ASSERT_TRUE(lvtest::writeZip(older, {{"countries.lvd", "Malta\r\nSpain\r\n"}, {"Malta/", {}},
-                                         {"Spain/songs.lv2", "older entries"}}));
+    ASSERT_TRUE(lvtest::writeZip(
+        older, {{"countries.lvd", "Malta\r\nSpain\r\n"}, {"Malta/", {}}, {"Spain/songs.lv2", "older entries"}}));
     form = openOn(1);
     form->Text2->setText(older);
     dialogs->answers.push_back(MsgAnswer::Yes);

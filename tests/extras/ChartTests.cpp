@@ -86,8 +86,7 @@ TEST(ChartValues, EachYearGetsItsEntryOrTheAbsentValue)
                                  {4, song(1959, "B", {}, 200, 1)},
                                  {6, song(1960, "C", {}, 5, PlaceNotPlaced)},
                                  {7, song(1963, "D", {}, 9, 0)}});
-    EXPECT_EQ(chartValues("Aland", ChartMode::Place, 1965),
-              yearly(1965, -25, {{1957, -3}, {1959, -1}}));
+    EXPECT_EQ(chartValues("Aland", ChartMode::Place, 1965), yearly(1965, -25, {{1957, -3}, {1959, -1}}));
     EXPECT_EQ(chartValues("Aland", ChartMode::Points, 1965),
               yearly(1965, 0, {{1957, 100}, {1959, 200}, {1960, 5}, {1963, 9}}));
 
@@ -99,10 +98,8 @@ TEST(ChartValues, EachYearGetsItsEntryOrTheAbsentValue)
                                     {4, song(1960, "again", {}, 40, 8)},
                                     {5, song(1961, "C", {}, 50, 2)},
                                     {6, song(1970, "future", {}, 60, 1)}});
-    EXPECT_EQ(chartValues("Borduria", ChartMode::Place, 1965),
-              yearly(1965, -25, {{1957, -4}, {1960, -6}, {1961, -2}}));
-    EXPECT_EQ(chartValues("Borduria", ChartMode::Points, 1965),
-              yearly(1965, 0, {{1957, 10}, {1960, 20}, {1961, 50}}));
+    EXPECT_EQ(chartValues("Borduria", ChartMode::Place, 1965), yearly(1965, -25, {{1957, -4}, {1960, -6}, {1961, -2}}));
+    EXPECT_EQ(chartValues("Borduria", ChartMode::Points, 1965), yearly(1965, 0, {{1957, 10}, {1960, 20}, {1961, 50}}));
 
     // No file, an empty line or a name that is no country: absent throughout.
     for (const char *name : {"Nowhere", "", "../Aland"})
@@ -172,7 +169,8 @@ TEST_F(Charts, AtLoadTheChartIsEmptyAndOnlyTheCountryListsWork)
     EXPECT_EQ(w->WhatKind[2]->text(), "3D Line Chart");
     EXPECT_FALSE(w->WhatKind[1]->isEnabled());
     EXPECT_FALSE(w->WhatKind[3]->isEnabled());
-    for (QWidget *c : std::initializer_list<QWidget *>{w->vbMode1, w->vbMode2, w->vbZoomIn, w->vbZoomOut, w->ChartBorder})
+    for (QWidget *c :
+         std::initializer_list<QWidget *>{w->vbMode1, w->vbMode2, w->vbZoomIn, w->vbZoomOut, w->ChartBorder})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
     EXPECT_FALSE(w->HScroll1->isVisible());
     EXPECT_EQ(w->MSChart1->geometry(), QRect(QPoint(0, 0), w->ChartBorder->size()));
@@ -207,8 +205,7 @@ TEST_F(Charts, ThreeCountriesGiveTheirSeriesInTheirSlotColours)
     w->vbMode2->click();
     EXPECT_EQ(w->MSChart1->title(), "Points in the final, year by year");
     EXPECT_EQ(w->MSChart1->yAxisTitle(), "Points");
-    EXPECT_EQ(drawnLines(w->MSChart1->chart2D())[0].values,
-              yearly(year, 0, {{1957, 12}, {1959, 30}, {1960, 7}}));
+    EXPECT_EQ(drawnLines(w->MSChart1->chart2D())[0].values, yearly(year, 0, {{1957, 12}, {1959, 30}, {1960, 7}}));
     EXPECT_TRUE(w->WhatKind[3]->isEnabled());
     w->WhatKind[3]->click();
     EXPECT_EQ(w->MSChart1->chartType(), ChartKind::Bar3D);
@@ -432,8 +429,8 @@ TEST_F(Charts, YearLabelsStayWholeAfterZoomingInAndOut)
         const QStringList labels = settled();
         ASSERT_GE(labels.size(), 3);
         for (const QString &label : labels)
-            EXPECT_TRUE(wholeYear.match(label).hasMatch()) << label.toStdString() << " among "
-                                                           << labels.join(' ').toStdString();
+            EXPECT_TRUE(wholeYear.match(label).hasMatch())
+                << label.toStdString() << " among " << labels.join(' ').toStdString();
     }
 }
 

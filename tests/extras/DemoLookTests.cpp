@@ -51,7 +51,8 @@ TEST_F(DemoLook, StatisticsOfTheDemoDatabase)
     // One winner a year: Switzerland, the Netherlands, Ukraine, Greece.
     QStringList winners;
     for (int i = 0; i < 4; ++i)
-        winners << w->VictoryList->topLevelItem(i)->text(0) + QLatin1Char(' ') + w->VictoryList->topLevelItem(i)->text(1);
+        winners << w->VictoryList->topLevelItem(i)->text(0) + QLatin1Char(' ') +
+                       w->VictoryList->topLevelItem(i)->text(1);
     winners.sort();
     EXPECT_EQ(winners, (QStringList{"Greece 01", "Netherlands 01", "Switzerland 01", "Ukraine 01"}));
     EXPECT_EQ(w->VictoryList->topLevelItem(4)->text(1), "00");

@@ -50,10 +50,11 @@ protected:
                    {{1, song(1956, QStringLiteral("Le temps perdu"), QStringLiteral("Mathé Altéry"))},
                     {3, song(1994, QStringLiteral("L'oiseau et l'enfant"), QStringLiteral("Marie Myriam"), 73, 3)},
                     {4, song(2005, QStringLiteral("Chacun pense à soi"), QStringLiteral("Ortal"), 11, 99)}});
-        QMap<int, SongRecord> germany{{1, song(1955, QStringLiteral("Im Wartesaal zum großen Glück"))},
-                                      {2, song(1956, QStringLiteral("So geht das jede Nacht"))},
-                                      {3, song(1994, QStringLiteral("Rock & <Roll>"), QStringLiteral("\"Mekado\""), 73, 3)},
-                                      {4, song(2005, QStringLiteral("Run & Hide"), QStringLiteral("Gracia"), 4, 24)}};
+        QMap<int, SongRecord> germany{
+            {1, song(1955, QStringLiteral("Im Wartesaal zum großen Glück"))},
+            {2, song(1956, QStringLiteral("So geht das jede Nacht"))},
+            {3, song(1994, QStringLiteral("Rock & <Roll>"), QStringLiteral("\"Mekado\""), 73, 3)},
+            {4, song(2005, QStringLiteral("Run & Hide"), QStringLiteral("Gracia"), 4, 24)}};
         germany[1].setComposer(QStringLiteral("Walter Andreas Schwarz"));
         writeSongs(QStringLiteral("Germany"), germany);
         writeSongs(QStringLiteral("Switzerland"),
@@ -92,10 +93,8 @@ TEST_F(ExportTest, TextFilesMatchTheirGoldenFiles)
         bool byCountry;
         const char *delimiter, *qualifier, *golden;
     } cases[] = {
-        {true, ";", "\"", "countries-semicolon-quote.txt"},
-        {true, "T", "", "countries-zones.txt"},
-        {true, "S", "\"", "countries-columns-quote.txt"},
-        {false, ",", "'", "contests-comma-apostrophe.txt"},
+        {true, ";", "\"", "countries-semicolon-quote.txt"}, {true, "T", "", "countries-zones.txt"},
+        {true, "S", "\"", "countries-columns-quote.txt"},   {false, ",", "'", "contests-comma-apostrophe.txt"},
         {false, "S", "", "contests-columns.txt"},
     };
     for (const Case &c : cases) {
@@ -151,10 +150,9 @@ TEST_F(ExportTest, ContestTablesPlaceTiesThe1956PairAndLeaveOutUnplacedEntries)
     EXPECT_EQ(out[y1956 + 5], QStringLiteral("-;Switzerland;Das alte Karussell;Lys Assia;0"));
     EXPECT_EQ(out[y1956 + 6], QString()) << "France's 1956 record has no 1955 partner";
     const qsizetype y1994 = out.indexOf(QStringLiteral("Eurovision Song Contest 1994"));
-    EXPECT_EQ(out.mid(y1994 + 2, 4),
-              (QStringList{QStringLiteral("3;France;L'oiseau et l'enfant;Marie Myriam;73"),
-                           QStringLiteral("3;Germany;Rock & <Roll>;\"Mekado\";73"),
-                           QStringLiteral("19;Switzerland;Sto pregando;Duilio;15"), QString()}));
+    EXPECT_EQ(out.mid(y1994 + 2, 4), (QStringList{QStringLiteral("3;France;L'oiseau et l'enfant;Marie Myriam;73"),
+                                                  QStringLiteral("3;Germany;Rock & <Roll>;\"Mekado\";73"),
+                                                  QStringLiteral("19;Switzerland;Sto pregando;Duilio;15"), QString()}));
 }
 
 TEST_F(ExportTest, ContestTableHoldsEveryPlacedEntryUpToForty)
@@ -177,8 +175,10 @@ TEST_F(ExportTest, ContestTableHoldsEveryPlacedEntryUpToForty)
 
 TEST_F(ExportTest, A1955RecordThatEndsItsFileIsWrittenWithoutItsMissingPartner)
 {
-    writeSongs(QStringLiteral("Austria"), {{1, song(1994, QStringLiteral("Later")) }, {2, song(1955, QStringLiteral("Alone"))}});
-    writeSongs(QStringLiteral("Belgium"), {{1, song(1955, QStringLiteral("Refrain"))}, {2, song(1956, QStringLiteral("Second"))}});
+    writeSongs(QStringLiteral("Austria"),
+               {{1, song(1994, QStringLiteral("Later"))}, {2, song(1955, QStringLiteral("Alone"))}});
+    writeSongs(QStringLiteral("Belgium"),
+               {{1, song(1955, QStringLiteral("Refrain"))}, {2, song(1956, QStringLiteral("Second"))}});
     const std::vector<ExportPlaceRow> rows =
         exportPlaceRows(1956, true, {QStringLiteral("Austria"), QStringLiteral("Belgium")});
     ASSERT_EQ(rows.size(), 3u);
@@ -194,9 +194,9 @@ TEST_F(ExportTest, SemiFinalsExportFromTheSemiFinalFiles)
     r.finals = false;
     r.years = {QStringLiteral("2005")};
     const QStringList out = lines(buildTextExport(r));
-    EXPECT_EQ(out.mid(2, 4), (QStringList{QString(), QStringLiteral("Eurovision Song Contest 2005"),
-                                          QString(28, QLatin1Char('-')),
-                                          QStringLiteral("8;Switzerland;Cool Vibes;Vanilla Ninja;114")}));
+    EXPECT_EQ(out.mid(2, 4),
+              (QStringList{QString(), QStringLiteral("Eurovision Song Contest 2005"), QString(28, QLatin1Char('-')),
+                           QStringLiteral("8;Switzerland;Cool Vibes;Vanilla Ninja;114")}));
 }
 
 TEST_F(ExportTest, HtmlPageAndStyleSheetMatchTheirGoldenFiles)
@@ -348,7 +348,8 @@ TEST_F(ExportWindowTest, HtmlPageGetsTheStyleSheetBesideItOnlyWhenItHasNone)
     for (const QString &page : {QStringLiteral("web/new/page.htm"), QStringLiteral("web/keep/page.html")}) {
         Export *w = open(false);
         ASSERT_EQ(w->Combo2->item(1)->text(), QStringLiteral("1994"));
-        QTest::mouseClick(w->Combo2->viewport(), Qt::LeftButton, {}, w->Combo2->visualItemRect(w->Combo2->item(1)).center());
+        QTest::mouseClick(w->Combo2->viewport(), Qt::LeftButton, {},
+                          w->Combo2->visualItemRect(w->Combo2->item(1)).center());
         EXPECT_TRUE(w->ExportOptions[3]->isChecked()) << "a click on the contests chooses them";
         w->Text2->setText(folder.file(page));
         dialogs->answers = {MsgAnswer::Yes};

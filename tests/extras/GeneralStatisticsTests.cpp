@@ -80,8 +80,8 @@ TEST(StatisticsTexts, ValuesArePaddedSoThatTheyReadInOrder)
     const struct {
         double value;
         const char *text;
-    } averages[] = {{5.25, "005.25"}, {45.5, "045.50"}, {123.4, "123.40"}, {9.5, "009.50"},
-                    {9.999, "010.00"}, {99.996, "100.00"}, {0, "000.00"}, {3333.666, "3333.67"}};
+    } averages[] = {{5.25, "005.25"},  {45.5, "045.50"},   {123.4, "123.40"}, {9.5, "009.50"},
+                    {9.999, "010.00"}, {99.996, "100.00"}, {0, "000.00"},     {3333.666, "3333.67"}};
     for (const auto &a : averages)
         EXPECT_EQ(paddedAverage(a.value), QLatin1String(a.text)) << a.value;
 }
@@ -98,14 +98,14 @@ TEST_F(Statistics, ListsShowPaddedValuesInNumberOrder)
     EXPECT_EQ(w->MostPointsList->headerItem()->text(1), "Total points");
 
     // 10001 stands above 9999; the empty record of Aland is no participation.
-    EXPECT_EQ(rowsOf(w->MostPointsList), (QStringList{"Aland 10001", "Borduria 9999", "Elbonia 0040", "Spain 0028",
-                                                      "Cordia 0019", "Dorne 0000"}));
+    EXPECT_EQ(rowsOf(w->MostPointsList),
+              (QStringList{"Aland 10001", "Borduria 9999", "Elbonia 0040", "Spain 0028", "Cordia 0019", "Dorne 0000"}));
     EXPECT_EQ(rowsOf(w->AverageList), (QStringList{"Borduria 9999.00", "Aland 3333.67", "Elbonia 040.00",
                                                    "Spain 028.00", "Cordia 009.50", "Dorne 000.00"}));
-    EXPECT_EQ(rowsOf(w->ParticipationList), (QStringList{"Aland 03", "Cordia 02", "Dorne 02", "Borduria 01",
-                                                         "Elbonia 01", "Spain 01"}));
-    EXPECT_EQ(rowsOf(w->VictoryList), (QStringList{"Aland 01", "Borduria 01", "Cordia 00", "Dorne 00",
-                                                   "Elbonia 00", "Spain 00"}));
+    EXPECT_EQ(rowsOf(w->ParticipationList),
+              (QStringList{"Aland 03", "Cordia 02", "Dorne 02", "Borduria 01", "Elbonia 01", "Spain 01"}));
+    EXPECT_EQ(rowsOf(w->VictoryList),
+              (QStringList{"Aland 01", "Borduria 01", "Cordia 00", "Dorne 00", "Elbonia 00", "Spain 00"}));
     // A click on a column's header sorts by it: by name, then by number again.
     QHeaderView *header = w->MostPointsList->header();
     auto clickHeader = [header](int section) {
@@ -191,8 +191,8 @@ TEST_F(Statistics, LongSemiFinalLabelsShowTheirFigureAndTheFullTextAsTip)
     EXPECT_TRUE(w->Label5->text().endsWith(QChar(0x2026))) << w->Label5->text().toStdString();
     EXPECT_TRUE(whole.startsWith(w->Label5->text().chopped(1))) << w->Label5->text().toStdString();
     // Every figure shown fits its label whole.
-    for (QLabel *label : {w->Label2, w->Label5, w->Label6, w->Label7, w->Label15, w->Label17, w->Label18,
-                          w->Label22, w->Label23, w->Label25, w->Label28}) {
+    for (QLabel *label : {w->Label2, w->Label5, w->Label6, w->Label7, w->Label15, w->Label17, w->Label18, w->Label22,
+                          w->Label23, w->Label25, w->Label28}) {
         SCOPED_TRACE(label->objectName().toStdString());
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
         if (label->toolTip().isEmpty()) {

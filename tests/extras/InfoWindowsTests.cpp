@@ -140,10 +140,10 @@ TEST_F(InfoWindows, TranslationHelpOpensThePdfOrOffersTheTextFile)
         size_t messages;
         bool textOpened;
     } cases[] = {
-        {OpenStarted, {}, 0, false},                 // a PDF reader shows it
-        {OpenNoProgram, {MsgAnswer::Yes}, 1, true},  // none: the text file on Yes
-        {OpenNoProgram, {MsgAnswer::No}, 1, false},  // No does nothing
-        {OpenFileMissing, {}, 0, false},             // any other result: nothing more
+        {OpenStarted, {}, 0, false},                // a PDF reader shows it
+        {OpenNoProgram, {MsgAnswer::Yes}, 1, true}, // none: the text file on Yes
+        {OpenNoProgram, {MsgAnswer::No}, 1, false}, // No does nothing
+        {OpenFileMissing, {}, 0, false},            // any other result: nothing more
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.openResult);
@@ -158,7 +158,8 @@ TEST_F(InfoWindows, TranslationHelpOpensThePdfOrOffersTheTextFile)
         const auto messages = dialogs->messages();
         ASSERT_EQ(messages.size(), c.messages);
         if (c.messages) {
-            EXPECT_EQ(messages[0].text, "Acrobat Reader cannot be found! Do you want to open instructions as a text file?");
+            EXPECT_EQ(messages[0].text,
+                      "Acrobat Reader cannot be found! Do you want to open instructions as a text file?");
             EXPECT_EQ(messages[0].title, "No Acrobat");
             EXPECT_EQ(messages[0].icon, MsgIcon::Critical);
             EXPECT_EQ(messages[0].buttons, MsgButtons::YesNo);

@@ -113,8 +113,8 @@ TEST_F(Maintenance, ConversionConvertsOnlyCountriesWithoutNewFiles)
     const QByteArray bravaSongs = folder.read("Brava/songs.lv2");
 
     ASSERT_TRUE(WindowRegistry::runCommand("UpdateDataFiles"));
-    EXPECT_EQ(shownTexts(), (QStringList{"Update: Convert the files?", "Update: Converting now.",
-                                         "Update: Converted."}));
+    EXPECT_EQ(shownTexts(),
+              (QStringList{"Update: Convert the files?", "Update: Converting now.", "Update: Converted."}));
     EXPECT_EQ(files("Aland"), QStringList{"songs.lv2"});
     EXPECT_EQ(folder.read("Aland/songs.lv2"), convertLegacySongs(v1));
     EXPECT_EQ(files("Brava"), (QStringList{"songs.lv2", "songs.lvd"}));
@@ -234,10 +234,14 @@ TEST_F(Maintenance, RecoveryNamesTheLyricsThatTheUndoneDeleteRemoved)
     };
     const Case cases[] = {
         // The delete of 1991 took its lyrics file with it.
-        {{y1990}, {y1990, y1991}, {"1990"},
+        {{y1990},
+         {y1990, y1991},
+         {"1990"},
          "Restored.\r\rThe lyrics of 1991 were removed with the deleted entry and could not be restored."},
         // Two entries back, both without their lyrics.
-        {{y1990}, {y1990, y1991, y1992}, {"1990"},
+        {{y1990},
+         {y1990, y1991, y1992},
+         {"1990"},
          "Restored.\r\rThe lyrics of 1991, 1992 were removed with the deleted entries and could not be restored."},
         // An entry brought back whose lyrics file is there: nothing to say.
         {{y1990}, {y1990, y1991}, {"1990", "1991"}, "Restored."},

@@ -193,8 +193,8 @@ TEST_F(BrowserTest, OpenEntryOpensTheCardAtTheRowsRecord)
     });
     open();
     search();
-    EXPECT_EQ(rows(browser->List1), QStringList({"Switzerland|1955|Sound|Das alte Karussell|",
-                                                 "Switzerland|1956|Sound|Refrain|"}));
+    EXPECT_EQ(rows(browser->List1),
+              QStringList({"Switzerland|1955|Sound|Das alte Karussell|", "Switzerland|1956|Sound|Refrain|"}));
     for (int i : {1, 0}) {
         browser->List1->setCurrentItem(row(i));
         browser->vbContest->trigger();

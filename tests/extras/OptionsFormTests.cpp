@@ -32,7 +32,8 @@ protected:
         QFile english(QStringLiteral(LV_SOURCE_DIR "/resources/LANG/English.ini"));
         ASSERT_TRUE(english.open(QIODevice::ReadOnly));
         folder.write("LANG/English.ini", english.readAll());
-        folder.write("LANG/Greek.ini", "[General]\r\nCreatedBy=Nikos\r\nFlag=Greece\r\n[Options]\r\nTitle=Epiloges\r\n");
+        folder.write("LANG/Greek.ini",
+                     "[General]\r\nCreatedBy=Nikos\r\nFlag=Greece\r\n[Options]\r\nTitle=Epiloges\r\n");
         folder.write("LANG/Thirteenchars.ini", "[General]\r\nCreatedBy=Someone\r\n");
         picture("FLAGS/S/Greece.gif", Qt::blue, QSize(27, 18));
         picture("noflag.gif", Qt::gray, QSize(27, 18));
@@ -65,7 +66,8 @@ protected:
     {
         folder.write("settings.ini", "[General]\r\nShowPics=0\r\nTipsAtStartup=1\r\nWhatLang=" + language +
                                          "\r\n[Appearance]\r\nLyricsFont=Nothing Installed\r\nToolbarSet=2\r\n"
-                                         "Wallpaper=1\r\nWallFile=" + wallFile + "\r\n[Internal]\r\nExecPlayer=1\r\n");
+                                         "Wallpaper=1\r\nWallFile=" +
+                                         wallFile + "\r\n[Internal]\r\nExecPlayer=1\r\n");
     }
     OptionsForm *open()
     {

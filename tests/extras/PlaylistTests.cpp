@@ -209,8 +209,8 @@ TEST_F(PlaylistTest, AnExistingFileIsReplacedOnlyAfterYes)
     dialogs->answers.push_back(MsgAnswer::Yes);
     dialogs->answers.push_back(MsgAnswer::No);
     QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
-    const QByteArray playlist = (folder.file("Switzerland/1955.mp3") + "\r\n" + folder.file("Switzerland/1956.mp3") +
-                                 "\r\n").toLocal8Bit();
+    const QByteArray playlist =
+        (folder.file("Switzerland/1955.mp3") + "\r\n" + folder.file("Switzerland/1956.mp3") + "\r\n").toLocal8Bit();
     EXPECT_EQ(folder.read("countries.lvd"), playlist);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->AddedSongs->topLevelItemCount(), 2);

@@ -129,8 +129,8 @@ TEST_F(RestoreCrash, StoppedAtEveryStepEachFileIsOldOrNewAndTheNextStartRecovers
     for (const InjectedFault fault : {InjectedFault::Crash, InjectedFault::Fail}) {
         for (qsizetype k = 0; k < steps.size(); ++k) {
             const auto [step, relative] = steps.at(k);
-            const std::string what = (fault == InjectedFault::Crash ? "crash at step " : "failure at step ")
-                                   + std::to_string(k) + " " + relative.toStdString();
+            const std::string what = (fault == InjectedFault::Crash ? "crash at step " : "failure at step ") +
+                                     std::to_string(k) + " " + relative.toStdString();
             writeOldDatabase();
             bool stoppedBeforeMark = true;
             {

@@ -45,16 +45,17 @@ QByteArray zipBytes(const QList<ZipFixtureEntry> &entries)
 // folder with a lyrics file.
 QByteArray packageArchive(const QString &tag)
 {
-    return zipBytes({{"larkmend1.lvu", "\"1\",\"" + tag.toLatin1() + "\",\"2001\",\"t\",\"a\",\"c\",\"l\",\"12\",3\r\n"},
-                     {"larkmend1/", {}},
-                     {"larkmend1/" + tag + ".txt", "lyrics of " + tag.toLatin1()}});
+    return zipBytes(
+        {{"larkmend1.lvu", "\"1\",\"" + tag.toLatin1() + "\",\"2001\",\"t\",\"a\",\"c\",\"l\",\"12\",3\r\n"},
+         {"larkmend1/", {}},
+         {"larkmend1/" + tag + ".txt", "lyrics of " + tag.toLatin1()}});
 }
 
 QByteArray listLine(const QString &description, const QString &url, int kb)
 {
-    return "\"" + description.toLatin1() + "\",\"" + url.toLatin1() + "\",\"Update\"," + QByteArray::number(kb) + "\r\n";
+    return "\"" + description.toLatin1() + "\",\"" + url.toLatin1() + "\",\"Update\"," + QByteArray::number(kb) +
+           "\r\n";
 }
-
 
 class Fetch : public ::testing::Test {
 protected:
@@ -128,8 +129,8 @@ TEST_F(Fetch, OffersRowsNotYetDownloadedAndNumbersThePackagesInDownloadOrder)
     server.serve("/p/b.zip", b);
     const QString longPath = "/packages/of/the/year/2001/c.zip"; // the address is longer than 40 characters
     server.serve(longPath, c);
-    const QByteArray list = listLine("Austria 2001", url("/p/a.zip"), 40) + listLine("Belgium 2001", url("/p/b.zip"), 2)
-                          + listLine("Cyprus 2001", url(longPath), 2);
+    const QByteArray list = listLine("Austria 2001", url("/p/a.zip"), 40) +
+                            listLine("Belgium 2001", url("/p/b.zip"), 2) + listLine("Cyprus 2001", url(longPath), 2);
     serveList(list);
     pf.write("Downloaded Stuff/a.zip", "filed earlier");
 
@@ -140,7 +141,8 @@ TEST_F(Fetch, OffersRowsNotYetDownloadedAndNumbersThePackagesInDownloadOrder)
     EXPECT_EQ(w->Label2->text(), "Connection to server successfull!\nNew Updates/Packages");
 
     download();
-    EXPECT_TRUE(label4Shown.contains("Now Downloading (1/2)...\n\n" + url("/p/b.zip"))) << label4Shown.join('|').toStdString();
+    EXPECT_TRUE(label4Shown.contains("Now Downloading (1/2)...\n\n" + url("/p/b.zip")))
+        << label4Shown.join('|').toStdString();
     EXPECT_TRUE(label4Shown.contains("Now Downloading (2/2)...\n\n..." + url(longPath).right(40)));
     EXPECT_TRUE(dialogs->messages().empty());
     EXPECT_EQ(w->Label3->text(), "Downloaded 2 updates");
@@ -152,10 +154,10 @@ TEST_F(Fetch, OffersRowsNotYetDownloadedAndNumbersThePackagesInDownloadOrder)
     EXPECT_TRUE(pf.read("larkmend2.lvu").contains("Cyprus"));
     EXPECT_EQ(pf.read("Downloaded Stuff/b.zip"), b);
     EXPECT_EQ(pf.read("Downloaded Stuff/c.zip"), c);
-    EXPECT_EQ(lvtest::fileTree(pf.path()), QStringList({"Downloaded Stuff", "Downloaded Stuff/a.zip", "Downloaded Stuff/b.zip",
-                                            "Downloaded Stuff/c.zip", "larkmend1", "larkmend1.lvu",
-                                            "larkmend1/Belgium.txt", "larkmend2", "larkmend2.lvu",
-                                            "larkmend2/Cyprus.txt", "updates.lvd"}));
+    EXPECT_EQ(lvtest::fileTree(pf.path()),
+              QStringList({"Downloaded Stuff", "Downloaded Stuff/a.zip", "Downloaded Stuff/b.zip",
+                           "Downloaded Stuff/c.zip", "larkmend1", "larkmend1.lvu", "larkmend1/Belgium.txt", "larkmend2",
+                           "larkmend2.lvu", "larkmend2/Cyprus.txt", "updates.lvd"}));
 
     // Done starts Larkmend with no word and ends without erasing anything.
     w->vbNext->click();
@@ -191,8 +193,8 @@ TEST_F(Fetch, FailedTransfersAreReportedAndTheAcceptedArchivesKept)
     server.stall("/silent.zip");
     server.serve("/gone.zip", "no", 404);
     server.serve("/huge.zip", QByteArray(3 << 20, 'x'));
-    serveList(listLine("ok", url("/ok.zip"), 2) + listLine("silent", url("/silent.zip"), 2)
-              + listLine("gone", url("/gone.zip"), 2) + listLine("huge", url("/huge.zip"), 1));
+    serveList(listLine("ok", url("/ok.zip"), 2) + listLine("silent", url("/silent.zip"), 2) +
+              listLine("gone", url("/gone.zip"), 2) + listLine("huge", url("/huge.zip"), 1));
     open(1500);
     toList();
     QElapsedTimer clock;
@@ -203,20 +205,20 @@ TEST_F(Fetch, FailedTransfersAreReportedAndTheAcceptedArchivesKept)
     const auto shown = dialogs->messages();
     ASSERT_EQ(shown.size(), 3u);
     // the reason in the title, and in plain words in the message itself
-    EXPECT_EQ(shown[0].text, "Error occurs when trying to download file " + url("/silent.zip")
-                                 + "! Larkfetch will continue to the next file\r\rThe server did not answer within 2 "
-                                   "seconds.");
+    EXPECT_EQ(shown[0].text, "Error occurs when trying to download file " + url("/silent.zip") +
+                                 "! Larkfetch will continue to the next file\r\rThe server did not answer within 2 "
+                                 "seconds.");
     EXPECT_EQ(shown[0].title, "The server did not answer within 2 seconds");
     EXPECT_EQ(shown[0].icon, MsgIcon::Critical);
-    EXPECT_TRUE(shown[1].text.startsWith("File " + url("/gone.zip")
-                                         + " can not be found! Larkfetch will continue to the next file\r\r"))
+    EXPECT_TRUE(shown[1].text.startsWith("File " + url("/gone.zip") +
+                                         " can not be found! Larkfetch will continue to the next file\r\r"))
         << shown[1].text.toStdString();
     EXPECT_TRUE(shown[1].text.contains("404")) << shown[1].text.toStdString();
     EXPECT_TRUE(shown[2].text.startsWith("Error occurs when trying to download file " + url("/huge.zip")));
     EXPECT_EQ(w->Label3->text(), "Downloaded 1 updates");
     EXPECT_TRUE(pf.read("larkmend1.lvu").contains("Belgium"));
-    EXPECT_EQ(lvtest::fileTree(pf.path()), QStringList({"Downloaded Stuff", "Downloaded Stuff/ok.zip", "larkmend1", "larkmend1.lvu",
-                                            "larkmend1/Belgium.txt", "updates.lvd"}));
+    EXPECT_EQ(lvtest::fileTree(pf.path()), QStringList({"Downloaded Stuff", "Downloaded Stuff/ok.zip", "larkmend1",
+                                                        "larkmend1.lvu", "larkmend1/Belgium.txt", "updates.lvd"}));
 }
 
 TEST_F(Fetch, HostileOrBrokenArchivesAreRefusedAndASmallPackageIsTaken)
@@ -243,7 +245,11 @@ TEST_F(Fetch, HostileOrBrokenArchivesAreRefusedAndASmallPackageIsTaken)
         {"dotdot", zipBytes({{"larkmend1.lvu", lvu}, {escape, "x"}}), "leads out of its folder"},
         {"absolute", zipBytes({{"larkmend1.lvu", lvu}, {outside.filePath("abs"), "x"}}), "has an absolute path"},
         {"link", zipBytes({{"larkmend1.lvu", lvu}, {"larkmend1/pic.jpg", "/etc/passwd", 0120777}}), "is a link"},
-        {"program", zipBytes({{"larkmend1.lvu", lvu}, {"Larkmend", "\x7f" "ELF"}}), "\"Larkmend\" is not part of"},
+        {"program",
+         zipBytes({{"larkmend1.lvu", lvu},
+                   {"Larkmend", "\x7f"
+                                "ELF"}}),
+         "\"Larkmend\" is not part of"},
         {"settings", zipBytes({{"larkmend1.lvu", lvu}, {"settings.ini", "[General]\r\nWhatLang=Evil\r\n"}}),
          "\"settings.ini\" is not part of"},
         {"language", zipBytes({{"larkmend1.lvu", lvu}, {"LANG/English.ini", "x"}}), "is not part of"},
@@ -282,20 +288,20 @@ TEST_F(Fetch, HostileOrBrokenArchivesAreRefusedAndASmallPackageIsTaken)
     const auto shown = dialogs->messages();
     ASSERT_EQ(shown.size(), std::size(bad));
     for (size_t i = 0; i < shown.size(); ++i) {
-        EXPECT_TRUE(shown[i].text.startsWith("File " + url(QString("/%1.zip").arg(bad[i].name))
-                                             + " can not be downloaded! Larkfetch will continue to the next file\r\r"))
+        EXPECT_TRUE(shown[i].text.startsWith("File " + url(QString("/%1.zip").arg(bad[i].name)) +
+                                             " can not be downloaded! Larkfetch will continue to the next file\r\r"))
             << shown[i].text.toStdString();
         // the reason in the title and in the message's own words
         EXPECT_TRUE(shown[i].title.contains(bad[i].title)) << bad[i].name << ": " << shown[i].title.toStdString();
-        EXPECT_TRUE(shown[i].text.contains(QString(bad[i].title).mid(1))) << bad[i].name << ": "
-                                                                          << shown[i].text.toStdString();
+        EXPECT_TRUE(shown[i].text.contains(QString(bad[i].title).mid(1)))
+            << bad[i].name << ": " << shown[i].text.toStdString();
         EXPECT_EQ(shown[i].icon, MsgIcon::Critical);
     }
     EXPECT_EQ(w->Label3->text(), "Downloaded 1 updates");
     EXPECT_EQ(pf.read("larkmend1.lvu"), lines);
     EXPECT_EQ(pf.read("settings.ini"), "[General]\r\nWhatLang=English\r\n");
-    EXPECT_EQ(lvtest::fileTree(pf.path()), QStringList({"Downloaded Stuff", "Downloaded Stuff/small.zip", "larkmend1.lvu",
-                                            "settings.ini", "updates.lvd"}));
+    EXPECT_EQ(lvtest::fileTree(pf.path()), QStringList({"Downloaded Stuff", "Downloaded Stuff/small.zip",
+                                                        "larkmend1.lvu", "settings.ini", "updates.lvd"}));
     EXPECT_EQ(lvtest::fileTree(outside.path()), QStringList());
 }
 
@@ -448,11 +454,12 @@ TEST_F(Fetch, EraseGivesUpOnAFileThatStaysAndNamesIt)
     }
     const auto shown = dialogs->messages();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].text, "Larkfetch could not remove these files of the cancelled download:\r"
-                                 + QDir::toNativeSeparators(pf.file("larkmend1")));
+    EXPECT_EQ(shown[1].text, "Larkfetch could not remove these files of the cancelled download:\r" +
+                                 QDir::toNativeSeparators(pf.file("larkmend1")));
     EXPECT_EQ(shown[1].icon, MsgIcon::Exclamation);
     // Everything else of the run is gone.
-    EXPECT_EQ(lvtest::fileTree(pf.path()), QStringList({"Downloaded Stuff", "larkmend1", "larkmend1/Belgium.txt", "updates.lvd"}));
+    EXPECT_EQ(lvtest::fileTree(pf.path()),
+              QStringList({"Downloaded Stuff", "larkmend1", "larkmend1/Belgium.txt", "updates.lvd"}));
 }
 
 TEST_F(Fetch, CreditsDisableTheWizardUntilTheyClose)
@@ -499,11 +506,11 @@ TEST_F(Fetch, RefusedRowsAreNamedInOneMessage)
 {
     server.serve("/ok.zip", packageArchive("Belgium"));
     QByteArray longUrl = url("/").toLatin1() + QByteArray(260, 'a') + ".zip";
-    serveList(listLine("plain", "http://example.org/a.zip", 2) + listLine("folder", url("/packages/"), 2)
-              + listLine("other port", "http://127.0.0.1:1/x.zip", 2)
-              + listLine("private", "https://192.168.1.20/x.zip", 2) + listLine("ok", url("/ok.zip"), 2)
-              + listLine("long", QString::fromLatin1(longUrl), 2) + listLine("empty", "", 2)
-              + listLine("size", url("/s.zip"), 0));
+    serveList(listLine("plain", "http://example.org/a.zip", 2) + listLine("folder", url("/packages/"), 2) +
+              listLine("other port", "http://127.0.0.1:1/x.zip", 2) +
+              listLine("private", "https://192.168.1.20/x.zip", 2) + listLine("ok", url("/ok.zip"), 2) +
+              listLine("long", QString::fromLatin1(longUrl), 2) + listLine("empty", "", 2) +
+              listLine("size", url("/s.zip"), 0));
     open();
     toList();
     EXPECT_EQ(offered(), QStringList({url("/ok.zip")}));
@@ -514,13 +521,19 @@ TEST_F(Fetch, RefusedRowsAreNamedInOneMessage)
               ("These 6 rows of the list of available updates are not offered:\r\r"
                "plain (http://example.org/a.zip): Plain http is not used for \"example.org\"; the address must use "
                "https\r"
-               "folder (" + url("/packages/") + "): the address does not end in a plain file name\r"
+               "folder (" +
+               url("/packages/") +
+               "): the address does not end in a plain file name\r"
                "other port (http://127.0.0.1:1/x.zip): the address names a local or private address on another port "
                "than the list's\r"
                "private (https://192.168.1.20/x.zip): the address names a local or private address on another port "
                "than the list's\r"
-               "long (..." + QString::fromLatin1(longUrl).right(40) + "): the address is longer than 255 characters\r"
-               "size (" + url("/s.zip") + "): its size is not a whole number above 0").toStdString());
+               "long (..." +
+               QString::fromLatin1(longUrl).right(40) +
+               "): the address is longer than 255 characters\r"
+               "size (" +
+               url("/s.zip") + "): its size is not a whole number above 0")
+                  .toStdString());
     EXPECT_TRUE(w->vbNext->isEnabled());
     // Kept in the build folder for a look.
     w->grab().save(QFileInfo(QStringLiteral(LV_PROGRAM_FOLDER)).absolutePath() + "/larkfetch-list.png");
@@ -537,7 +550,7 @@ TEST_F(Fetch, AListPastItsLimitsIsRefusedWhole)
     }
     const struct {
         const char *what;
-        QByteArray list;    // served whole, unless endless
+        QByteArray list; // served whole, unless endless
         bool endless;
         const char *reason; // "" when the list is taken
     } cases[] = {
@@ -563,10 +576,10 @@ TEST_F(Fetch, AListPastItsLimitsIsRefusedWhole)
             continue;
         }
         ASSERT_EQ(dialogs->messages().size(), 1u) << c.what;
-        EXPECT_EQ(dialogs->lastMessage().text, "The list of available updates " + url("/de3/larkvale/updates230.txt")
-                                                   + " was refused: " + c.reason
-                                                   + ". Larkfetch takes a list of at most 255 rows, 1 MB and 4 KB a "
-                                                     "line.")
+        EXPECT_EQ(dialogs->lastMessage().text, "The list of available updates " + url("/de3/larkvale/updates230.txt") +
+                                                   " was refused: " + c.reason +
+                                                   ". Larkfetch takes a list of at most 255 rows, 1 MB and 4 KB a "
+                                                   "line.")
             << c.what;
         EXPECT_EQ(dialogs->lastMessage().title, " Error") << c.what;
         EXPECT_EQ(w->currentStage(), 1) << c.what;
@@ -587,8 +600,8 @@ TEST(PackageServer, SettingsNameTheServerOfTheList)
         {"  ", "https://larkvale.org/de3/larkvale/updates230.txt"},
     };
     for (const auto &c : cases) {
-        pf.write("settings.ini", QByteArray("[General]\r\nWhatLang=English\r\n[Larkfetch]\r\nPackageServer=")
-                                     + c.setting + "\r\n");
+        pf.write("settings.ini",
+                 QByteArray("[General]\r\nWhatLang=English\r\n[Larkfetch]\r\nPackageServer=") + c.setting + "\r\n");
         EXPECT_EQ(packageListAddress().toString().toStdString(), c.address) << c.setting;
     }
     // The settings of a first start name today's server.
@@ -626,10 +639,9 @@ TEST_P(HostileList, IsRefusedWithItsReason)
     EXPECT_FALSE(pf.exists("updates.lvd"));
     EXPECT_EQ(other.hits("/list.txt"), 0);
 }
-INSTANTIATE_TEST_SUITE_P(Fetch, HostileList, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int> &i) {
-                             return std::string(i.param == 0 ? "RedirectToAnotherPort" : "RedirectLoop");
-                         });
+INSTANTIATE_TEST_SUITE_P(Fetch, HostileList, ::testing::Values(0, 1), [](const ::testing::TestParamInfo<int> &i) {
+    return std::string(i.param == 0 ? "RedirectToAnotherPort" : "RedirectLoop");
+});
 
 // A row larger than the drive's free space is refused; descriptions are
 // shown without their control characters.
@@ -642,7 +654,8 @@ TEST_F(Fetch, OversizedRowsAreRefusedAndDescriptionsShownWithoutControlCharacter
     EXPECT_EQ(w->AvailableDownloads->topLevelItem(0)->text(0), "Malta [31m 2005 ");
     ASSERT_EQ(dialogs->messages().size(), 1u);
     const QString text = dialogs->lastMessage().text;
-    EXPECT_TRUE(text.contains("Too big (" + url("/big.zip") + "): it is larger (2147483647 KB) than the free space on "
+    EXPECT_TRUE(text.contains("Too big (" + url("/big.zip") +
+                              "): it is larger (2147483647 KB) than the free space on "
                               "the drive of Larkvale's folder"))
         << text.toStdString();
 }

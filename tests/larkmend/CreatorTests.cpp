@@ -137,7 +137,8 @@ TEST_F(Creators, ContestOf23RowsBecomesAnArchiveThatInstallsElsewhere)
     LMAddContest *c = openTable<LMAddContest>("2005");
     fillRows(c, 23);
     writeDetails(c, 0, {"Song 1", "Artist 1", "Composer", "Lyricist"}, "La la\nLa");
-    dialogs->texts.insert(dialogs->texts.end(), {"Kiev", "19 May", "21 May", "Palace of Sports", "Two hosts", "Dancers"});
+    dialogs->texts.insert(dialogs->texts.end(),
+                          {"Kiev", "19 May", "21 May", "Palace of Sports", "Two hosts", "Dancers"});
     click(c, "Label2");
     dialogs->files.push_back(logoFile);
     click(c, "Image1");
@@ -152,9 +153,8 @@ TEST_F(Creators, ContestOf23RowsBecomesAnArchiveThatInstallsElsewhere)
                                                  "there are only 23 participations on this contest?"));
     EXPECT_EQ(messages().size(), 1u);
     const QString archive = folder.file("LMPackages/larkmend1.zip");
-    EXPECT_EQ(archiveNames(archive),
-              QStringList({"larkmend1.lvu", "larkmend1/", "larkmend1/2005.jpg", "larkmend1/2005s.bmp",
-                           "larkmend1/Country 01.txt"}));
+    EXPECT_EQ(archiveNames(archive), QStringList({"larkmend1.lvu", "larkmend1/", "larkmend1/2005.jpg",
+                                                  "larkmend1/2005s.bmp", "larkmend1/Country 01.txt"}));
     const QList<QByteArray> lines = archivedLines(archive, "larkmend1.lvu");
     ASSERT_EQ(lines.size(), 24);
     EXPECT_EQ(lines[0], QByteArray("\"2\",\"2005\",\"Kiev\",\"19 May\",\"21 May\",\"Palace of Sports\",\"Two hosts\","
@@ -208,14 +208,11 @@ TEST_F(Creators, PointsAreWholeNumbersAndPlacesFollowAllRows)
 
     typePoints(c, 1, "12");
     typePoints(c, 2, "8");
-    EXPECT_EQ(QStringList({c->placeLabel(0), c->placeLabel(1), c->placeLabel(2)}),
-              QStringList({"1)", "1)", "3)"}));
+    EXPECT_EQ(QStringList({c->placeLabel(0), c->placeLabel(1), c->placeLabel(2)}), QStringList({"1)", "1)", "3)"}));
     typePoints(c, 1, "10"); // the tie corrected
-    EXPECT_EQ(QStringList({c->placeLabel(0), c->placeLabel(1), c->placeLabel(2)}),
-              QStringList({"1)", "2)", "3)"}));
+    EXPECT_EQ(QStringList({c->placeLabel(0), c->placeLabel(1), c->placeLabel(2)}), QStringList({"1)", "2)", "3)"}));
     typePoints(c, 0, "10"); // an earlier row lowered later
-    EXPECT_EQ(QStringList({c->placeLabel(0), c->placeLabel(1), c->placeLabel(2)}),
-              QStringList({"1)", "1)", "3)"}));
+    EXPECT_EQ(QStringList({c->placeLabel(0), c->placeLabel(1), c->placeLabel(2)}), QStringList({"1)", "1)", "3)"}));
 
     // The package carries the places of all rows as they stand.
     for (int i = 0; i < 3; ++i) {
@@ -237,7 +234,7 @@ TEST_F(Creators, ContestYearsAreWholeYearsOfTheirRound)
         QString year;
         bool contest, semi;
     };
-    const std::vector<Case> cases = {{"2005", true, true}, {"1956", true, false}, {"1955", false, false},
+    const std::vector<Case> cases = {{"2005", true, true},    {"1956", true, false},     {"1955", false, false},
                                      {"..\\x", false, false}, {"2005abc", false, false}, {"2003", true, false},
                                      {"99999", false, false}};
     for (const Case &c : cases) {

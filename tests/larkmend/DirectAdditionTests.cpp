@@ -66,8 +66,8 @@ TEST_F(DirectAdditions, NewCountryLandsInOrderAndCaseTwinsAreRefused)
 {
     struct Case {
         QString name;
-        QByteArray list;   // countries.lvd afterwards
-        QString message;   // the one message shown
+        QByteArray list; // countries.lvd afterwards
+        QString message; // the one message shown
     };
     const std::vector<Case> cases = {
         {"Albania", "Albania\r\nGreece\r\nMalta\r\nSpain\r\n", "Country added successfully"},
@@ -197,8 +197,13 @@ TEST_F(DirectAdditions, YearAndEntryChecksOfTheOptionsWindow)
     const QString exists = "An entry for this country already exists! If you want to edit this entry please run "
                            "''Larkvale''";
     const std::vector<Case> cases = {
-        {"", "Wrong Year!"},   {"1955", "Wrong Year!"}, {"20a5", "Wrong Year!"}, {"-200", "Wrong Year!"},
-        {"2004", exists},      {"1956", exists},        {"1957", ""},
+        {"", "Wrong Year!"},
+        {"1955", "Wrong Year!"},
+        {"20a5", "Wrong Year!"},
+        {"-200", "Wrong Year!"},
+        {"2004", exists},
+        {"1956", exists},
+        {"1957", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.year.toStdString());
@@ -236,7 +241,8 @@ TEST_F(DirectAdditions, EntryWindowRefusesMissingOrBadFieldsAndWritesNothing)
         {{{5, "/" + QString(260, 'x')}},
          "The file name is longer than 250 characters. Please choose a file with a shorter path."},
         // texts that Larkvale would read as a damaged record
-        {{{2, "Chi\x1b" "ara"}},
+        {{{2, "Chi\x1b"
+              "ara"}},
          "The Artist holds a control character (code 27), which Larkvale would take for a damaged record."},
         {{{10, "On stage\x1b"}},
          "The description of Picture #3 holds a control character (code 27), which Larkvale would take for a "

@@ -12,11 +12,16 @@
 
 namespace lvtest {
 
-inline lv::PackageEntry entry(const QString &country, int year, const QString &title, int points = 100,
-                              int place = 1)
+inline lv::PackageEntry entry(const QString &country, int year, const QString &title, int points = 100, int place = 1)
 {
-    return {country, year, title, QStringLiteral("Artist ") + title, QStringLiteral("Composer"),
-            QStringLiteral("Lyricist"), QString::number(points), place};
+    return {country,
+            year,
+            title,
+            QStringLiteral("Artist ") + title,
+            QStringLiteral("Composer"),
+            QStringLiteral("Lyricist"),
+            QString::number(points),
+            place};
 }
 
 inline lv::PackageMedia media(const QString &type, const QString &country, int year, const QString &file,

@@ -51,12 +51,12 @@ struct Repeat : ::testing::Test {
         lines += formatFinalEntry(entry(QStringLiteral("Norway"), 2005, QStringLiteral("In My Dreams"), 125, 9));
         lines += formatSemiFinalEntry(entry(QStringLiteral("Norway"), 2005, QStringLiteral("In My Dreams"), 164, 3));
         lines += formatFinalEntry(entry(QStringLiteral("Greece"), 2005, QStringLiteral("My Number One"), 230, 1));
-        lines += formatMediaFile(media(QStringLiteral("Picture"), QStringLiteral("Greece"), 2005,
-                                       QStringLiteral("1.jpg")));
-        lines += formatMediaFile(media(QStringLiteral("Music"), QStringLiteral("Norway"), 2005,
-                                       QStringLiteral("2.mp3")));
-        lines += formatMediaFile(media(QStringLiteral("Video"), QStringLiteral("Norway"), 2005,
-                                       QStringLiteral("3.avi"), QStringLiteral("Semi-final")));
+        lines +=
+            formatMediaFile(media(QStringLiteral("Picture"), QStringLiteral("Greece"), 2005, QStringLiteral("1.jpg")));
+        lines +=
+            formatMediaFile(media(QStringLiteral("Music"), QStringLiteral("Norway"), 2005, QStringLiteral("2.mp3")));
+        lines += formatMediaFile(media(QStringLiteral("Video"), QStringLiteral("Norway"), 2005, QStringLiteral("3.avi"),
+                                       QStringLiteral("Semi-final")));
         folder.write(pendingPackageFileName(1), lines);
         folder.write(QStringLiteral("larkmend1/Greece.txt"), "Lyrics of Greece");
         folder.write(QStringLiteral("larkmend1/1.jpg"), "picture");
@@ -236,11 +236,13 @@ TEST_F(Repeat, PackageNumberedElsewhereInstallsWherePackageOneIsMissing)
 {
     lvtest::writeCountries({QStringLiteral("Malta")});
     lvtest::writeSongs(QStringLiteral("Malta"), {{1, lvtest::song(2005, QStringLiteral("Angel"))}});
-    folder.write(pendingPackageFileName(2),
-                 formatMediaFile(media(QStringLiteral("Music"), QStringLiteral("Malta"), 2005, QStringLiteral("7.mp3"))));
+    folder.write(pendingPackageFileName(2), formatMediaFile(media(QStringLiteral("Music"), QStringLiteral("Malta"),
+                                                                  2005, QStringLiteral("7.mp3"))));
     folder.write(QStringLiteral("larkmend2/7.mp3"), "sound");
-    folder.write(pendingPackageFileName(3), formatFinalEntry(entry(QStringLiteral("Malta"), 2006, QStringLiteral("I Do"))));
-    folder.write(pendingPackageFileName(5), formatFinalEntry(entry(QStringLiteral("Malta"), 2008, QStringLiteral("Vodka"))));
+    folder.write(pendingPackageFileName(3),
+                 formatFinalEntry(entry(QStringLiteral("Malta"), 2006, QStringLiteral("I Do"))));
+    folder.write(pendingPackageFileName(5),
+                 formatFinalEntry(entry(QStringLiteral("Malta"), 2008, QStringLiteral("Vodka"))));
 
     ASSERT_TRUE(install());
 
@@ -259,8 +261,8 @@ TEST_F(Repeat, ContestsGoInYearOrderWhateverTheOrderTheyArrive)
     lvtest::writeHosts({lvtest::host(2004), lvtest::host(1958), lvtest::host(2008)});
     int n = 0;
     for (int year : {2005, 1956, 2019, 1957})
-        folder.write(pendingPackageFileName(++n), formatContestDetails({year, QStringLiteral("City %1").arg(year),
-                                                                        {}, {}, {}, {}, {}, false}));
+        folder.write(pendingPackageFileName(++n),
+                     formatContestDetails({year, QStringLiteral("City %1").arg(year), {}, {}, {}, {}, {}, false}));
     ASSERT_TRUE(install());
 
     QList<int> years;
@@ -297,7 +299,16 @@ TEST_F(Repeat, TextsThatWouldReadAsDamagedAreRefusedByField)
         {formatFinalEntry(lyricist), QStringLiteral("Lyricist")},
         {formatSemiFinalEntry(semiArtist), QStringLiteral("Artist")},
         {formatMediaFile(description), QStringLiteral("Description")},
-        {formatContestDetails({2009, QStringLiteral("Mos\x1f""cow"), {}, {}, {}, {}, {}, false}), QStringLiteral("City")},
+        {formatContestDetails({2009,
+                               QStringLiteral("Mos\x1f"
+                                              "cow"),
+                               {},
+                               {},
+                               {},
+                               {},
+                               {},
+                               false}),
+         QStringLiteral("City")},
         {formatContestDetails({2010, QStringLiteral("Oslo"), {}, {}, QStringLiteral("Tele\x03nor"), {}, {}, false}),
          QStringLiteral("Venue")},
     };

@@ -78,8 +78,8 @@ int i16At(const QByteArray &b, int off)
 
 TEST_F(Installer, NewFinalEntryGoesAfterTheLastRecordAndKeepsTheGap)
 {
-    lvtest::writeSongs(QStringLiteral("Malta"), {{1, lvtest::song(2004, QStringLiteral("On Again"))},
-                                                 {2, SongRecord()}});
+    lvtest::writeSongs(QStringLiteral("Malta"),
+                       {{1, lvtest::song(2004, QStringLiteral("On Again"))}, {2, SongRecord()}});
     const QByteArray before = folder.read(QStringLiteral("Malta/songs.lv2"));
     ASSERT_EQ(before.size(), 2 * 2485);
     writePackage(1, formatFinalEntry(entry(QStringLiteral("Malta"), 2005, QStringLiteral("Angel"), 192, 2)));
@@ -156,8 +156,9 @@ TEST_F(Installer, ContestOfAnExistingYearAnsweredNoKeepsTheLine)
 
     EXPECT_EQ(folder.read(QStringLiteral("hosts.lvd")), before);
     ASSERT_EQ(dialogs->messages().size(), 1u);
-    EXPECT_EQ(dialogs->messages()[0].text,
-              QStringLiteral("Do you want to overwrite\r\rESC 2005 in City 2005\r\rwith this one\r\rESC 2005 in Kyiv?"));
+    EXPECT_EQ(
+        dialogs->messages()[0].text,
+        QStringLiteral("Do you want to overwrite\r\rESC 2005 in City 2005\r\rwith this one\r\rESC 2005 in Kyiv?"));
     EXPECT_EQ(dialogs->messages()[0].title, QStringLiteral("Overwrite?"));
 }
 
@@ -186,12 +187,11 @@ TEST_F(Installer, ReplacedEntryTakesTheTextsButKeepsItsMedia)
     EXPECT_EQ(folder.read(QStringLiteral("Malta/2005.lvd")), QByteArray("new lyrics\r\n"));
     const auto asked = dialogs->messages();
     ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[0].text,
-              QStringLiteral("Do you want to overwrite Malta 2005 entry:\r\rSong Title: %1\rArtist: %2\r"
-                             "Composer: %3\rLyricist: %3\r\rwith this one:\r\rSong Title: Angel\r"
-                             "Artist: Artist Angel\rComposer: Composer\rLyricist: Lyricist?")
-                  .arg(QStringLiteral("Old Title").leftJustified(40), QStringLiteral("Old Artist").leftJustified(40),
-                       QString(40, QLatin1Char(' '))));
+    EXPECT_EQ(asked[0].text, QStringLiteral("Do you want to overwrite Malta 2005 entry:\r\rSong Title: %1\rArtist: %2\r"
+                                            "Composer: %3\rLyricist: %3\r\rwith this one:\r\rSong Title: Angel\r"
+                                            "Artist: Artist Angel\rComposer: Composer\rLyricist: Lyricist?")
+                                 .arg(QStringLiteral("Old Title").leftJustified(40),
+                                      QStringLiteral("Old Artist").leftJustified(40), QString(40, QLatin1Char(' '))));
     EXPECT_EQ(asked[1].text, QStringLiteral("Do you want to replace the lyrics of Malta's entry in ESC 2005?"));
 }
 
@@ -241,7 +241,7 @@ TEST_F(Installer, MediaOverwriteQuestionsAnsweredNoKeepTheEntryAndCopyNothing)
         semi.setSoundFile(QStringLiteral("old.mp3"));
         const QString source = c.type == QLatin1String("Picture") ? QStringLiteral("7.jpg")
                                : c.type == QLatin1String("Music") ? QStringLiteral("7.mp3")
-                                                                   : QStringLiteral("7.avi");
+                                                                  : QStringLiteral("7.avi");
         writeMediaCase(fresh, s, semi, c.type, source, c.contest);
         const QByteArray songsBefore = fresh.read(QStringLiteral("Malta/songs.lv2"));
         const QByteArray semiBefore = fresh.read(QStringLiteral("Malta/semisongs.lv2"));
@@ -326,7 +326,7 @@ TEST_F(Installer, MediaFilesTakeTheirGeneratedNamesInTheRightSlots)
             const SemiSongRecord r = SemiSongFile::readAll(semiSongsPath(QStringLiteral("Malta")))[0];
             const QString stored = c.type == QLatin1String("Picture") ? r.pictureFile()
                                    : c.type == QLatin1String("Music") ? r.soundFile()
-                                                                       : r.videoFile();
+                                                                      : r.videoFile();
             EXPECT_EQ(stored, c.expected);
             EXPECT_EQ(fresh.read(QStringLiteral("Malta/semibackup.lvd")).size(), 565);
         }
@@ -378,14 +378,14 @@ TEST_F(Installer, HostilePackageIsRefusedRecordByRecord)
     lvtest::writeSongs(QStringLiteral("Malta"), {{1, lvtest::song(2005, QStringLiteral("Angel"))}});
     lvtest::writeHosts({lvtest::host(2005)});
     folder.mkdir(QStringLiteral("LOGOS"));
-    QByteArray lines = formatFinalEntry(entry(QStringLiteral("../x"), 2005, QStringLiteral("Up")));   // line 1
-    lines += formatSemiFinalEntry(entry(QStringLiteral("LOGOS"), 2005, QStringLiteral("Logo")));      // line 2
-    lines += "\"1\",\"Malta\",\"..\\countries\",\"t\",\"a\",\"c\",\"l\",\"1\",1\r\n";                // line 3
+    QByteArray lines = formatFinalEntry(entry(QStringLiteral("../x"), 2005, QStringLiteral("Up"))); // line 1
+    lines += formatSemiFinalEntry(entry(QStringLiteral("LOGOS"), 2005, QStringLiteral("Logo")));    // line 2
+    lines += "\"1\",\"Malta\",\"..\\countries\",\"t\",\"a\",\"c\",\"l\",\"1\",1\r\n";               // line 3
     lines += formatMediaFile(media(QStringLiteral("Picture"), QStringLiteral("Malta"), 2005,
-                                   QStringLiteral("../../etc/passwd")));                            // line 4
+                                   QStringLiteral("../../etc/passwd"))); // line 4
     lines += formatMediaFile(media(QStringLiteral("Music"), QStringLiteral("Malta"), 2005,
-                                   QStringLiteral("x.sh")));                                        // line 5
-    lines += formatContestDetails({2005, QStringLiteral("..\\..\\x"), {}, {}, {}, {}, {}, true});   // line 6
+                                   QStringLiteral("x.sh")));                                      // line 5
+    lines += formatContestDetails({2005, QStringLiteral("..\\..\\x"), {}, {}, {}, {}, {}, true}); // line 6
     writePackage(1, lines);
     writePackageFile(1, QStringLiteral("x.sh"), "#!/bin/sh\nrm -rf /\n");
     QDir outside(folder.path());
@@ -444,7 +444,8 @@ TEST_F(Installer, LyricsThatAreALinkAreRefusedButTheEntryIsInstalled)
     folder.write(QStringLiteral("secret.txt"), "not lyrics");
     writePackage(1, formatFinalEntry(entry(QStringLiteral("Malta"), 2005, QStringLiteral("Angel"))));
     folder.mkdir(pendingPackageFolderName(1));
-    ASSERT_TRUE(QFile::link(folder.file(QStringLiteral("secret.txt")), folder.file(QStringLiteral("larkmend1/Malta.txt"))));
+    ASSERT_TRUE(
+        QFile::link(folder.file(QStringLiteral("secret.txt")), folder.file(QStringLiteral("larkmend1/Malta.txt"))));
 
     PackageInstaller installer;
     installer.installAll(installer.preparePackages());
@@ -454,7 +455,8 @@ TEST_F(Installer, LyricsThatAreALinkAreRefusedButTheEntryIsInstalled)
     EXPECT_EQ(installer.refusedRecords(), 1);
     const auto refused = messagesTitled(QStringLiteral("Record Refused"));
     ASSERT_EQ(refused.size(), 1u);
-    EXPECT_TRUE(refused[0].text.endsWith(QStringLiteral("The entry was installed, but its lyrics file was not installed.")))
+    EXPECT_TRUE(
+        refused[0].text.endsWith(QStringLiteral("The entry was installed, but its lyrics file was not installed.")))
         << refused[0].text.toStdString();
     EXPECT_EQ(folder.read(QStringLiteral("secret.txt")), QByteArray("not lyrics"));
 }
@@ -486,11 +488,10 @@ TEST_F(Installer, PackageAppliedAgainAfterAStopInstallsEachMediaFileOnce)
 {
     lvtest::writeSongs(QStringLiteral("Malta"), {{1, maltaSong(0)}});
     const QByteArray picture = "picture bytes", sound = "sound bytes";
-    writePackage(1, formatMediaFile(media(QStringLiteral("Picture"), QStringLiteral("Malta"), 2005,
-                                          QStringLiteral("1.jpg"))) +
-                        formatMediaFile(media(QStringLiteral("Music"), QStringLiteral("Malta"), 2005,
-                                              QStringLiteral("2.mp3"))) +
-                        formatFinalEntry(entry(QStringLiteral("Malta"), 2006, QStringLiteral("I Do"))));
+    writePackage(
+        1, formatMediaFile(media(QStringLiteral("Picture"), QStringLiteral("Malta"), 2005, QStringLiteral("1.jpg"))) +
+               formatMediaFile(media(QStringLiteral("Music"), QStringLiteral("Malta"), 2005, QStringLiteral("2.mp3"))) +
+               formatFinalEntry(entry(QStringLiteral("Malta"), 2006, QStringLiteral("I Do"))));
     writePackageFile(1, QStringLiteral("1.jpg"), picture);
     writePackageFile(1, QStringLiteral("2.mp3"), sound);
     {
@@ -524,8 +525,8 @@ TEST_F(Installer, MediaFileOntoAFullDiskIsReportedWithTheSystemsText)
     if (!small.available())
         GTEST_SKIP() << "no right to mount a small file system here";
     lvtest::writeSongs(QStringLiteral("Malta"), {{1, maltaSong(0)}});
-    writePackage(1, formatMediaFile(media(QStringLiteral("Video"), QStringLiteral("Malta"), 2005,
-                                          QStringLiteral("big.avi"))));
+    writePackage(
+        1, formatMediaFile(media(QStringLiteral("Video"), QStringLiteral("Malta"), 2005, QStringLiteral("big.avi"))));
     writePackageFile(1, QStringLiteral("big.avi"), QByteArray(300 * 1024, 'v'));
 
     install();
@@ -544,8 +545,8 @@ TEST_F(Installer, MediaFileLeavesADamagedRecordOfTheSameYearAsItWas)
     damaged.data()[4] = 0x02; // a control character in the title
     lvtest::writeSongs(QStringLiteral("Malta"), {{1, damaged}, {2, maltaSong(0)}});
     const QByteArray damagedBytes = folder.read(QStringLiteral("Malta/songs.lv2")).left(SongRecord::Size);
-    writePackage(1, formatMediaFile(media(QStringLiteral("Picture"), QStringLiteral("Malta"), 2005,
-                                          QStringLiteral("1.jpg"))));
+    writePackage(
+        1, formatMediaFile(media(QStringLiteral("Picture"), QStringLiteral("Malta"), 2005, QStringLiteral("1.jpg"))));
     writePackageFile(1, QStringLiteral("1.jpg"), "picture bytes");
 
     install();

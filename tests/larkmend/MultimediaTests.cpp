@@ -75,7 +75,7 @@ TEST(MediaKinds, TheWholeExtensionDecidesTheKind)
 {
     const std::vector<std::pair<QString, QString>> cases = {
         {"x.jpeg", "Picture"}, {"x.JPG", "Picture"}, {"x.jpg", "Picture"}, {"x.mp3", "Music"},
-        {"x.rm", "Music"},     {"x.mpg", "Video"},   {"x.mpeg", "Video"}, {"x.ogg", ""},
+        {"x.rm", "Music"},     {"x.mpg", "Video"},   {"x.mpeg", "Video"},  {"x.ogg", ""},
         {"/a.mp3/x", ""},      {"x.arm", ""},        {"x.3GP", "Video"},
     };
     for (const auto &[file, kind] : cases)
@@ -120,10 +120,10 @@ TEST_F(Multimedia, PackageCopiesEachFileUnderANumberAndInstallsElsewhere)
     choose(w, "Combo1", "Malta");
     child<QComboBox>(w, "Text2")->setEditText("Semi video");
     w->addFile(mediaFile("semi.mpeg", "video bytes"));
-    EXPECT_EQ(row(w, 0), QStringList({"1", "Picture", folder.file("mine/stage.jpeg"), "Malta", "2005", "On stage",
-                                      "Final"}));
-    EXPECT_EQ(row(w, 2), QStringList({"3", "Video", folder.file("mine/semi.mpeg"), "Malta", "2005", "Semi video",
-                                      "Semi-final"}));
+    EXPECT_EQ(row(w, 0),
+              QStringList({"1", "Picture", folder.file("mine/stage.jpeg"), "Malta", "2005", "On stage", "Final"}));
+    EXPECT_EQ(row(w, 2),
+              QStringList({"3", "Video", folder.file("mine/semi.mpeg"), "Malta", "2005", "Semi video", "Semi-final"}));
     EXPECT_TRUE(child<QPushButton>(w, "Command8")->isEnabled());
     keepPicture(w, "LMMultimedia");
     // A semi-final table waits under the same number.

@@ -59,8 +59,9 @@ QString enabledAndChecked(LMOptions &o)
 {
     QString out;
     for (int i = 0; i < 6; ++i)
-        out += o.whatToAdd(i)->isChecked() ? QLatin1Char('X') : o.whatToAdd(i)->isEnabled() ? QLatin1Char('e')
-                                                                                               : QLatin1Char('-');
+        out += o.whatToAdd(i)->isChecked()   ? QLatin1Char('X')
+               : o.whatToAdd(i)->isEnabled() ? QLatin1Char('e')
+                                             : QLatin1Char('-');
     return out;
 }
 
@@ -88,7 +89,9 @@ TEST_F(Wizard, CommandLineAndPendingPackagesDecideTheTasks)
         {"", "LM1.lvu", "eeee-e", 0},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(QStringLiteral("\"%1\" with %2").arg(c.commandLine, QString::fromLatin1(c.pendingFile ? c.pendingFile : "no package")).toStdString());
+        SCOPED_TRACE(QStringLiteral("\"%1\" with %2")
+                         .arg(c.commandLine, QString::fromLatin1(c.pendingFile ? c.pendingFile : "no package"))
+                         .toStdString());
         lvtest::TempProgramFolder fresh;
         if (c.pendingFile)
             fresh.write(QString::fromLatin1(c.pendingFile), "x");
@@ -178,8 +181,8 @@ TEST_F(Wizard, TheYearQuestionTakesOnlyAWholeNumber)
     });
     const struct {
         const char *answer;
-        const char *year;    // handed to the creator; "" = refused
-        int warnings;        // "Be careful" for the hosts line of 2005
+        const char *year; // handed to the creator; "" = refused
+        int warnings;     // "Be careful" for the hosts line of 2005
     } cases[] = {{"2005abc", "", 0}, {"20 05", "", 0}, {"2005.5", "", 0}, {" 2005 ", "2005", 1}, {"1999", "1999", 0}};
     auto options = load(QString());
     options->show();
@@ -314,8 +317,9 @@ TEST_F(Wizard, SuccessWindowGoesToTheArchiveFolderAndBackToTheWizard)
     auto *success = new LMSuccess;
     success->setResult(QStringLiteral("A file was created.\rThis file is located at:"), QStringLiteral("/x/y.zip"));
     success->show();
-    EXPECT_TRUE(success->findChild<QLabel *>(QStringLiteral("Label4"))->text().startsWith(
-        QStringLiteral("This is a compressed file and it's ready for distribution")));
+    EXPECT_TRUE(success->findChild<QLabel *>(QStringLiteral("Label4"))
+                    ->text()
+                    .startsWith(QStringLiteral("This is a compressed file and it's ready for distribution")));
     QTest::mouseClick(success->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
 
     ASSERT_EQ(programs->calls.size(), 1u);

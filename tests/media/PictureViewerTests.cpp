@@ -75,9 +75,13 @@ TEST_F(ViewerTest, ANewPictureOpensAtNaturalSizeCentredAt100Percent)
 TEST_F(ViewerTest, ZoomStepsStopAtTheLimits)
 {
     ASSERT_TRUE(ShowPictureInViewer(picture("p.png", {40, 20})));
-    const struct { bool in; int percent; QSize size; } steps[] = {
-        {true, 200, {80, 40}},   {true, 400, {160, 80}},  {true, 800, {320, 160}}, {true, 800, {320, 160}},
-        {false, 400, {160, 80}}, {false, 200, {80, 40}},  {false, 100, {40, 20}},  {false, 50, {20, 10}},
+    const struct {
+        bool in;
+        int percent;
+        QSize size;
+    } steps[] = {
+        {true, 200, {80, 40}},   {true, 400, {160, 80}}, {true, 800, {320, 160}}, {true, 800, {320, 160}},
+        {false, 400, {160, 80}}, {false, 200, {80, 40}}, {false, 100, {40, 20}},  {false, 50, {20, 10}},
         {false, 25, {10, 5}},    {false, 25, {10, 5}},
     };
     for (const auto &s : steps) {
@@ -135,7 +139,9 @@ TEST_F(ViewerTest, ExitEscAndARightReleaseOnThePictureCloseTheViewer)
     const std::function<void()> closers[] = {
         [&] { click(viewer()->exitButton); },
         [&] { QTest::keyClick(viewer(), Qt::Key_Escape); },
-        [&] { QTest::mouseRelease(viewer()->MainImage, Qt::RightButton, {}, {5, 5}); },
+        [&] {
+            QTest::mouseRelease(viewer()->MainImage, Qt::RightButton, {}, {5, 5});
+        },
     };
     for (const auto &closeIt : closers) {
         ASSERT_TRUE(ShowPictureInViewer(file));
@@ -163,9 +169,8 @@ TEST_F(ViewerTest, AFileWithoutAPictureIsNotShownAndTheUserIsToldWhichAndWhy)
         EXPECT_FALSE(ShowPictureInViewer(folder.file(c.name)));
         EXPECT_EQ(viewer(), nullptr);
         ASSERT_EQ(dialogs->shown.size(), 1u) << c.name;
-        EXPECT_EQ(dialogs->lastMessage().text, QStringLiteral("This picture cannot be shown:\n") +
-                                                   folder.file(c.name) + QStringLiteral("\n\n") +
-                                                   QString::fromLatin1(c.why));
+        EXPECT_EQ(dialogs->lastMessage().text, QStringLiteral("This picture cannot be shown:\n") + folder.file(c.name) +
+                                                   QStringLiteral("\n\n") + QString::fromLatin1(c.why));
         EXPECT_EQ(dialogs->lastMessage().icon, MsgIcon::Critical);
     }
 }

@@ -46,8 +46,7 @@ protected:
     PlayerItem sound(const QString &name)
     {
         folder.write(name, "RIFF");
-        return {folder.file(name), QStringLiteral("Country %1 (Song) Song").arg(name),
-                noSoundLyrics()};
+        return {folder.file(name), QStringLiteral("Country %1 (Song) Song").arg(name), noSoundLyrics()};
     }
     MultimediaPlayer *player() const { return MultimediaPlayer::loaded(); }
     ScriptedMediaPlayer *control() const { return scripted.current(); }
@@ -264,7 +263,7 @@ TEST_F(PlayerTest, TheTransportBarPausesSeeksStopsAndSetsTheVolume)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(p));
     EXPECT_TRUE(bar->isVisible());
     for (QWidget *w : std::initializer_list<QWidget *>{bar->playPauseButton, bar->stopButton, bar->positionSlider,
-                                                        bar->muteButton, bar->volumeSlider})
+                                                       bar->muteButton, bar->volumeSlider})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_EQ(bar->timeLabel->text(), QStringLiteral("0:00 / 0:00"));
 
@@ -333,8 +332,8 @@ TEST_F(PlayerTest, TheTransportBarPausesSeeksStopsAndSetsTheVolume)
 
 TEST(TransportBarTime, ShowsMinutesAndSecondsAndHoursFromOneHourOn)
 {
-    const std::pair<qint64, const char *> cases[] = {
-        {0, "0:00"}, {999, "0:00"}, {61000, "1:01"}, {3599999, "59:59"}, {3600000, "1:00:00"}, {-5, "0:00"}};
+    const std::pair<qint64, const char *> cases[] = {{0, "0:00"},        {999, "0:00"},        {61000, "1:01"},
+                                                     {3599999, "59:59"}, {3600000, "1:00:00"}, {-5, "0:00"}};
     for (const auto &[ms, text] : cases)
         EXPECT_EQ(MediaTransportBar::formatTime(ms), QString::fromLatin1(text)) << ms;
 }
@@ -518,10 +517,13 @@ TEST_F(PlayRequestTest, RefusedKindsGoToTheDesktopProgram)
 
 TEST(PlayerKinds, RefusedEndingsInAnyCase)
 {
-    const struct { const char *path; bool refused; } cases[] = {
-        {"/m/a.rm", true},     {"/m/B.RM", true},     {"/m/c.Mod", true},   {"/m/d.3GP", true},
-        {"/m/e.amr", true},    {"/m/f.mov", true},    {"/m/storm", true},   {"/m/g.wav", false},
-        {"/m/h.mp3", false},   {"/m/i.mpg", false},   {"/m/j.ram3", false}, {"/m/movie.avi", false},
+    const struct {
+        const char *path;
+        bool refused;
+    } cases[] = {
+        {"/m/a.rm", true},   {"/m/B.RM", true},   {"/m/c.Mod", true},   {"/m/d.3GP", true},
+        {"/m/e.amr", true},  {"/m/f.mov", true},  {"/m/storm", true},   {"/m/g.wav", false},
+        {"/m/h.mp3", false}, {"/m/i.mpg", false}, {"/m/j.ram3", false}, {"/m/movie.avi", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(isRefusedByInternalPlayer(QString::fromLatin1(c.path)), c.refused) << c.path;
@@ -592,9 +594,8 @@ TEST_F(PlayerTest, SpaceAndArrowKeysDriveThePlaybackWhereverTheFocusIs)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(p));
     control()->advance(60000);
     MediaTransportBar *bar = p->TransportBar;
-    QWidget *const focusTargets[] = {p->MultiList,          p->Command1,          p->MoveFile[1],
-                                     bar->playPauseButton,  bar->positionSlider,  bar->volumeSlider,
-                                     bar->muteButton,       p->StixoiString};
+    QWidget *const focusTargets[] = {p->MultiList,        p->Command1,       p->MoveFile[1],  bar->playPauseButton,
+                                     bar->positionSlider, bar->volumeSlider, bar->muteButton, p->StixoiString};
     qint64 expected = 60000;
     const int volume = control()->volume();
     for (QWidget *target : focusTargets) {
@@ -615,8 +616,9 @@ TEST_F(PlayerTest, SpaceAndArrowKeysDriveThePlaybackWhereverTheFocusIs)
         const qint64 before = expected;
         expected += 5000;
         EXPECT_EQ(control()->position(), expected);
-        EXPECT_EQ(control()->calls.join(QLatin1Char(',')),
-                  QStringLiteral("pause,play,seek %1,seek %2,seek %3").arg(before + 5000).arg(before + 10000).arg(expected));
+        EXPECT_EQ(
+            control()->calls.join(QLatin1Char(',')),
+            QStringLiteral("pause,play,seek %1,seek %2,seek %3").arg(before + 5000).arg(before + 10000).arg(expected));
         EXPECT_TRUE(p->isVisible());
         EXPECT_EQ(p->MultiList->count(), 2);
         EXPECT_EQ(control()->volume(), volume);

@@ -87,12 +87,12 @@ std::vector<PlacementCase> placementCases()
                       country("Cerin", {song(2005, "C4", 4)}), country("Dorna", {song(2005, "D1", 1)})},
                      QStringList{"1) Dorna/D1", "2)", "3) Aland/A3", "3) Brava/B3", "4) Cerin/C4"} +
                          plainLabels(6, 10) + hidden(15)});
-    cases.push_back({"PlaceMetBeforeTheSecondTieKeepsItsRow",
-                     2005,
-                     {country("Aland", {song(2005, "A3", 3)}), country("Cerin", {song(2005, "C4", 4)}),
-                      country("Brava", {song(2005, "B3", 3)})},
-                     QStringList{"1)", "2)", "3) Aland/A3", "4) Cerin/C4", "3) Brava/B3"} +
-                         plainLabels(6, 10) + hidden(15)});
+    cases.push_back(
+        {"PlaceMetBeforeTheSecondTieKeepsItsRow",
+         2005,
+         {country("Aland", {song(2005, "A3", 3)}), country("Cerin", {song(2005, "C4", 4)}),
+          country("Brava", {song(2005, "B3", 3)})},
+         QStringList{"1)", "2)", "3) Aland/A3", "4) Cerin/C4", "3) Brava/B3"} + plainLabels(6, 10) + hidden(15)});
     cases.push_back({"UnplacedAndZeroAreLeftOut",
                      2005,
                      {country("Aland", {song(2005, "A99", 99)}), country("Brava", {song(2005, "B0", 0)}),
@@ -104,11 +104,11 @@ std::vector<PlacementCase> placementCases()
                      2005,
                      {country("Aland", {song(2005, "A1", 1)}), country("Cerin", {song(2005, "C27", 27)})},
                      QStringList{"1) Aland/A1"} + plainLabels(2, 26) + QStringList{"27) Cerin/C27"}});
-    cases.push_back({"OtherYearsAndFirst1956SongsAreIgnored",
-                     2005,
-                     {country("Aland", {song(2004, "Old", 1), song(1955, "First", 1), song(2005, "A2", 2),
-                                        song(2006, "New", 1)})},
-                     QStringList{"1)", "2) Aland/A2"} + plainLabels(3, 10) + hidden(15)});
+    cases.push_back(
+        {"OtherYearsAndFirst1956SongsAreIgnored",
+         2005,
+         {country("Aland", {song(2004, "Old", 1), song(1955, "First", 1), song(2005, "A2", 2), song(2006, "New", 1)})},
+         QStringList{"1)", "2) Aland/A2"} + plainLabels(3, 10) + hidden(15)});
     cases.push_back({"FirstSongsOf1956AreNoTableOf1955",
                      1955,
                      {country("Aland", {song(1955, "First", 1), song(1956, "Second", 2)})},
@@ -123,8 +123,7 @@ std::vector<PlacementCase> placementCases()
             cs.push_back(country(name, {song(2005, QStringLiteral("T%1").arg(p), p)}));
         }
         for (int p = 1; p <= 12; ++p)
-            expected << (p == 9 || p == 10 ? QStringLiteral("%1)").arg(p)
-                                           : QStringLiteral("%1) C%1/T%1").arg(p));
+            expected << (p == 9 || p == 10 ? QStringLiteral("%1)").arg(p) : QStringLiteral("%1) C%1/T%1").arg(p));
         cases.push_back({"TwelveRowsHideTheRest", 2005, cs, expected + hidden(13)});
     }
     cases.push_back({"LastRowTakenKeepsEveryLabel",
@@ -141,15 +140,14 @@ std::vector<PlacementCase> placementCases()
                      {country("Aland", {song(1955, "A-first", 0), song(1956, "A-second", 0)}),
                       country("Brava", {song(1955, "B-first", 0), song(1956, "  Refrain ", 0)}),
                       country("Cerin", {song(1955, "C-first", 0), song(1956, "C-second", 0)})},
-                     QStringList{"1) Brava/Refrain", "-) Aland/A-first", "-) Aland/A-second",
-                                 "-) Brava/B-first", "-) Cerin/C-first", "-) Cerin/C-second"} +
+                     QStringList{"1) Brava/Refrain", "-) Aland/A-first", "-) Aland/A-second", "-) Brava/B-first",
+                                 "-) Cerin/C-first", "-) Cerin/C-second"} +
                          plainLabels(7, 10) + hidden(15)});
     cases.push_back({"Pairs1956RefrainMetFirst",
                      1956,
                      {country("Aland", {song(1955, "Refrain", 0), song(1956, "A-second", 0)}),
                       country("Brava", {song(1955, "B-first", 0), song(1956, "B-second", 0)})},
-                     QStringList{"1) Aland/Refrain", "-) Aland/A-second", "-) Brava/B-first",
-                                 "-) Brava/B-second"} +
+                     QStringList{"1) Aland/Refrain", "-) Aland/A-second", "-) Brava/B-first", "-) Brava/B-second"} +
                          plainLabels(5, 10) + hidden(15)});
     cases.push_back({"Year1956AloneAndEmptyOrMissingSecondsAreNotListed",
                      1956,
@@ -159,8 +157,7 @@ std::vector<PlacementCase> placementCases()
                       // a first song that is the last record of its file
                       country("Cerin", {song(2004, "Before", 1), song(1955, "C-first", 0)}),
                       country("Dorna", {song(1955, "Refrain", 0), song(1956, "D-second", 0)})},
-                     QStringList{"1) Dorna/Refrain", "-) Brava/B-first", "-) Cerin/C-first",
-                                 "-) Dorna/D-second"} +
+                     QStringList{"1) Dorna/Refrain", "-) Brava/B-first", "-) Cerin/C-first", "-) Dorna/D-second"} +
                          plainLabels(5, 10) + hidden(15)});
     return cases;
 }
@@ -222,7 +219,8 @@ QStringList semiRows(const ContestTable &t)
 {
     QStringList out;
     for (const ContestRow &r : t.rows)
-        out << placeLabel(r, PlaceStyle::Bare) + QLatin1Char(' ') + r.country + QLatin1Char('/') + QString::number(r.recordNo);
+        out << placeLabel(r, PlaceStyle::Bare) + QLatin1Char(' ') + r.country + QLatin1Char('/') +
+                   QString::number(r.recordNo);
     return out;
 }
 
@@ -282,14 +280,15 @@ SemiSongRecord semi(int year, const QString &title, int place)
 TEST(SemiFinalTable, ScanReadsEachFileAndKeepsTheRecordNumbers)
 {
     lvtest::TempProgramFolder folder;
-    folder.write("Aland/semisongs.lv2", semiFileOf({semi(2004, "Old", 1), SemiSongRecord(), semi(2005, "A2", 2),
-                                                    semi(2005, "Out", 99)}));
+    folder.write("Aland/semisongs.lv2",
+                 semiFileOf({semi(2004, "Old", 1), SemiSongRecord(), semi(2005, "A2", 2), semi(2005, "Out", 99)}));
     // names found without regard to case; a part record at the end is
     // damage: never shown, and the file is told as damaged
     folder.write("BRAVA/SemiSongs.LV2", semiFileOf({semi(2005, "B1", 1)}) + QByteArray(100, '\0'));
     int steps = 0;
     QStringList damaged;
-    const auto entries = scanSemiSongFiles(2005, {"Aland", "Brava", "Cerin", "../x"}, [&] { ++steps; }, &damaged);
+    const auto entries = scanSemiSongFiles(
+        2005, {"Aland", "Brava", "Cerin", "../x"}, [&] { ++steps; }, &damaged);
     EXPECT_EQ(steps, 4 + 2);
     EXPECT_EQ(damaged, QStringList{"Brava"});
     const ContestTable t = buildSemiFinalTable(2005, entries);
@@ -333,8 +332,7 @@ TEST(ContestTable, ScanReadsEachSongFileAndCountsProgress)
     ASSERT_EQ(scanned.size(), 2u);
     EXPECT_FALSE(scanned[0].damaged);
     EXPECT_TRUE(scanned[1].damaged);
-    EXPECT_EQ(rowsOf(buildContestTable(2005, scanned)).mid(0, 3),
-              (QStringList{"1) Aland/A1", "2) Brava/B2", "3)"}));
+    EXPECT_EQ(rowsOf(buildContestTable(2005, scanned)).mid(0, 3), (QStringList{"1) Aland/A1", "2) Brava/B2", "3)"}));
 }
 
 TEST(ContestTable, ScanOf1956KeepsTheRecordAfterAFirstSong)
@@ -342,11 +340,9 @@ TEST(ContestTable, ScanOf1956KeepsTheRecordAfterAFirstSong)
     lvtest::TempProgramFolder folder;
     folder.write("Aland/songs.lv2", fileOf({song(1955, "A-first", 0), song(1956, "Refrain", 0)}));
     // the first song ends the file: a trailing part record is no second song
-    folder.write("Brava/songs.lv2", fileOf({song(1956, "Stray", 0), song(1955, "B-first", 0)}) +
-                                        QByteArray(40, 'x'));
+    folder.write("Brava/songs.lv2", fileOf({song(1956, "Stray", 0), song(1955, "B-first", 0)}) + QByteArray(40, 'x'));
     const auto t = buildContestTable(1956, scanSongFiles(1956, {"Aland", "Brava"}));
-    EXPECT_EQ(rowsOf(t).mid(0, 4),
-              (QStringList{"1) Aland/Refrain", "-) Aland/A-first", "-) Brava/B-first", "4)"}));
+    EXPECT_EQ(rowsOf(t).mid(0, 4), (QStringList{"1) Aland/Refrain", "-) Aland/A-first", "-) Brava/B-first", "4)"}));
     EXPECT_EQ(t.rows[2].recordNo, 2);
 }
 

@@ -10,27 +10,43 @@ using namespace lv;
 
 TEST(PackageFormat, WritesEachKindAsQuotedFieldsWithBarePlace)
 {
-    PackageEntry e{QStringLiteral("Greece"), 2005, QStringLiteral("My Number One"), QStringLiteral("Helena"),
-                   QStringLiteral("Christos"), QStringLiteral("Natalia"), QStringLiteral("230"), 1};
-    EXPECT_EQ(formatFinalEntry(e),
-              QByteArray("\"1\",\"Greece\",\"2005\",\"My Number One\",\"Helena\",\"Christos\",\"Natalia\",\"230\",1\r\n"));
+    PackageEntry e{QStringLiteral("Greece"),        2005,
+                   QStringLiteral("My Number One"), QStringLiteral("Helena"),
+                   QStringLiteral("Christos"),      QStringLiteral("Natalia"),
+                   QStringLiteral("230"),           1};
+    EXPECT_EQ(
+        formatFinalEntry(e),
+        QByteArray("\"1\",\"Greece\",\"2005\",\"My Number One\",\"Helena\",\"Christos\",\"Natalia\",\"230\",1\r\n"));
     EXPECT_TRUE(formatSemiFinalEntry(e).startsWith("\"4\",\"Greece\""));
-    PackageContest c{2005, QStringLiteral("Kyiv"), QStringLiteral("19 May"), QStringLiteral("21 May"),
-                     QStringLiteral("Palace"), QStringLiteral("Two \"hosts\""), QStringLiteral("Act"), true};
-    EXPECT_EQ(formatContestDetails(c),
-              QByteArray("\"2\",\"2005\",\"Kyiv\",\"19 May\",\"21 May\",\"Palace\",\"Two 'hosts'\",\"Act\",\"Yes\"\r\n"));
-    PackageMedia m{QStringLiteral("Music"), QStringLiteral("Malta"), 2005, QStringLiteral("17.mp3"),
-                   QString::fromUtf8("Caf\u00e9 live"), QStringLiteral("Final")};
+    PackageContest c{2005,
+                     QStringLiteral("Kyiv"),
+                     QStringLiteral("19 May"),
+                     QStringLiteral("21 May"),
+                     QStringLiteral("Palace"),
+                     QStringLiteral("Two \"hosts\""),
+                     QStringLiteral("Act"),
+                     true};
+    EXPECT_EQ(
+        formatContestDetails(c),
+        QByteArray("\"2\",\"2005\",\"Kyiv\",\"19 May\",\"21 May\",\"Palace\",\"Two 'hosts'\",\"Act\",\"Yes\"\r\n"));
+    PackageMedia m{QStringLiteral("Music"),
+                   QStringLiteral("Malta"),
+                   2005,
+                   QStringLiteral("17.mp3"),
+                   QString::fromUtf8("Caf\u00e9 live"),
+                   QStringLiteral("Final")};
     EXPECT_EQ(formatMediaFile(m),
               QByteArray("\"3\",\"Music\",\"Malta\",\"2005\",\"17.mp3\",\"Caf\xe9 live\",\"Final\"\r\n"));
 }
 
 TEST(PackageFormat, ReadsWhatItWrites)
 {
-    PackageEntry e{QStringLiteral("Malta"), 2005, QStringLiteral("Angel"), QStringLiteral("Chiara"),
-                   QStringLiteral("C"), QStringLiteral("L"), QStringLiteral("192"), 2};
-    PackageMedia m{QStringLiteral("Picture"), QStringLiteral("Malta"), 2005, QStringLiteral("5.jpeg"),
-                   QStringLiteral("On stage"), QStringLiteral("Semi-final")};
+    PackageEntry e{QStringLiteral("Malta"), 2005,
+                   QStringLiteral("Angel"), QStringLiteral("Chiara"),
+                   QStringLiteral("C"),     QStringLiteral("L"),
+                   QStringLiteral("192"),   2};
+    PackageMedia m{QStringLiteral("Picture"), QStringLiteral("Malta"),    2005,
+                   QStringLiteral("5.jpeg"),  QStringLiteral("On stage"), QStringLiteral("Semi-final")};
     const PackageContents p = parsePackage(formatFinalEntry(e) + formatMediaFile(m) + "\r\n\r\n");
     ASSERT_EQ(p.records.size(), 2u);
     EXPECT_EQ(p.nonEmptyLines, 2);
@@ -65,15 +81,24 @@ TEST(PackageFormat, ReadingRuleOfKindsAndFieldCounts)
     const std::vector<Case> cases = {
         {"unknown kinds and empty lines are passed over one field each",
          "\"9\"\r\n\r\n\"1\",\"A\",\"2000\",\"t\",\"a\",\"c\",\"l\",\"5\",3\r\n",
-         {{"1", 3}}, "A", true},
+         {{"1", 3}},
+         "A",
+         true},
         {"a line with a field too many shifts the next record",
          "\"4\",\"A\",\"2000\",\"t\",\"a\",\"c\",\"l\",\"5\",3,\"extra\"\r\n\"2\",\"2001\",\"C\",\"s\",\"f\",\"v\",\"p\",\"x\",\"No\"\r\n",
-         {{"4", 1}, {"2", 2}}, "2001", true},
+         {{"4", 1}, {"2", 2}},
+         "2001",
+         true},
         {"a line with a field too few swallows the next line's kind; its place then reads as a kind",
          "\"1\",\"A\",\"2000\",\"t\",\"a\",\"c\",\"l\",\"5\"\r\n\"1\",\"B\",\"2001\",\"t\",\"a\",\"c\",\"l\",\"5\",3\r\n",
-         {{"1", 1}, {"3", 2}}, "", false},
+         {{"1", 1}, {"3", 2}},
+         "",
+         false},
         {"a file ending inside a record gives an incomplete record",
-         "\"3\",\"Music\",\"Malta\"\r\n", {{"3", 1}}, "Music", false},
+         "\"3\",\"Music\",\"Malta\"\r\n",
+         {{"3", 1}},
+         "Music",
+         false},
         {"bare kinds are accepted as well", "1,A,2000,t,a,c,l,5,3", {{"1", 1}}, "A", true},
     };
     for (const Case &c : cases) {
@@ -160,8 +185,8 @@ TEST(PackageFormat, PendingRunStartsAtTheLowestNumberPresent)
 
 TEST(PackageFormat, NamesOfThePackageMachineryAreKnown)
 {
-    for (const char *name : {"Larkmends", "lmpackages", "larkmend3", "LARKMEND3.LVU", "LM12", "larktemp2.lvu",
-                             "lvupdate1"})
+    for (const char *name :
+         {"Larkmends", "lmpackages", "larkmend3", "LARKMEND3.LVU", "LM12", "larktemp2.lvu", "lvupdate1"})
         EXPECT_TRUE(isPackageMachineryName(QString::fromLatin1(name))) << name;
     for (const char *name : {"Larkmendia", "Lmland", "Malta", "larkmend1.zip"})
         EXPECT_FALSE(isPackageMachineryName(QString::fromLatin1(name))) << name;

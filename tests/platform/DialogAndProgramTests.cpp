@@ -64,7 +64,11 @@ class PointerWatchingHost : public ScriptedDialogHost {
 public:
     std::vector<bool> busy;
     void look() { busy.push_back(QApplication::overrideCursor() != nullptr); }
-    MsgAnswer message(QWidget *p, const MessageRequest &r) override { look(); return ScriptedDialogHost::message(p, r); }
+    MsgAnswer message(QWidget *p, const MessageRequest &r) override
+    {
+        look();
+        return ScriptedDialogHost::message(p, r);
+    }
     QString inputBox(QWidget *p, const QString &a, const QString &b, const QString &c) override
     {
         look();
@@ -113,12 +117,14 @@ TEST(DialogHost, DialogsAppearWithTheNormalPointerAndTheBusyOneComesBack)
 TEST(Programs, FilesAreHandedToTheDesktopByContentAndType)
 {
     lvtest::TempProgramFolder pf;
-    const QByteArray elf("\x7F" "ELF\x02\x01\x01", 7);
+    const QByteArray elf("\x7F"
+                         "ELF\x02\x01\x01",
+                         7);
     struct Case {
         const char *name;
         QByteArray content; // a file with this content, unless link or special says otherwise
         bool handed;
-        const char *link = nullptr; // the name is a link to this file of the folder
+        const char *link = nullptr;    // the name is a link to this file of the folder
         const char *special = nullptr; // "folder" or "pipe"
     };
     const Case cases[] = {
@@ -147,8 +153,8 @@ TEST(Programs, FilesAreHandedToTheDesktopByContentAndType)
         {"folder.mp3", {}, false, nullptr, "folder"},
         {"pipe.mp3", {}, false, nullptr, "pipe"},
     };
-    const auto allBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                         QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    const auto allBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                         QFile::ReadOther | QFile::ExeOther;
     for (const Case &c : cases) {
         const QString path = pf.file(QString::fromUtf8(c.name));
         if (c.link) {

@@ -153,7 +153,8 @@ TEST(Http, ProgressIsReportedWhileTheBodyArrives)
     HttpTransfer *t = HttpTransfer::download(server.url("/slow.zip"), dir.filePath("slow.zip"));
     QSignalSpy steps(t, &HttpTransfer::progress);
     // During the pause the first part has been counted.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !steps.isEmpty() && steps.last().at(0).toLongLong() == 200 * 1024; }, 1200));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !steps.isEmpty() && steps.last().at(0).toLongLong() == 200 * 1024; }, 1200));
     EXPECT_EQ(steps.last().at(1).toLongLong(), body.size());
     EXPECT_TRUE(t->isRunning());
     EXPECT_EQ(finish(t).received, body.size());

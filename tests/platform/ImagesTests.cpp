@@ -12,11 +12,10 @@ using namespace lv;
 
 namespace {
 // A 2 x 1 GIF: a red pixel and a blue pixel.
-const QByteArray TinyGif = QByteArray::fromHex(
-    "474946383961020001008001"
-    "00ff00000000ff"
-    "2c0000000002000100000202440a00"
-    "3b");
+const QByteArray TinyGif = QByteArray::fromHex("474946383961020001008001"
+                                               "00ff00000000ff"
+                                               "2c0000000002000100000202440a00"
+                                               "3b");
 
 QByteArray encoded(const char *format)
 {
@@ -38,12 +37,9 @@ TEST(Images, PicturesAreRecognisedByTheirContent)
         QSize size;
     };
     const Case cases[] = {
-        {"flag.gif", TinyGif, {2, 1}},
-        {"png-named.gif", encoded("PNG"), {4, 3}},
-        {"logo.jpg", encoded("JPG"), {4, 3}},
-        {"bitmap-named.jpg", encoded("BMP"), {4, 3}},
-        {"plain.bmp", encoded("BMP"), {4, 3}},
-        {"garbage.gif", QByteArray("GIF89a but not really"), {}},
+        {"flag.gif", TinyGif, {2, 1}},         {"png-named.gif", encoded("PNG"), {4, 3}},
+        {"logo.jpg", encoded("JPG"), {4, 3}},  {"bitmap-named.jpg", encoded("BMP"), {4, 3}},
+        {"plain.bmp", encoded("BMP"), {4, 3}}, {"garbage.gif", QByteArray("GIF89a but not really"), {}},
         {"empty.png", QByteArray(), {}},
     };
     for (const Case &c : cases) {

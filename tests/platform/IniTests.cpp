@@ -8,21 +8,20 @@
 using namespace lv;
 
 namespace {
-const QByteArray kSample =
-    "; settings of a user\r\n"
-    "[General]\r\n"
-    "Showpics = 1 \r\n"
-    "WhatLang=\"English\"\r\n"
-    "Quoted='single'\r\n"
-    "Mixed=\"open'\r\n"
-    ";Commented=yes\r\n"
-    "Accent=caf\xE9\r\n"
-    "\r\n"
-    "  [ appearance ]\n"
-    "LyricsFont=Arial\n"
-    "WallFile=\n"
-    "[Internal]\r\n"
-    "ExecViewer=1\r\n";
+const QByteArray kSample = "; settings of a user\r\n"
+                           "[General]\r\n"
+                           "Showpics = 1 \r\n"
+                           "WhatLang=\"English\"\r\n"
+                           "Quoted='single'\r\n"
+                           "Mixed=\"open'\r\n"
+                           ";Commented=yes\r\n"
+                           "Accent=caf\xE9\r\n"
+                           "\r\n"
+                           "  [ appearance ]\n"
+                           "LyricsFont=Arial\n"
+                           "WallFile=\n"
+                           "[Internal]\r\n"
+                           "ExecViewer=1\r\n";
 }
 
 TEST(Ini, ReadsValuesWithoutRegardToCase)
@@ -33,15 +32,15 @@ TEST(Ini, ReadsValuesWithoutRegardToCase)
         const char *section, *key;
         QString expected;
     } cases[] = {
-        {"General", "ShowPics", "1"},           // case of key, blanks around the value
-        {"GENERAL", "whatlang", "English"},     // one pair of quotes removed
+        {"General", "ShowPics", "1"},       // case of key, blanks around the value
+        {"GENERAL", "whatlang", "English"}, // one pair of quotes removed
         {"General", "Quoted", "single"},
-        {"General", "Mixed", "\"open'"},        // quotes that do not match stay
-        {"General", "Commented", ""},           // a comment line is no key
+        {"General", "Mixed", "\"open'"},                  // quotes that do not match stay
+        {"General", "Commented", ""},                     // a comment line is no key
         {"General", "Accent", QString::fromUtf8("café")}, // Windows-1252
-        {"Appearance", "LyricsFont", "Arial"},  // section name with blanks, LF line ends
+        {"Appearance", "LyricsFont", "Arial"},            // section name with blanks, LF line ends
         {"Appearance", "WallFile", ""},
-        {"Appearance", "ExecViewer", ""},       // key of another section
+        {"Appearance", "ExecViewer", ""}, // key of another section
         {"Internal", "ExecViewer", "1"},
         {"Missing", "ExecViewer", ""},
     };
@@ -110,11 +109,10 @@ TEST(Ini, FailedWriteReportsAndCreatesNothing)
 
 TEST(DriveTest, LongestMountPointDecides)
 {
-    const QByteArray info =
-        "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
-        "40 22 11:0 / /media/cdrom ro,relatime shared:5 - iso9660 /dev/sr0 ro\n"
-        "41 22 11:1 / /media/my\\040disc ro - udf /dev/sr1 ro\n"
-        "42 40 0:5 / /media/cdrom/tmp rw master:2 - tmpfs tmpfs rw\n";
+    const QByteArray info = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                            "40 22 11:0 / /media/cdrom ro,relatime shared:5 - iso9660 /dev/sr0 ro\n"
+                            "41 22 11:1 / /media/my\\040disc ro - udf /dev/sr1 ro\n"
+                            "42 40 0:5 / /media/cdrom/tmp rw master:2 - tmpfs tmpfs rw\n";
     EXPECT_TRUE(isOnOpticalDisc("/media/cdrom/Larkvale", info));
     EXPECT_TRUE(isOnOpticalDisc("/media/my disc/Larkvale", info));
     EXPECT_FALSE(isOnOpticalDisc("/media/cdrom/tmp/Larkvale", info));

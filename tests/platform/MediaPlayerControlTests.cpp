@@ -99,8 +99,8 @@ TEST(MediaPlayerControl, TheBackendsDebugLinesStayOffTheTerminal)
         GTEST_SKIP() << "logging was asked for in the environment";
     static QStringList printed;
     printed.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext &context, const QString &text) {
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &text) {
             printed << QString::fromLatin1(context.category) + QStringLiteral(": ") + text;
         });
     chooseMediaBackend();

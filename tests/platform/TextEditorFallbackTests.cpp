@@ -20,7 +20,8 @@ protected:
         oldVisual = qgetenv("VISUAL");
         qunsetenv("VISUAL");
         qputenv("PATH", tools.path().toLocal8Bit());
-        writeTool("xdg-mime", "#!/bin/sh\nif [ \"$2\" = filetype ]; then echo text/plain; else echo editor.desktop; fi\n");
+        writeTool("xdg-mime",
+                  "#!/bin/sh\nif [ \"$2\" = filetype ]; then echo text/plain; else echo editor.desktop; fi\n");
         writeTool("xdg-open", "#!/bin/sh\necho \"$1\" >> '" + log().toLocal8Bit() + "'\n");
     }
     void TearDown() override

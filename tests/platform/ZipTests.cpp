@@ -29,7 +29,6 @@ QByteArray get(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-
 ZipResult runJob(ZipJob *job, QList<QPair<qint64, qint64>> *progress = nullptr)
 {
     QSignalSpy done(job, &ZipJob::finished);
@@ -99,8 +98,8 @@ TEST(Zip, FolderTreeRoundTripsWithRelativePathsAndDetails)
     EXPECT_EQ(get(dst.filePath("Spain/media/1.mp3")), "ID3 tag");
     EXPECT_EQ(get(dst.filePath("countries.lvd")), "Spain\r\nFrance\r\n");
     EXPECT_EQ(get(dst.filePath("keep.txt")), "untouched");
-    EXPECT_EQ(lvtest::fileTree(dst.path()), QStringList({"Empty", "Spain", "Spain/media", "Spain/media/1.mp3", "Spain/songs.lv2",
-                                             "countries.lvd", "keep.txt"}));
+    EXPECT_EQ(lvtest::fileTree(dst.path()), QStringList({"Empty", "Spain", "Spain/media", "Spain/media/1.mp3",
+                                                         "Spain/songs.lv2", "countries.lvd", "keep.txt"}));
 }
 
 TEST(Zip, StoreLevelKeepsBytesUncompressed)
@@ -166,8 +165,8 @@ TEST(Zip, AmbiguousNamesAreRefusedAndWriteNothing)
         put(zipFile, lvtest::rawZipBytes(c.entries));
         ZipResult r = runJob(ZipJob::extract(zipFile, dest));
         EXPECT_FALSE(r.ok) << c.what;
-        EXPECT_TRUE(r.error.contains("refused") && r.error.contains(c.reason)) << c.what << ": "
-                                                                               << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains("refused") && r.error.contains(c.reason))
+            << c.what << ": " << r.error.toStdString();
         EXPECT_EQ(lvtest::fileTree(work.path()), QStringList({"dest", "dest/good.txt", "h.zip"})) << c.what;
     }
 }
@@ -215,8 +214,8 @@ TEST(Zip, ListShowsLinksAndExecutables)
 {
     QTemporaryDir work;
     const QString zipFile = work.filePath("l.zip");
-    ASSERT_TRUE(lvtest::writeZip(zipFile, {{"run", "#!/bin/sh", 0100755}, {"ln", "target", 0120777},
-                                           {"plain.txt", "t", 0100644}}));
+    ASSERT_TRUE(lvtest::writeZip(
+        zipFile, {{"run", "#!/bin/sh", 0100755}, {"ln", "target", 0120777}, {"plain.txt", "t", 0100644}}));
     ZipResult r = zipList(zipFile);
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(r.entries.size(), 3);

@@ -111,7 +111,7 @@ TEST(DemoDatabase, FlagsAndLogosArePictures)
 {
     const QImage large(QStringLiteral(LV_PROGRAM_FOLDER "/FLAGS/L/Switzerland.gif"));
     ASSERT_FALSE(large.isNull());
-    EXPECT_EQ(large.pixelColor(5, 5), QColor(206, 17, 38));               // red ground
+    EXPECT_EQ(large.pixelColor(5, 5), QColor(206, 17, 38));                                // red ground
     EXPECT_EQ(large.pixelColor(large.width() / 2, large.height() / 2), QColor(Qt::white)); // the cross
     EXPECT_EQ(QImage(QStringLiteral(LV_PROGRAM_FOLDER "/FLAGS/S/Switzerland.gif")).size(), QSize(27, 18));
     EXPECT_EQ(QImage(QStringLiteral(LV_PROGRAM_FOLDER "/LOGOS-S/2005.jpg")).size(), QSize(97, 80));

@@ -24,7 +24,7 @@ TEST_F(SettingsTest, FlagsFollowTheNumberRule)
     struct Case {
         const char *stored;
         bool on;
-    } cases[] = {{"1", true}, {"2", true}, {"-1", true}, {"0", false}, {"", false},
+    } cases[] = {{"1", true},     {"2", true},   {"-1", true},   {"0", false}, {"", false},
                  {"True", false}, {"on", false}, {"0.0", false}, {"1x", false}};
     for (const Case &c : cases) {
         pf.write("settings.ini", QByteArray("[Internal]\r\nExecViewer=") + c.stored + "\r\n");
@@ -82,10 +82,11 @@ TEST_F(SettingsTest, SaveWritesTheElevenKeysAndKeepsOtherLines)
     v.appendToPlaylist = true;
     EXPECT_TRUE(SaveSettings(v));
     EXPECT_EQ(pf.read("settings.ini"),
-              QByteArray("; mine\r\n[General]\r\nShowpics=1\r\nMyOwn=keep\r\nTipsAtStartup=0\r\nWhatLang=English\r\n"
-                         "[Other]\r\nA=b\r\n"
-                         "[Appearance]\r\nLyricsFont=Arial\r\nToolbarSet=2\r\nWallpaper=1\r\nWallFile=/home/\xE9/back.gif\r\n"
-                         "[Internal]\r\nExecViewer=0\r\nExecPlayer=1\r\nExecPlayerB=0\r\nExecPlayerC=1\r\n"));
+              QByteArray(
+                  "; mine\r\n[General]\r\nShowpics=1\r\nMyOwn=keep\r\nTipsAtStartup=0\r\nWhatLang=English\r\n"
+                  "[Other]\r\nA=b\r\n"
+                  "[Appearance]\r\nLyricsFont=Arial\r\nToolbarSet=2\r\nWallpaper=1\r\nWallFile=/home/\xE9/back.gif\r\n"
+                  "[Internal]\r\nExecViewer=0\r\nExecPlayer=1\r\nExecPlayerB=0\r\nExecPlayerC=1\r\n"));
     LoadSettings();
     EXPECT_EQ(CurrentSettings().wallpaperFile, v.wallpaperFile);
     EXPECT_TRUE(LV().AppendToPlaylist);

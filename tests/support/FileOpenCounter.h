@@ -21,7 +21,9 @@ public:
     {
         for (const QString &f : files) {
             const QString path = QFileInfo(f).canonicalFilePath();
-            const int wd = fd_ < 0 || path.isEmpty() ? -1 : inotify_add_watch(fd_, path.toLocal8Bit().constData(), IN_OPEN | IN_CLOSE);
+            const int wd = fd_ < 0 || path.isEmpty()
+                               ? -1
+                               : inotify_add_watch(fd_, path.toLocal8Bit().constData(), IN_OPEN | IN_CLOSE);
             if (wd >= 0)
                 watches_.insert(wd, f);
         }

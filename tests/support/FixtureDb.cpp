@@ -103,7 +103,7 @@ void writeHosts(const QList<lv::HostRecord> &hosts)
 lv::HostRecord host(int year)
 {
     const QString y = QString::number(year);
-    return {static_cast<qint16>(year), QStringLiteral("City ") + y, QStringLiteral("Semi ") + y,
+    return {static_cast<qint16>(year),    QStringLiteral("City ") + y,  QStringLiteral("Semi ") + y,
             QStringLiteral("Final ") + y, QStringLiteral("Venue ") + y, QStringLiteral("Presenters ") + y,
             QStringLiteral("Act ") + y};
 }

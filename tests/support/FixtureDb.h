@@ -13,11 +13,9 @@
 namespace lvtest {
 
 // A final entry with the given fields (texts padded with blanks).
-lv::SongRecord song(int year, const QString &title, const QString &artist = {}, int points = 0,
-                    int place = 0);
+lv::SongRecord song(int year, const QString &title, const QString &artist = {}, int points = 0, int place = 0);
 // A semi-final entry with the given fields.
-lv::SemiSongRecord semiSong(int year, const QString &title, const QString &artist = {}, int points = 0,
-                            int place = 0);
+lv::SemiSongRecord semiSong(int year, const QString &title, const QString &artist = {}, int points = 0, int place = 0);
 
 // Writes <country>\songs.lv2 with each record at its number; the numbers left
 // out below the highest are all-zero records. Creates the country folder.

@@ -36,7 +36,9 @@ struct Xlib {
         handle = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
         if (!handle)
             return;
-        auto get = [this](auto &fn, const char *name) { fn = reinterpret_cast<std::decay_t<decltype(fn)>>(dlsym(handle, name)); };
+        auto get = [this](auto &fn, const char *name) {
+            fn = reinterpret_cast<std::decay_t<decltype(fn)>>(dlsym(handle, name));
+        };
         get(openDisplay, "XOpenDisplay");
         get(closeDisplay, "XCloseDisplay");
         get(queryTree, "XQueryTree");
@@ -55,9 +57,9 @@ struct Xlib {
     }
     bool ok() const
     {
-        return handle && openDisplay && closeDisplay && queryTree && fetchName && freeMemory && getWindowAttributes
-            && keysymToKeycode && setInputFocus && sendEvent && flush && sync && defaultRootWindow
-            && internAtom && getWindowProperty && getInputFocus;
+        return handle && openDisplay && closeDisplay && queryTree && fetchName && freeMemory && getWindowAttributes &&
+               keysymToKeycode && setInputFocus && sendEvent && flush && sync && defaultRootWindow && internAtom &&
+               getWindowProperty && getInputFocus;
     }
 };
 
@@ -76,9 +78,9 @@ QString ownerExecutable(Display *d, Window w)
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
     QString exe;
-    if (x.getWindowProperty(d, w, x.internAtom(d, "_NET_WM_PID", False), 0, 1, False, AnyPropertyType, &type,
-                            &format, &count, &after, &data) == Success
-        && data && count == 1 && format == 32) {
+    if (x.getWindowProperty(d, w, x.internAtom(d, "_NET_WM_PID", False), 0, 1, False, AnyPropertyType, &type, &format,
+                            &count, &after, &data) == Success &&
+        data && count == 1 && format == 32) {
         const unsigned long pid = *reinterpret_cast<unsigned long *>(data);
         exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
     }
@@ -101,8 +103,8 @@ Window findWindow(Display *d, Window parent, const QByteArray &title, const QStr
         char *name = nullptr;
         if (x.fetchName(d, children[i], &name) && name) {
             XWindowAttributes a;
-            if (title == name && x.getWindowAttributes(d, children[i], &a) && a.map_state == IsViewable
-                && (exe.isEmpty() || ownerExecutable(d, children[i]) == exe))
+            if (title == name && x.getWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
+                (exe.isEmpty() || ownerExecutable(d, children[i]) == exe))
                 found = children[i];
             x.freeMemory(name);
         }
@@ -140,8 +142,8 @@ QImage foreignWindowIcon(const QString &title, const QString &program, int timeo
     if (!d)
         return QImage();
     Window w = 0;
-    if (!waitUntil([&] { return (w = findWindow(d, x.defaultRootWindow(d), title.toUtf8(), program)) != 0; },
-                   timeoutMs, 100))
+    if (!waitUntil([&] { return (w = findWindow(d, x.defaultRootWindow(d), title.toUtf8(), program)) != 0; }, timeoutMs,
+                   100))
         return QImage();
     Atom type = 0;
     int format = 0;
@@ -154,9 +156,9 @@ QImage foreignWindowIcon(const QString &title, const QString &program, int timeo
         if (data)
             x.freeMemory(data);
         data = nullptr;
-        return x.getWindowProperty(d, w, x.internAtom(d, "_NET_WM_ICON", False), 0, 1 << 22, False,
-                                   AnyPropertyType, &type, &format, &count, &after, &data) == Success
-            && data && format == 32;
+        return x.getWindowProperty(d, w, x.internAtom(d, "_NET_WM_ICON", False), 0, 1 << 22, False, AnyPropertyType,
+                                   &type, &format, &count, &after, &data) == Success &&
+               data && format == 32;
     };
     if (waitUntil(readIcon, 3000, 50)) {
         // Pictures one after the other: width, height, then ARGB pixels, each

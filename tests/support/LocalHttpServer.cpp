@@ -117,25 +117,28 @@ LocalHttpServer::LocalHttpServer() : d_(std::make_unique<Impl>())
     Impl *d = d_.get();
     QObject *anchor = new QObject;
     anchor->moveToThread(&d_->thread);
-    QMetaObject::invokeMethod(anchor, [d, anchor] {
-        d->server = new QTcpServer(anchor);
-        QObject::connect(d->server, &QTcpServer::newConnection, anchor, [d] {
-            while (QTcpSocket *socket = d->server->nextPendingConnection()) {
-                auto *buffer = new QByteArray;
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                QObject::connect(socket, &QObject::destroyed, [buffer] { delete buffer; });
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [d, socket, buffer] {
-                    if (buffer->contains("\r\n\r\n"))
-                        return; // one request per connection
-                    buffer->append(socket->readAll());
-                    if (buffer->contains("\r\n\r\n"))
-                        d->answer(socket, *buffer);
-                });
-            }
-        });
-        d->server->listen(QHostAddress::LocalHost, 0);
-        d->port = d->server->serverPort();
-    }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        anchor,
+        [d, anchor] {
+            d->server = new QTcpServer(anchor);
+            QObject::connect(d->server, &QTcpServer::newConnection, anchor, [d] {
+                while (QTcpSocket *socket = d->server->nextPendingConnection()) {
+                    auto *buffer = new QByteArray;
+                    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                    QObject::connect(socket, &QObject::destroyed, [buffer] { delete buffer; });
+                    QObject::connect(socket, &QTcpSocket::readyRead, socket, [d, socket, buffer] {
+                        if (buffer->contains("\r\n\r\n"))
+                            return; // one request per connection
+                        buffer->append(socket->readAll());
+                        if (buffer->contains("\r\n\r\n"))
+                            d->answer(socket, *buffer);
+                    });
+                }
+            });
+            d->server->listen(QHostAddress::LocalHost, 0);
+            d->port = d->server->serverPort();
+        },
+        Qt::BlockingQueuedConnection);
     QObject::connect(&d_->thread, &QThread::finished, anchor, &QObject::deleteLater);
 }
 

@@ -25,13 +25,13 @@ public:
         QString kind; // "message", "input", "open", "save", "folder", "color", "printer"
         MessageRequest message;
         QString prompt, title, filter, initial;
-        bool pageRange = true; // printer dialogs: whether pages could be chosen
-        QPointer<QWidget> parent; // the window the dialog stands over
+        bool pageRange = true;      // printer dialogs: whether pages could be chosen
+        QPointer<QWidget> parent;   // the window the dialog stands over
         bool parentVisible = false; // whether that window was shown then
     };
     std::deque<MsgAnswer> answers;
-    std::deque<QString> texts;      // input boxes
-    std::deque<QString> files;      // open, save and folder dialogs
+    std::deque<QString> texts; // input boxes
+    std::deque<QString> files; // open, save and folder dialogs
     std::deque<QColor> colors;
     std::deque<bool> printerAnswers;
     std::vector<Shown> shown;
@@ -42,14 +42,12 @@ public:
     MessageRequest lastMessage() const;
 
     MsgAnswer message(QWidget *parent, const MessageRequest &request) override;
-    QString inputBox(QWidget *parent, const QString &prompt, const QString &title,
-                     const QString &defaultText) override;
+    QString inputBox(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText) override;
     std::optional<QString> askText(QWidget *parent, const QString &prompt, const QString &title,
                                    const QString &defaultText) override;
-    QString openFile(QWidget *parent, const QString &title, const QString &filter,
-                     const QString &initialPath) override;
-    QString saveFile(QWidget *parent, const QString &title, const QString &filter,
-                     const QString &initialPath, bool askOverwrite = true) override;
+    QString openFile(QWidget *parent, const QString &title, const QString &filter, const QString &initialPath) override;
+    QString saveFile(QWidget *parent, const QString &title, const QString &filter, const QString &initialPath,
+                     bool askOverwrite = true) override;
     QString chooseFolder(QWidget *parent, const QString &title, const QString &initialPath) override;
     QColor chooseColor(QWidget *parent, const QColor &initial) override;
     bool setUpPrinter(QWidget *parent, QPrinter &printer, bool pageRange = true) override;

@@ -119,7 +119,8 @@ void ScriptedMediaPlayer::fail(const QString &reason)
     if (state_ != PlayState::Playing)
         return;
     setState(PlayState::Stopped);
-    QMetaObject::invokeMethod(this, [this, reason] { emit failed(reason); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, reason] { emit failed(reason); }, Qt::QueuedConnection);
 }
 
 struct ScopedScriptedMediaPlayer::State {

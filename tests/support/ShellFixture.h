@@ -26,7 +26,11 @@ namespace lvtest {
 // selection it was opened with and counts how often it was closed.
 class StandInWindow : public QWidget {
 public:
-    explicit StandInWindow(const QString &title) { setWindowTitle(title); resize(300, 200); }
+    explicit StandInWindow(const QString &title)
+    {
+        setWindowTitle(title);
+        resize(300, 200);
+    }
     static inline int closes = 0;
 
 protected:
@@ -84,9 +88,8 @@ protected:
     // decides whether a contest or semi-final year counts as having entries.
     void useStandInWindows(bool contestHasEntries = true)
     {
-        lv::WindowRegistry::setCountryCardFactory([](bool &) {
-            return new StandInWindow(QStringLiteral("card ") + lv::LV().CurrentCountry);
-        });
+        lv::WindowRegistry::setCountryCardFactory(
+            [](bool &) { return new StandInWindow(QStringLiteral("card ") + lv::LV().CurrentCountry); });
         lv::WindowRegistry::setContestWindowFactory([contestHasEntries](bool &has) {
             has = contestHasEntries;
             return new StandInWindow(QStringLiteral("contest ") + lv::LV().CurrentYear);

@@ -9,7 +9,7 @@
 namespace lvtest {
 
 struct ZipFixtureEntry {
-    QString name;        // stored as given ('/' separated; a folder ends in '/')
+    QString name; // stored as given ('/' separated; a folder ends in '/')
     QByteArray data;
     quint32 unixMode = 0; // 0: no Unix attributes; e.g. 0120777 for a link, 0100755 for an executable
 };

@@ -207,7 +207,7 @@ TEST_F(CardTest, NamesWithASubfolderOfTheCountryFolderShowTheirPictureAndPlayThe
     lv::SeeCountry *card = openCard(QStringLiteral("Norway"));
 
     const std::pair<const char *, QString> pictureSlots[] = {{"vbPic_0", folder.file("Norway/pics/stage.jpg")},
-                                                      {"vbPic_1", folder.file("Norway/pics/crowd.jpg")}};
+                                                             {"vbPic_1", folder.file("Norway/pics/crowd.jpg")}};
     for (const auto &[name, file] : pictureSlots) {
         SCOPED_TRACE(name);
         QLabel *pic = control(card, name);

@@ -63,7 +63,8 @@ TEST_F(CardTest, OpensOnTheFirstEntryOrTheCallersRecord)
 {
     // Record 1 is empty: the card shows the entry of record 2 and counts
     // presence from it.
-    writeSongs(QStringLiteral("Late"), {{2, song(1994, QStringLiteral("First"))}, {4, song(1996, QStringLiteral("Second"))}});
+    writeSongs(QStringLiteral("Late"),
+               {{2, song(1994, QStringLiteral("First"))}, {4, song(1996, QStringLiteral("Second"))}});
     lv::SeeCountry *card = openCard(QStringLiteral("Late"));
     EXPECT_EQ(text(card, "StoreEntry"), "2");
     EXPECT_EQ(tip(card, "vbPresenceb"), "Late in Eurovision from 1994");
@@ -263,8 +264,8 @@ TEST_F(CardTest, EditHandsTheEntryToTheEditorAndRefreshRereadsIt)
 
     // The editor rewrote the file: the entry moved to record 2 with a new
     // title. Refresh shows it; the statistics stay as counted at load.
-    writeSongs(QStringLiteral("Gap"), {{1, song(1990, QStringLiteral("Song 1990"))},
-                                       {2, song(1992, QStringLiteral("New title"))}});
+    writeSongs(QStringLiteral("Gap"),
+               {{1, song(1990, QStringLiteral("Song 1990"))}, {2, song(1992, QStringLiteral("New title"))}});
     control<QAbstractButton>(card, "vbRefresh")->click();
     EXPECT_EQ(text(card, "vbTitleb"), "New title");
     EXPECT_EQ(text(card, "StoreEntry"), "2");

@@ -73,7 +73,8 @@ TEST_F(CardTest, ThumbnailsShowTheirPicturesWideOrNarrowByTheirShape)
 
 TEST_F(CardTest, StatusPicturesShowTheFilesAsTheyAreNow)
 {
-    writeSongs(QStringLiteral("Malta"), {{1, song(1990, QStringLiteral("One"))}, {2, song(1991, QStringLiteral("Two"))}});
+    writeSongs(QStringLiteral("Malta"),
+               {{1, song(1990, QStringLiteral("One"))}, {2, song(1991, QStringLiteral("Two"))}});
     folder.write("nosound.gif", pictureBytes(20, 20, Qt::red, "BMP"));
     lv::SeeCountry *card = openCard(QStringLiteral("Malta"));
     QLabel *sound = control(card, "Picture1");

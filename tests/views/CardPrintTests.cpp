@@ -45,7 +45,8 @@ int pdfPages(const QString &file)
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return -1;
-    return static_cast<int>(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
+    return static_cast<int>(
+        QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
 }
 
 void writeEntries(const QString &country, int count)
@@ -113,7 +114,8 @@ TEST_F(CardTest, CardSheetPrintsOnOnePageAndCancelPrintsNothing)
 TEST(CardReport, LinesCutLongTextsAndPadNumbers)
 {
     const QString t33(33, QLatin1Char('a')), t34(34, QLatin1Char('b'));
-    const QString line = lv::report::entryLine(QStringLiteral("1956"), {t33, t34, QStringLiteral("C"), QString()}, 3, 42);
+    const QString line =
+        lv::report::entryLine(QStringLiteral("1956"), {t33, t34, QStringLiteral("C"), QString()}, 3, 42);
     EXPECT_EQ(line, "1956  " + t33 + "  " + t34.left(30) + "...  " + QStringLiteral("C").leftJustified(35) +
                         QString(35, QLatin1Char(' ')) + "03    042");
     EXPECT_EQ(lv::report::columnHeadings().indexOf("Artist"), 6 + 35);

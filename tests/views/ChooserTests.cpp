@@ -81,8 +81,8 @@ TEST_F(ChooserTest, YearsOpensOnTheLastTenFinalsAndSwitchesToSemiFinals)
 TEST_F(ChooserTest, YearsAreShownInOrderWhateverTheFilesOrder)
 {
     // contests installed over the years: new lines were appended
-    lvtest::writeHosts({lvtest::host(2004), lvtest::host(2005), lvtest::host(1956), lvtest::host(1957),
-                        lvtest::host(2008)});
+    lvtest::writeHosts(
+        {lvtest::host(2004), lvtest::host(2005), lvtest::host(1956), lvtest::host(1957), lvtest::host(2008)});
     Years *c = Years::choose();
     EXPECT_EQ(captions(c), QStringList({"1956", "1957", "2004", "2005", "2008", "", "", "", "", ""}));
     c->OptionsSemi[0]->click();

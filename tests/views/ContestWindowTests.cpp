@@ -95,10 +95,7 @@ protected:
         return qobject_cast<ShowYear *>(WindowRegistry::ContestWindows().value(position - 1).data());
     }
 
-    static void click(QWidget *w)
-    {
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    }
+    static void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
     lvtest::TempProgramFolder folder;
     std::vector<OpenedCard> cards;
@@ -132,9 +129,9 @@ TEST_F(ContestWindow, CaptionHeaderAndHostDataFoldAndUnfold)
         const QTreeWidgetItem *it = w->ListDetails->topLevelItem(i);
         details << it->text(0) + it->text(1) + it->text(2);
     }
-    EXPECT_EQ(details, (QStringList{"Semi-final:" + host.semiFinalDate, "Final:" + host.finalDate,
-                                    "Venue:" + host.venue, "Presenters:" + host.presenters,
-                                    "Final act:" + host.finalAct}));
+    EXPECT_EQ(details,
+              (QStringList{"Semi-final:" + host.semiFinalDate, "Final:" + host.finalDate, "Venue:" + host.venue,
+                           "Presenters:" + host.presenters, "Final act:" + host.finalAct}));
 
     // Folded at load: title and header only; a click shows the five rows,
     // the next one folds the panel again.
@@ -368,8 +365,8 @@ TEST_F(ContestWindow, InternalPlayerGetsTitleAndTheLyricsOfTheStoredYear)
     ScopedScriptedMediaPlayer player;
     LV().UseInternalPlayer = true;
     lvtest::writeCountries({"Aland"});
-    lvtest::writeSongs("Aland", {{1, entry(1955, " First ", 0, 0, "1955.mp3", "1955.Mov")},
-                                 {2, entry(1956, "Refrain", 0, 0)}});
+    lvtest::writeSongs("Aland",
+                       {{1, entry(1955, " First ", 0, 0, "1955.mp3", "1955.Mov")}, {2, entry(1956, "Refrain", 0, 0)}});
     lvtest::writeCountryFile("Aland", "1955.mp3", "x");
     lvtest::writeCountryFile("Aland", "1955.Mov", "x");
     lvtest::writeLyricsBytes("Aland", 1955, "la la\r\n");
@@ -378,7 +375,8 @@ TEST_F(ContestWindow, InternalPlayerGetsTitleAndTheLyricsOfTheStoredYear)
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->WhatSong[1]->text(), "First");
     click(w->vbHearMusic[1]);
-    ASSERT_TRUE(lvtest::waitUntil([] { return MultimediaPlayer::loaded() && MultimediaPlayer::loaded()->MultiList->count() > 0; }));
+    ASSERT_TRUE(lvtest::waitUntil(
+        [] { return MultimediaPlayer::loaded() && MultimediaPlayer::loaded()->MultiList->count() > 0; }));
     MultimediaPlayer *mp = MultimediaPlayer::loaded();
     ASSERT_NE(mp, nullptr);
     ASSERT_EQ(mp->MultiList->count(), 1);

@@ -37,7 +37,8 @@ QByteArray damagedSongs()
     SongRecord scrambled = song(2005, QStringLiteral("Scrambled"), {}, 300, 2);
     scrambled.data()[5] = 0x01;
     scrambled.data()[6] = 0x1B;
-    return SongFile::toBytes({song(2004, QStringLiteral("Valid 2004"), {}, 50, 3), SongFile::fromRaw(random.constData()),
+    return SongFile::toBytes({song(2004, QStringLiteral("Valid 2004"), {}, 50, 3),
+                              SongFile::fromRaw(random.constData()),
                               song(2005, QStringLiteral("Valid 2005"), {}, 200, 1), scrambled});
 }
 

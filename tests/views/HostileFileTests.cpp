@@ -36,8 +36,8 @@ const SongRecord Spain2005 = song(2005, QStringLiteral("Spain 2005"), {}, 90, 1)
 struct HostileCase {
     const char *what;
     std::function<void(const QString &path)> make; // puts the hostile file at Spain's songs.lv2
-    QString cardEntries;                            // the card's entry count as shown
-    QStringList contest2005;                        // the first rows of the contest window of 2005
+    QString cardEntries;                           // the card's entry count as shown
+    QStringList contest2005;                       // the first rows of the contest window of 2005
 };
 
 } // namespace

@@ -33,16 +33,12 @@ TEST(SearchMatch, FirstOccurrenceWholeWordsAndCase)
     const QString edge = QStringLiteral("x").repeated(36) + QStringLiteral(" End"); // ends at the 40th character
     const QString nearEdge = QStringLiteral("x").repeated(34) + QStringLiteral(" Endx") + QStringLiteral("y");
     const Case cases[] = {
-        {"My Love", "Love", true, false, true},
-        {"Love Me", "Love", true, false, true},
+        {"My Love", "Love", true, false, true},      {"Love Me", "Love", true, false, true},
         {"Lovely Love", "Love", true, false, false}, // only the first occurrence is tried
         {"Love, love", "Love", true, false, false},  // a comma is no word boundary
-        {"Lovely Love", "Love", false, false, true},
-        {"LOVE me", "love", false, false, true},
-        {"LOVE me", "love", false, true, false},
-        {"Only love", "love", false, true, true},
-        {"Only love", "Love", true, true, false},
-        {"", "Love", false, false, false},
+        {"Lovely Love", "Love", false, false, true}, {"LOVE me", "love", false, false, true},
+        {"LOVE me", "love", false, true, false},     {"Only love", "love", false, true, true},
+        {"Only love", "Love", true, true, false},    {"", "Love", false, false, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(fieldMatches(padded(QString::fromLatin1(c.field)), QString::fromLatin1(c.text), c.whole,
@@ -67,10 +63,14 @@ TEST(SearchScan, RecordBytesGiveTheSameAnswersAsTheText)
     };
     const QString edge = QStringLiteral("x").repeated(36) + QStringLiteral(" End");
     const Case cases[] = {
-        {"My Love", "Love", true, false},     {"Lovely Love", "Love", true, false},
-        {"Love, love", "Love", true, false},  {"LOVE me", "love", false, false},
-        {"LOVE me", "love", false, true},     {"Only love", "Love", true, true},
-        {edge, "End", true, true},            {edge, "end", true, false},
+        {"My Love", "Love", true, false},
+        {"Lovely Love", "Love", true, false},
+        {"Love, love", "Love", true, false},
+        {"LOVE me", "love", false, false},
+        {"LOVE me", "love", false, true},
+        {"Only love", "Love", true, true},
+        {edge, "End", true, true},
+        {edge, "end", true, false},
         {edge.left(39) + "d", "End", true, true},
         {QStringLiteral("\u00C9t\u00E9 d'amour"), QStringLiteral("\u00E9T\u00C9"), false, false},
         {QStringLiteral("\u00C9t\u00E9 d'amour"), QStringLiteral("\u00E9T\u00C9"), false, true},
@@ -123,10 +123,11 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        writeLanguage("[SearchEngine]\r\nTitle=Search the database\r\nAllFields=All fields\r\nSearch=Search\r\n"
-                      "Whole=Whole words\r\nSensitive=Match case\r\n[Common]\r\nSongTitle=Title\r\nArtist=Artist\r\n"
-                      "Composer=Composer\r\nLyricist=Lyricist\r\nCancel=Cancel\r\n[New230]\r\nContestFrameName=Contest\r\n"
-                      "SemiFinal=Semi-final\r\nFinal=Final\r\n");
+        writeLanguage(
+            "[SearchEngine]\r\nTitle=Search the database\r\nAllFields=All fields\r\nSearch=Search\r\n"
+            "Whole=Whole words\r\nSensitive=Match case\r\n[Common]\r\nSongTitle=Title\r\nArtist=Artist\r\n"
+            "Composer=Composer\r\nLyricist=Lyricist\r\nCancel=Cancel\r\n[New230]\r\nContestFrameName=Contest\r\n"
+            "SemiFinal=Semi-final\r\nFinal=Final\r\n");
         WindowRegistry::setCountryCardFactory([this](bool &) {
             opened << QStringLiteral("card %1 %2 %3")
                           .arg(LV().CurrentCountry)

@@ -315,8 +315,7 @@ TEST_F(SemiFinalWindow, MissingSoundAndVideoAreBorrowedFromTheFinalButNeverStore
     EXPECT_EQ(w->vbVideob->toPlainText(), "FROM FINAL ENTRY");
     EXPECT_TRUE(w->vbSoundb->isVisibleTo(w));
     EXPECT_EQ(w->Picture1->toolTip(), "No music file found. Click to add");
-    EXPECT_EQ(w->Picture2->toolTip(),
-              "Video found in entry of the Finals. Click to add a new video for semifinal");
+    EXPECT_EQ(w->Picture2->toolTip(), "Video found in entry of the Finals. Click to add a new video for semifinal");
     // the last matching record wins; a drive path is kept as it stands
     EXPECT_EQ(SemiDetails::tagOf(w->Picture1), folder.file("Aland/final.mp3"));
     EXPECT_EQ(SemiDetails::tagOf(w->Picture2), "C:\\Videos\\final.avi");
@@ -554,8 +553,8 @@ TEST_F(SemiFinalWindow, TypedDescriptionsStandCentred)
 {
     lvtest::writeCountries({"Aland"});
     folder.write("Aland/2005semi.jpg", lvtest::jpegBytes(40, 30));
-    lvtest::writeSemiSongs("Aland", {{1, semiEntry(2005, "Song", 1, QStringLiteral("2005semi.jpg"), QStringLiteral("a.mp3"),
-                                                   QStringLiteral("b.avi"))}});
+    lvtest::writeSemiSongs("Aland", {{1, semiEntry(2005, "Song", 1, QStringLiteral("2005semi.jpg"),
+                                                   QStringLiteral("a.mp3"), QStringLiteral("b.avi"))}});
     SemiDetails *w = open("2005");
     ASSERT_NE(w, nullptr);
     for (QTextEdit *box : {w->vbPicLabel, w->vbSoundb, w->vbVideob}) {

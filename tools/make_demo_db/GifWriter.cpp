@@ -49,8 +49,8 @@ QByteArray encodeGif(const QImage &picture)
     put16(out, w);
     put16(out, h);
     out += static_cast<char>(0xF7); // global colour table of 256 entries
-    out += '\0';                     // background colour
-    out += '\0';                     // aspect ratio
+    out += '\0';                    // background colour
+    out += '\0';                    // aspect ratio
     for (int i = 0; i < 256; ++i) {
         const QRgb c = i < colours.size() ? colours[i] : qRgb(0, 0, 0);
         out += static_cast<char>(qRed(c));

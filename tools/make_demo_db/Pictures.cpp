@@ -16,10 +16,9 @@ struct FlagDesign {
     QList<QRgb> colours; // stripes in order; for the others: ground, mark, border
 };
 
-const QRgb Red = qRgb(206, 17, 38), White = qRgb(255, 255, 255), Blue = qRgb(0, 56, 168),
-           Navy = qRgb(1, 33, 105), Yellow = qRgb(252, 209, 22), Green = qRgb(0, 146, 70),
-           Black = qRgb(0, 0, 0), Orange = qRgb(255, 136, 62), Sky = qRgb(0, 161, 222),
-           Gold = qRgb(255, 206, 0), Carmine = qRgb(158, 48, 57), DarkGreen = qRgb(0, 106, 68);
+const QRgb Red = qRgb(206, 17, 38), White = qRgb(255, 255, 255), Blue = qRgb(0, 56, 168), Navy = qRgb(1, 33, 105),
+           Yellow = qRgb(252, 209, 22), Green = qRgb(0, 146, 70), Black = qRgb(0, 0, 0), Orange = qRgb(255, 136, 62),
+           Sky = qRgb(0, 161, 222), Gold = qRgb(255, 206, 0), Carmine = qRgb(158, 48, 57), DarkGreen = qRgb(0, 106, 68);
 
 const QHash<QString, FlagDesign> &designs()
 {
@@ -92,9 +91,7 @@ QImage drawFlag(const QString &country, int w, int h)
     QImage img(w, h, QImage::Format_RGB32);
     QPainter p(&img);
     const auto it = designs().constFind(country);
-    const FlagDesign d = it != designs().constEnd()
-                             ? *it
-                             : FlagDesign{Design::Initials, {qRgb(90, 90, 140), White}};
+    const FlagDesign d = it != designs().constEnd() ? *it : FlagDesign{Design::Initials, {qRgb(90, 90, 140), White}};
     const QList<QRgb> &c = d.colours;
     p.fillRect(img.rect(), QColor(c[0]));
     switch (d.design) {

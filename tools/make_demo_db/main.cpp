@@ -41,8 +41,10 @@ QString toWindows1252Letters(const QString &text)
             out += c;
             continue;
         }
-        static const QMap<QChar, QChar> special = {{QChar(0x0141), 'L'}, {QChar(0x0142), 'l'},
-                                                   {QChar(0x0110), 'D'}, {QChar(0x0111), 'd'},
+        static const QMap<QChar, QChar> special = {{QChar(0x0141), 'L'},
+                                                   {QChar(0x0142), 'l'},
+                                                   {QChar(0x0110), 'D'},
+                                                   {QChar(0x0111), 'd'},
                                                    {QChar(0x0131), 'i'}};
         const QString base = QString(c).normalized(QString::NormalizationForm_D);
         if (!base.isEmpty() && lv::toCp1252Char(base[0]) != '?')
@@ -203,7 +205,8 @@ bool writeDatabase(const Demo &demo)
         if (!ensureFolder(c))
             return false;
         const QString folder = lv::ProgramFolder::file(c);
-        if (demo.finals.contains(c) && !writeRecords(lv::resolvePath(folder, QStringLiteral("songs.lv2")), demo.finals[c]))
+        if (demo.finals.contains(c) &&
+            !writeRecords(lv::resolvePath(folder, QStringLiteral("songs.lv2")), demo.finals[c]))
             return false;
         if (demo.semis.contains(c) &&
             !writeRecords(lv::resolvePath(folder, QStringLiteral("semisongs.lv2")), demo.semis[c]))
@@ -218,7 +221,7 @@ bool savePictureIfMissing(const QString &stored, const QImage &img)
     if (QFileInfo::exists(path))
         return true;
     const bool ok = path.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive) ? demo::saveGif(img, path)
-                                                                             : img.save(path, "JPG", 90);
+                                                                              : img.save(path, "JPG", 90);
     if (!ok)
         err << "cannot write " << path << Qt::endl;
     return ok;
@@ -232,12 +235,14 @@ bool drawPictures(const Demo &demo)
     QStringList all = demo.finals.keys() + demo.semis.keys();
     all.removeDuplicates();
     for (const QString &c : all) {
-        if (!savePictureIfMissing(QStringLiteral("FLAGS\\L\\") + c + QStringLiteral(".gif"), demo::drawFlag(c, 120, 80)) ||
+        if (!savePictureIfMissing(QStringLiteral("FLAGS\\L\\") + c + QStringLiteral(".gif"),
+                                  demo::drawFlag(c, 120, 80)) ||
             !savePictureIfMissing(QStringLiteral("FLAGS\\S\\") + c + QStringLiteral(".gif"), demo::drawFlag(c, 27, 18)))
             return false;
     }
     // The flag of the English language file.
-    if (!savePictureIfMissing(QStringLiteral("FLAGS\\S\\UK.gif"), demo::drawFlag(QStringLiteral("United Kingdom"), 27, 18)))
+    if (!savePictureIfMissing(QStringLiteral("FLAGS\\S\\UK.gif"),
+                              demo::drawFlag(QStringLiteral("United Kingdom"), 27, 18)))
         return false;
     for (int year : demo.logoYears) {
         const QImage logo = demo::drawLogo(year, demo.hosts.value(year).city, 300, 240);

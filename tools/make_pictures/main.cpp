@@ -22,8 +22,32 @@
 namespace {
 
 enum class Symbol {
-    Plus, Note, Flag, Pencil, Cross, Microphone, Bars, Magnifier, Wrench, Info, Box, Film, ArrowBack,
-    Disk, DiskArrow, Pie, Bulb, Page, Power, Play, ArrowUp, PageText, Globe, Speech, ArrowDown, List
+    Plus,
+    Note,
+    Flag,
+    Pencil,
+    Cross,
+    Microphone,
+    Bars,
+    Magnifier,
+    Wrench,
+    Info,
+    Box,
+    Film,
+    ArrowBack,
+    Disk,
+    DiskArrow,
+    Pie,
+    Bulb,
+    Page,
+    Power,
+    Play,
+    ArrowUp,
+    PageText,
+    Globe,
+    Speech,
+    ArrowDown,
+    List
 };
 
 // Draws one symbol into the square box (coordinates 0..1 scaled to the box).
@@ -263,9 +287,8 @@ bool saveGifFile(const QImage &picture, const QString &path)
 // colours, white on blue discs, black on yellow road signs.
 QImage toolbarImage(int set, int index)
 {
-    static const Symbol symbols[9] = {Symbol::Plus,  Symbol::Pencil,    Symbol::Cross,
-                                      Symbol::Flag,  Symbol::Microphone, Symbol::Bars,
-                                      Symbol::Magnifier, Symbol::Wrench, Symbol::Info};
+    static const Symbol symbols[9] = {Symbol::Plus, Symbol::Pencil,    Symbol::Cross,  Symbol::Flag, Symbol::Microphone,
+                                      Symbol::Bars, Symbol::Magnifier, Symbol::Wrench, Symbol::Info};
     static const QColor colours[9] = {QColor(0x2e, 0x9d, 0x3c), QColor(0xd0, 0x8a, 0x10), QColor(0xc8, 0x28, 0x28),
                                       QColor(0x24, 0x5d, 0xc8), QColor(0x8a, 0x3c, 0xb4), QColor(0x1c, 0x8c, 0x9c),
                                       QColor(0x50, 0x50, 0x60), QColor(0x70, 0x60, 0x50), QColor(0x20, 0x70, 0xd0)};
@@ -274,9 +297,7 @@ QImage toolbarImage(int set, int index)
     p.setRenderHint(QPainter::Antialiasing);
     const Symbol s = symbols[index];
     switch (set) {
-    case 1:
-        drawSymbol(p, s, QRectF(2, 2, 28, 28), colours[index].darker(140), colours[index].lighter(130));
-        break;
+    case 1: drawSymbol(p, s, QRectF(2, 2, 28, 28), colours[index].darker(140), colours[index].lighter(130)); break;
     case 2:
         p.setPen(QPen(QColor(0x10, 0x28, 0x60), 1.5));
         p.setBrush(QColor(0x2a, 0x56, 0xb8));
@@ -298,13 +319,13 @@ QImage toolbarImage(int set, int index)
 // The 26 menu pictures, 16 by 16 pixels, in the order of the menu items.
 QImage menuImage(int index)
 {
-    static const Symbol symbols[26] = {
-        Symbol::Note,     Symbol::Flag,      Symbol::Pencil,   Symbol::Cross,     Symbol::Flag,
-        Symbol::Microphone, Symbol::Box,     Symbol::Magnifier, Symbol::Film,     Symbol::ArrowBack,
-        Symbol::ArrowBack, Symbol::Disk,     Symbol::DiskArrow, Symbol::Pie,      Symbol::Bars,
-        Symbol::Info,     Symbol::Bulb,      Symbol::Page,     Symbol::Power,     Symbol::Play,
-        Symbol::ArrowUp,  Symbol::PageText,  Symbol::Globe,    Symbol::Speech,    Symbol::ArrowDown,
-        Symbol::List};
+    static const Symbol symbols[26] = {Symbol::Note,      Symbol::Flag,       Symbol::Pencil,    Symbol::Cross,
+                                       Symbol::Flag,      Symbol::Microphone, Symbol::Box,       Symbol::Magnifier,
+                                       Symbol::Film,      Symbol::ArrowBack,  Symbol::ArrowBack, Symbol::Disk,
+                                       Symbol::DiskArrow, Symbol::Pie,        Symbol::Bars,      Symbol::Info,
+                                       Symbol::Bulb,      Symbol::Page,       Symbol::Power,     Symbol::Play,
+                                       Symbol::ArrowUp,   Symbol::PageText,   Symbol::Globe,     Symbol::Speech,
+                                       Symbol::ArrowDown, Symbol::List};
     const QColor fill = QColor::fromHsv((index * 47) % 360, 120, 235);
     QImage img = transparent(16, 16);
     QPainter p(&img);
@@ -440,15 +461,21 @@ int main(int argc, char **argv)
     ok = ok && savePng(splash(), file(QStringLiteral("ICONS/intro.png")));
     for (int set = 1; set <= 3; ++set)
         for (int i = 0; i < 9; ++i)
-            ok = ok && savePng(toolbarImage(set, i), file(QStringLiteral("ICONS/Toolbar%1/%2.png").arg(set).arg(i + 1)));
+            ok =
+                ok && savePng(toolbarImage(set, i), file(QStringLiteral("ICONS/Toolbar%1/%2.png").arg(set).arg(i + 1)));
     for (int i = 0; i < 26; ++i)
         ok = ok && savePng(menuImage(i), file(QStringLiteral("ICONS/Menu/%1.png").arg(i)));
 
-    ok = ok && saveGifFile(statusPicture(Symbol::Page, false, QStringLiteral("No picture")), file(QStringLiteral("nopic.gif")));
-    ok = ok && saveGifFile(statusPicture(Symbol::Note, true, QStringLiteral("Sound")), file(QStringLiteral("yessound.gif")));
-    ok = ok && saveGifFile(statusPicture(Symbol::Note, false, QStringLiteral("No sound")), file(QStringLiteral("nosound.gif")));
-    ok = ok && saveGifFile(statusPicture(Symbol::Film, true, QStringLiteral("Video")), file(QStringLiteral("yesvideos.gif")));
-    ok = ok && saveGifFile(statusPicture(Symbol::Film, false, QStringLiteral("No video")), file(QStringLiteral("novideos.gif")));
+    ok = ok && saveGifFile(statusPicture(Symbol::Page, false, QStringLiteral("No picture")),
+                           file(QStringLiteral("nopic.gif")));
+    ok = ok &&
+         saveGifFile(statusPicture(Symbol::Note, true, QStringLiteral("Sound")), file(QStringLiteral("yessound.gif")));
+    ok = ok && saveGifFile(statusPicture(Symbol::Note, false, QStringLiteral("No sound")),
+                           file(QStringLiteral("nosound.gif")));
+    ok = ok &&
+         saveGifFile(statusPicture(Symbol::Film, true, QStringLiteral("Video")), file(QStringLiteral("yesvideos.gif")));
+    ok = ok && saveGifFile(statusPicture(Symbol::Film, false, QStringLiteral("No video")),
+                           file(QStringLiteral("novideos.gif")));
     ok = ok && saveGifFile(noFlag(), file(QStringLiteral("noflag.gif")));
     ok = ok && saveGifFile(wallpaper(), file(QStringLiteral("back.gif")));
     if (!ok) {

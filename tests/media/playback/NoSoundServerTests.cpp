@@ -66,8 +66,7 @@ TEST_F(NoSoundServer, ASoundSaysThereIsNoSoundOutputAndAVideoShowsItsPictures)
         SCOPED_TRACE(backend.isEmpty() ? "the player's own backend" : "the FFmpeg backend");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));
-        env.insert(QStringLiteral("PULSE_SERVER"),
-                   QStringLiteral("unix:") + dir.filePath(QStringLiteral("no-server")));
+        env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + dir.filePath(QStringLiteral("no-server")));
         env.insert(QStringLiteral("PULSE_CLIENTCONFIG"), config.fileName());
         if (backend.isEmpty())
             env.remove(QStringLiteral("QT_MEDIA_BACKEND"));
@@ -116,8 +115,8 @@ void NoSoundServer::playWithoutSoundOutput()
     ASSERT_EQ(playMediaFile(nullptr, request(sound, MediaKind::Sound)), MediaResult::HandedOver);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs->shown.empty(); }, 10000)) << "nothing was reported";
     const MessageRequest message = dialogs->lastMessage();
-    EXPECT_EQ(message.text, QStringLiteral("This file cannot be played:\n") + sound + QStringLiteral("\n\n") +
-                                noSoundOutputReason());
+    EXPECT_EQ(message.text,
+              QStringLiteral("This file cannot be played:\n") + sound + QStringLiteral("\n\n") + noSoundOutputReason());
     EXPECT_EQ(message.icon, MsgIcon::Critical);
     EXPECT_FALSE(control->isPlaying());
 
@@ -134,8 +133,8 @@ void NoSoundServer::playWithoutSoundOutput()
     ASSERT_EQ(playMediaFile(nullptr, request(video, MediaKind::Video)), MediaResult::HandedOver);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ended.isEmpty() || !dialogs->shown.empty(); }, 20000))
         << "the video did not end";
-    std::cout << "[ measured ] clip.mp4 without a sound server: ended after " << clock.elapsed() << " ms, "
-              << frames << " pictures, duration " << control->duration() << " ms" << std::endl;
+    std::cout << "[ measured ] clip.mp4 without a sound server: ended after " << clock.elapsed() << " ms, " << frames
+              << " pictures, duration " << control->duration() << " ms" << std::endl;
     EXPECT_TRUE(dialogs->shown.empty()) << dialogs->lastMessage().text.toStdString();
     EXPECT_EQ(ended.count(), 1);
     EXPECT_GE(frames, 3 * 25 / 2);

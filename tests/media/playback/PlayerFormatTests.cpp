@@ -60,9 +60,9 @@ protected:
     {
         MediaRequest request;
         request.kind = kind;
-        request.item = {file, playerTitle(QStringLiteral("Norway"), QStringLiteral("1985"),
-                                          QStringLiteral("La det swinge"), kind),
-                        playerLyricsLabel(QStringLiteral("Norway"), QStringLiteral("1985"), kind)};
+        request.item = {
+            file, playerTitle(QStringLiteral("Norway"), QStringLiteral("1985"), QStringLiteral("La det swinge"), kind),
+            playerLyricsLabel(QStringLiteral("Norway"), QStringLiteral("1985"), kind)};
         return request;
     }
 };
@@ -132,8 +132,8 @@ TEST_P(PlayerFormats, PlayToTheirEndInTheirOwnTimeWithTheirLengthAndPictures)
     const qint64 endedAt = clock.elapsed();
     ASSERT_TRUE(failed.isEmpty()) << failed.first().first().toString().toStdString();
     const qint64 played = endedAt - startedAt;
-    std::cout << "[ measured ] " << format.file << ": started after " << startedAt << " ms, ended after "
-              << endedAt << " ms, played for " << played << " ms, duration " << duration << " ms, " << frames
+    std::cout << "[ measured ] " << format.file << ": started after " << startedAt << " ms, ended after " << endedAt
+              << " ms, played for " << played << " ms, duration " << duration << " ms, " << frames
               << " pictures, the last after " << lastFrameAt << " ms" << std::endl;
     RecordProperty("played_ms", int(played));
     RecordProperty("ended_after_ms", int(endedAt));
@@ -163,26 +163,34 @@ QStringList h264()
 
 INSTANTIATE_TEST_SUITE_P(
     Common, PlayerFormats,
-    ::testing::Values(
-        NamedFormat{"mp3", {"song.mp3", {"-c:a", "libmp3lame"}, false}},
-        NamedFormat{"ogg", {"song.ogg", {"-c:a", "libvorbis"}, false}},
-        NamedFormat{"wma", {"song.wma", {"-c:a", "wmav2"}, false}},
-        NamedFormat{"m4a", {"song.m4a", {"-c:a", "aac"}, false}},
-        NamedFormat{"flac", {"song.flac", {"-c:a", "flac"}, false}},
-        NamedFormat{"wav", {"song.wav", {"-c:a", "pcm_s16le"}, false}},
-        NamedFormat{"mp4_h264", {"clip.mp4", h264() << "-c:a" << "aac", true}},
-        NamedFormat{"avi_mpeg4", {"clip.avi", {"-c:v", "mpeg4", "-c:a", "libmp3lame"}, true}},
-        NamedFormat{"wmv", {"clip.wmv", {"-c:v", "wmv2", "-c:a", "wmav2"}, true}},
-        NamedFormat{"mpg_mpeg1", {"clip.mpg", {"-c:v", "mpeg1video", "-c:a", "mp2"}, true}},
-        NamedFormat{"mkv_h264", {"clip.mkv", h264() << "-c:a" << "aac", true}},
-        NamedFormat{"webm_vp9",
-                    {"clip.webm",
-                     {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-c:a", "libvorbis"},
-                     true}},
-        // Letters beyond ASCII, an en dash and blanks; then the characters
-        // that mean something in a URL.
-        NamedFormat{"accented_name", {"Café Niño – déjà vu.mp3", {"-c:a", "libmp3lame"}, false}},
-        NamedFormat{"url_characters", {"Take #2, 100% sure?.ogg", {"-c:a", "libvorbis"}, false}}),
+    ::testing::Values(NamedFormat{"mp3", {"song.mp3", {"-c:a", "libmp3lame"}, false}},
+                      NamedFormat{"ogg", {"song.ogg", {"-c:a", "libvorbis"}, false}},
+                      NamedFormat{"wma", {"song.wma", {"-c:a", "wmav2"}, false}},
+                      NamedFormat{"m4a", {"song.m4a", {"-c:a", "aac"}, false}},
+                      NamedFormat{"flac", {"song.flac", {"-c:a", "flac"}, false}},
+                      NamedFormat{"wav", {"song.wav", {"-c:a", "pcm_s16le"}, false}},
+                      NamedFormat{"mp4_h264",
+                                  {"clip.mp4",
+                                   h264() << "-c:a"
+                                          << "aac",
+                                   true}},
+                      NamedFormat{"avi_mpeg4", {"clip.avi", {"-c:v", "mpeg4", "-c:a", "libmp3lame"}, true}},
+                      NamedFormat{"wmv", {"clip.wmv", {"-c:v", "wmv2", "-c:a", "wmav2"}, true}},
+                      NamedFormat{"mpg_mpeg1", {"clip.mpg", {"-c:v", "mpeg1video", "-c:a", "mp2"}, true}},
+                      NamedFormat{"mkv_h264",
+                                  {"clip.mkv",
+                                   h264() << "-c:a"
+                                          << "aac",
+                                   true}},
+                      NamedFormat{
+                          "webm_vp9",
+                          {"clip.webm",
+                           {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-c:a", "libvorbis"},
+                           true}},
+                      // Letters beyond ASCII, an en dash and blanks; then the characters
+                      // that mean something in a URL.
+                      NamedFormat{"accented_name", {"Café Niño – déjà vu.mp3", {"-c:a", "libmp3lame"}, false}},
+                      NamedFormat{"url_characters", {"Take #2, 100% sure?.ogg", {"-c:a", "libvorbis"}, false}}),
     [](const ::testing::TestParamInfo<NamedFormat> &info) { return std::string(info.param.label); });
 
 // A file that holds no media: the player says so within a second, naming the

@@ -71,8 +71,7 @@ TEST_F(PlayerPlaybackTest, TwoFilesPlayToTheirEndOneAfterTheOther)
     ASSERT_TRUE(QTest::qWaitFor([&] { return LV().PlayingIndex == 2; }, 15000));
     EXPECT_EQ(control->url(), folder.file("Songs/x.wav"));
     EXPECT_EQ(player->MultiList->currentRow(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return control->url().isEmpty(); }, 15000))
-        << "the last file did not end";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control->url().isEmpty(); }, 15000)) << "the last file did not end";
     EXPECT_EQ(LV().PlayingIndex, 2);
     EXPECT_FALSE(control->isPlaying());
 }
