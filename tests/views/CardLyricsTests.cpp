@@ -65,7 +65,14 @@ TEST_F(CardTest, LargestLyricsOfAnyShapeShowWithinATenthOfASecond)
         }
         std::cout << "[ lyrics  ] " << shape.name << ": " << best << " ms" << std::endl;
         worst = std::max(worst, best);
+        // Under the sanitizers every step runs several times slower: the
+        // bound there still tells a box that lays out only what shows from
+        // one that lays out the whole text (seconds).
+#if defined(__SANITIZE_ADDRESS__)
+        EXPECT_LT(best, 1000) << shape.name;
+#else
         EXPECT_LT(best, 100) << shape.name;
+#endif
         EXPECT_TRUE(box->isVisible()) << shape.name;
         const bool cut = shape.bytes.size() > limit;
         EXPECT_EQ(box->toPlainText().startsWith(QLatin1Char('[') + lv::cutLyricsNote()), cut) << shape.name;

@@ -15,6 +15,7 @@
 #include <QMediaDevices>
 #include <QProcess>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVideoFrame>
@@ -125,8 +126,11 @@ void NoSoundServer::playWithoutSoundOutput()
     auto *widget = qobject_cast<QVideoWidget *>(control->videoWidget());
     ASSERT_NE(widget, nullptr);
     int frames = 0;
-    QObject::connect(widget->videoSink(), &QVideoSink::videoFrameChanged, player,
-                     [&frames](const QVideoFrame &frame) { frames += frame.isValid() ? 1 : 0; });
+    const QMetaObject::Connection frameConnection =
+        QObject::connect(widget->videoSink(), &QVideoSink::videoFrameChanged, player,
+                         [&frames](const QVideoFrame &frame) { frames += frame.isValid() ? 1 : 0; });
+    // The player outlives the count: the handler is cut off before it goes.
+    const auto cutOff = qScopeGuard([&] { QObject::disconnect(frameConnection); });
     QSignalSpy ended(control, &MediaPlayerControl::ended);
     QElapsedTimer clock;
     clock.start();

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -93,12 +94,13 @@ TEST_P(PlayerFormats, PlayToTheirEndInTheirOwnTimeWithTheirLengthAndPictures)
     QElapsedTimer clock;
     int frames = 0;
     qint64 lastFrameAt = -1;
-    QObject::connect(video->videoSink(), &QVideoSink::videoFrameChanged, player, [&](const QVideoFrame &frame) {
-        if (frame.isValid()) {
-            ++frames;
-            lastFrameAt = clock.elapsed();
-        }
-    });
+    const QMetaObject::Connection frameConnection =
+        QObject::connect(video->videoSink(), &QVideoSink::videoFrameChanged, player, [&](const QVideoFrame &frame) {
+            if (frame.isValid()) {
+                ++frames;
+                lastFrameAt = clock.elapsed();
+            }
+        });
     QSignalSpy ended(control, &MediaPlayerControl::ended);
     QSignalSpy failed(control, &MediaPlayerControl::failed);
     // When the file began to play: the moment of a position report less the
@@ -106,10 +108,17 @@ TEST_P(PlayerFormats, PlayToTheirEndInTheirOwnTimeWithTheirLengthAndPictures)
     // start of the pipeline takes longer on a busy machine than the playing).
     qint64 startedAt = 0;
     bool positionReported = false;
-    QObject::connect(control, &MediaPlayerControl::positionChanged, player, [&](qint64 position) {
-        if (position > 0 && (!positionReported || clock.elapsed() - position < startedAt))
-            startedAt = clock.elapsed() - position;
-        positionReported = positionReported || position > 0;
+    const QMetaObject::Connection positionConnection =
+        QObject::connect(control, &MediaPlayerControl::positionChanged, player, [&](qint64 position) {
+            if (position > 0 && (!positionReported || clock.elapsed() - position < startedAt))
+                startedAt = clock.elapsed() - position;
+            positionReported = positionReported || position > 0;
+        });
+    // The player outlives this test's locals, which the handlers above use:
+    // they are cut off before the locals go.
+    const auto cutOff = qScopeGuard([&] {
+        QObject::disconnect(frameConnection);
+        QObject::disconnect(positionConnection);
     });
 
     clock.start();
