@@ -639,20 +639,6 @@ void SemiDetails::onSaveButtonClicked()
     const QString country = shown.country;
     const int recordNo = RecordsNo->item(row)->text().toInt();
     const QString path = semiSongsPath(country);
-    // The record is read afresh: only the fields of this window change.
-    SemiSongRecord rec = SemiSongFile::read(path, recordNo);
-    if (path.isEmpty() || !QFileInfo(path).isFile() || rec.year() == 0 || rec.year() != shown.storedYear) {
-        showMessage(this,
-                    QStringLiteral("The semi-final entry of %1 is no longer where it was in its file; another "
-                                   "program may have changed it. Nothing was saved.")
-                        .arg(country),
-                    MsgIcon::Critical);
-        return;
-    }
-    if (!recordUnchangedSinceShown(country, recordNo, rec))
-        return;
-    const int windowYear = year().toInt();
-
     // Every text the record stores must be one the readers take as it is.
     {
         struct Box {
@@ -687,8 +673,11 @@ void SemiDetails::onSaveButtonClicked()
         showMessage(this, lock.refusal(), MsgIcon::Critical);
         return;
     }
-    rec = SemiSongFile::read(path, recordNo);
-    if (rec.year() != shown.storedYear) {
+    // The record is read afresh under the lock (only the fields of this
+    // window change), and only when no other save changed it since it was
+    // shown.
+    SemiSongRecord rec = SemiSongFile::read(path, recordNo);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || rec.year() == 0 || rec.year() != shown.storedYear) {
         showMessage(this,
                     QStringLiteral("The semi-final entry of %1 is no longer where it was in its file; another "
                                    "program may have changed it. Nothing was saved.")
@@ -696,6 +685,9 @@ void SemiDetails::onSaveButtonClicked()
                     MsgIcon::Critical);
         return;
     }
+    if (!recordUnchangedSinceShown(country, recordNo, rec))
+        return;
+    const int windowYear = year().toInt();
 
     // Every file to copy is put in place first (each one whole or not at
     // all); the record is written only when all of them are.
