@@ -66,6 +66,13 @@ int findEntryRecord(const QList<SongRecord> &records, int year, int preferred)
     return 0;
 }
 
+bool recordStillStored(const QList<SongRecord> &records, int number, const SongRecord &shown)
+{
+    if (number == 0)
+        return true;
+    return number >= 1 && number <= records.size() && records[number - 1] == shown;
+}
+
 int countEntries(const QList<SongRecord> &records)
 {
     int n = 0;

@@ -28,6 +28,10 @@ QString editorFieldText(const QString &field);
 // preferred record when it holds that year (the record the window shows),
 // else the first record that does; 0 when none does (or year is 0).
 int findEntryRecord(const QList<SongRecord> &records, int year, int preferred);
+// True when record `number` of the file still holds `shown` byte for byte,
+// or when no record was shown (number 0): nothing else wrote over the entry
+// a window read.
+bool recordStillStored(const QList<SongRecord> &records, int number, const SongRecord &shown);
 // The entries (records whose Year is not 0).
 int countEntries(const QList<SongRecord> &records);
 // The record numbers of the entries, in order.

@@ -610,15 +610,22 @@ void vbAddASong::save()
         showMessage(this, damagedFieldRefusal(bad.name()), MsgIcon::Critical);
         return;
     }
-    if (findEntryRecord(readRecords(), *year, recordNo_) == 0) {
-        showMessage(this, messageText("NoDataYear"), MsgIcon::Critical);
-        return;
+    {
+        const QList<SongRecord> now = readRecords();
+        if (!shownEntryUnchanged(now, false))
+            return;
+        if (findEntryRecord(now, *year, recordNo_) == 0) {
+            showMessage(this, messageText("NoDataYear"), MsgIcon::Critical);
+            return;
+        }
     }
     if (showMessage(this, messageText("Replace"), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
 
     int n = 0;
     FileResult written;
+    QList<SongRecord> records;
+    bool unchanged = true;
     {
         WaitCursor wait;
         // No other writer changes the country's files from this read until
@@ -630,10 +637,17 @@ void vbAddASong::save()
         }
         // Read again: another program may have changed the file while the
         // question was open.
-        const QList<SongRecord> records = readRecords();
-        n = findEntryRecord(records, *year, recordNo_);
+        records = readRecords();
+        unchanged = recordStillStored(records, recordNo_, shown_);
+        n = unchanged ? findEntryRecord(records, *year, recordNo_) : 0;
         if (n != 0)
             written = rewriteSongs(country_, recordsAfterSave(records, n, changed));
+    }
+    // Told once the lock is given back, so that no other writer waits on
+    // the question.
+    if (!unchanged) {
+        offerStoredEntry(records, false);
+        return;
     }
     if (n == 0) {
         showMessage(this, messageText("NoDataYear"), MsgIcon::Critical);
@@ -678,9 +692,14 @@ void vbAddASong::deleteEntry()
         EntryText[0]->setFocus();
         return;
     }
-    if (findEntryRecord(readRecords(), *year, recordNo_) == 0) {
-        showMessage(this, messageText("NoDataYear"), MsgIcon::Critical);
-        return;
+    {
+        const QList<SongRecord> now = readRecords();
+        if (!shownEntryUnchanged(now, true))
+            return;
+        if (findEntryRecord(now, *year, recordNo_) == 0) {
+            showMessage(this, messageText("NoDataYear"), MsgIcon::Critical);
+            return;
+        }
     }
     if (showMessage(this, messageText("Delete") + QLatin1Char(' ') + QString::number(*year), MsgIcon::Information,
                     MsgButtons::YesNo) != MsgAnswer::Yes)
@@ -691,6 +710,8 @@ void vbAddASong::deleteEntry()
     QList<SongRecord> after;
     FileResult done;
     QString leftOver; // what a finished delete could not tidy up
+    QList<SongRecord> records;
+    bool unchanged = true;
     {
         WaitCursor wait;
         const CountryLock lock(countryFolder(country_));
@@ -698,8 +719,9 @@ void vbAddASong::deleteEntry()
             showMessage(this, lock.refusal(), MsgIcon::Critical);
             return;
         }
-        const QList<SongRecord> records = readRecords();
-        n = findEntryRecord(records, *year, recordNo_);
+        records = readRecords();
+        unchanged = recordStillStored(records, recordNo_, shown_);
+        n = unchanged ? findEntryRecord(records, *year, recordNo_) : 0;
         if (n != 0) {
             after = recordsAfterDelete(records, n);
             remaining = countEntries(after);
@@ -720,6 +742,10 @@ void vbAddASong::deleteEntry()
                                lyrics.errorString();
             }
         }
+    }
+    if (!unchanged) {
+        offerStoredEntry(records, true);
+        return;
     }
     if (n == 0) {
         showMessage(this, messageText("NoDataYear"), MsgIcon::Critical);

@@ -86,6 +86,11 @@ private:
     void OpenByOne();
     void save();
     void deleteEntry();
+    // False, after telling the user and offering to show the stored entry,
+    // when the record this window shows was changed or moved by another
+    // window or program since it was read (`records`: the file as it is now).
+    bool shownEntryUnchanged(const QList<SongRecord> &records, bool deleting);
+    void offerStoredEntry(const QList<SongRecord> &records, bool deleting);
     // The record the boxes describe, built on the record shown.
     SongRecord recordFromBoxes(int year, int points, int place) const;
     void setBox(int index, const QString &text);
