@@ -404,7 +404,6 @@ TEST_F(Charts, YearLabelsStayWholeAfterZoomingInAndOut)
     GraphR *w = openWithThree();
     ASSERT_NE(w, nullptr);
     w->vbMode2->click();
-    w->WhatKind[3]->click(); // 2D lines
     auto settled = [&] {
         // The plot area takes its size after the widget's: wait until the
         // labels stop changing.
@@ -420,17 +419,24 @@ TEST_F(Charts, YearLabelsStayWholeAfterZoomingInAndOut)
     };
     const QRegularExpression wholeYear(QStringLiteral("^(19|20)\\d\\d$"));
     const char *steps[] = {"at load", "zoom in", "zoom in again", "zoom out", "zoom out again"};
-    for (int step = 0; step < 5; ++step) {
-        SCOPED_TRACE(steps[step]);
-        if (step == 1 || step == 2)
-            w->vbZoomIn->click();
-        else if (step > 2)
-            w->vbZoomOut->click();
-        const QStringList labels = settled();
-        ASSERT_GE(labels.size(), 3);
-        for (const QString &label : labels)
-            EXPECT_TRUE(wholeYear.match(label).hasMatch())
-                << label.toStdString() << " among " << labels.join(' ').toStdString();
+    // The two charts drawn in 2D: lines and bars (the 3D ones draw their own
+    // labels).
+    for (int kind : {0, 1}) {
+        w->WhatKind[size_t(kind)]->click();
+        // The labels read are those of the chart on screen.
+        ASSERT_EQ(w->MSChart1->currentView()->objectName(), "Chart2D");
+        for (int step = 0; step < 5; ++step) {
+            SCOPED_TRACE(w->WhatKind[size_t(kind)]->text().toStdString() + ", " + steps[step]);
+            if (step == 1 || step == 2)
+                w->vbZoomIn->click();
+            else if (step > 2)
+                w->vbZoomOut->click();
+            const QStringList labels = settled();
+            ASSERT_GE(labels.size(), 3);
+            for (const QString &label : labels)
+                EXPECT_TRUE(wholeYear.match(label).hasMatch())
+                    << label.toStdString() << " among " << labels.join(' ').toStdString();
+        }
     }
 }
 
