@@ -1,6 +1,7 @@
 #include "larkmend/CreatorTable.h"
 
 #include "larkmend/FieldRules.h"
+#include "larkmend/LetterCheck.h"
 #include "database/CountryList.h"
 #include "database/CountryName.h"
 #include "database/EntryFiles.h"
@@ -435,6 +436,8 @@ void LMSelectCountry::onCommand1Clicked()
                 error(this, refusedCountryNameMessage(name));
                 return;
             }
+            if (refuseUnstorableLetters(this, {{QStringLiteral("Country"), Text1}}, ErrorTitle))
+                return;
             if (hasDoubleQuote(name)) {
                 error(this, doubleQuoteMessage());
                 return;
@@ -556,6 +559,15 @@ void LMWriteDetails::onCommand1Clicked()
         }
     }
     const char *labels[] = {"", "Song Title", "Artist", "Composer", "Lyricist"};
+    {
+        QList<LetterBox> boxes;
+        for (int i = 1; i <= 4; ++i)
+            boxes.append({QString::fromLatin1(labels[i]), entryText(i)});
+        if (final)
+            boxes.append({QStringLiteral("Lyrics"), Lyrics});
+        if (refuseUnstorableLetters(this, boxes, ErrorTitle))
+            return;
+    }
     for (int i = 1; i <= 4; ++i) {
         if (hasDoubleQuote(entryText(i)->text())) {
             error(this, doubleQuoteMessage());

@@ -1,8 +1,10 @@
 #include "larkmend/LMAddContest.h"
 
 #include "larkmend/FieldRules.h"
+#include "larkmend/LetterCheck.h"
 #include "database/ProgramFolder.h"
 #include "database/Records.h"
+#include "database/StoredText.h"
 #include "larkmend/CreatorFiles.h"
 #include "larkmend/Mendmain.h"
 #include "packages/PackageFormat.h"
@@ -106,13 +108,17 @@ QString LMAddContest::askText(const QString &prompt)
         if (label.endsWith(QLatin1Char(':')))
             label.chop(1);
         const QString damaged = damagedFieldMessage({{QLatin1Char('"') + label + QLatin1Char('"'), answer}});
-        if (!hasDoubleQuote(answer) && damaged.isEmpty())
+        const QString unstorable = storedTextRefusal(QLatin1Char('"') + label + QLatin1Char('"'), answer, true);
+        if (!hasDoubleQuote(answer) && damaged.isEmpty() && unstorable.isEmpty())
             return answer;
-        showMessage(this, damaged.isEmpty() ? doubleQuoteMessage() : damaged, MsgIcon::Critical, MsgButtons::Ok,
-                    QStringLiteral("Error"));
+        showMessage(this,
+                    !damaged.isEmpty()      ? damaged
+                    : !unstorable.isEmpty() ? unstorable
+                                            : doubleQuoteMessage(),
+                    MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Error"));
         // the proposal for the next try: the text without what was refused
         proposed.clear();
-        for (const QChar c : answer)
+        for (const QChar c : withoutUnstorableLetters(answer))
             if (c != QLatin1Char('"') && (c.unicode() >= 0x20 || c == QLatin1Char('\t')))
                 proposed += c;
     }

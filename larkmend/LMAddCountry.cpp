@@ -7,6 +7,7 @@
 #include "larkmend/CreatorFiles.h"
 #include "larkmend/Mendmain.h"
 #include "larkmend/PackageInstaller.h"
+#include "larkmend/LetterCheck.h"
 #include "platform/DialogHost.h"
 #include "platform/Images.h"
 
@@ -117,6 +118,8 @@ void LMAddCountry::onCommand2Clicked()
         refuse(doubleQuoteMessage());
         return;
     }
+    if (refuseUnstorableLetters(this, {{QStringLiteral("Country"), Text1}}, larkmendTitle()))
+        return;
     if (isReservedFolderName(name)) {
         refuse(
             QStringLiteral("\"%1\" is the name of one of Larkvale's own folders and cannot be a country.").arg(name));

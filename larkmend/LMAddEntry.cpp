@@ -1,6 +1,7 @@
 #include "larkmend/LMAddEntry.h"
 
 #include "larkmend/FieldRules.h"
+#include "larkmend/LetterCheck.h"
 #include "database/CountryList.h"
 #include "database/Cp1252.h"
 #include "database/EntryFiles.h"
@@ -310,6 +311,24 @@ void LMAddEntry::onCommand1Clicked()
     if (!parseEntryYear(entryText(0)->text(), &year)) {
         stop(WrongYear, -1);
         return;
+    }
+    // A letter that the files cannot hold is refused, naming box and letter.
+    {
+        QList<LetterBox> boxes = {{QStringLiteral("Song Title"), entryText(1)},
+                                  {QStringLiteral("Artist"), entryText(2)},
+                                  {QStringLiteral("Composer"), entryText(3)},
+                                  {QStringLiteral("Lyricist"), entryText(4)}};
+        for (int slot = 1; slot <= 5; ++slot) {
+            boxes.append({QStringLiteral("Picture #%1").arg(slot), entryText(3 + 2 * slot)});
+            boxes.append({QStringLiteral("description of Picture #%1").arg(slot), entryText(4 + 2 * slot)});
+        }
+        boxes.append({QStringLiteral("Sound File"), entryText(15)});
+        boxes.append({QStringLiteral("description of the Sound File"), entryText(16)});
+        boxes.append({QStringLiteral("Video File"), entryText(17)});
+        boxes.append({QStringLiteral("description of the Video File"), entryText(18)});
+        boxes.append({QStringLiteral("Lyrics"), LyricsText});
+        if (refuseUnstorableLetters(this, boxes, larkmendTitle()))
+            return;
     }
     // A text that Larkvale would read as damaged is refused, naming its field.
     {

@@ -1,6 +1,7 @@
 #include "larkmend/LMMultimedia.h"
 
 #include "larkmend/FieldRules.h"
+#include "larkmend/LetterCheck.h"
 #include "database/CountryList.h"
 #include "database/EntryFiles.h"
 #include "database/Hosts.h"
@@ -417,6 +418,8 @@ bool LMMultimedia::checkDescription()
         showMessage(this, doubleQuoteMessage(), MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Error"));
         return false;
     }
+    if (refuseUnstorableLetters(this, {{QStringLiteral("Description"), Text2}}, QStringLiteral("Error")))
+        return false;
     const QString damaged =
         damagedFieldMessage({{QStringLiteral("Description"), Text2->currentText(), StoredTextWidth}});
     if (damaged.isEmpty())
