@@ -156,9 +156,9 @@ void Intro::onTimeToGo()
     main_->ConvertPendingFiles();
     Main *shown = main_;
     close();
-    if (LV().ShowTipsAtStartup && WindowRegistry::hasCommand(QStringLiteral("Tips"))) {
+    if (LV().ShowTipsAtStartup && WindowRegistry::hasCommand(RegistryCommand::Tips)) {
         lockMainWindow();
-        if (!WindowRegistry::runCommand(QStringLiteral("Tips")))
+        if (!WindowRegistry::runCommand(RegistryCommand::Tips))
             unlockMainWindow();
     }
     wait_.reset();

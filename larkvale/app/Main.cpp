@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 
 namespace lv {
 namespace {
@@ -217,6 +218,22 @@ bool MainClient::viewportEvent(QEvent *event)
 }
 
 // ---------------------------------------------------------------------------
+// CommandButton
+
+CommandButton::CommandButton(QAction *command, QWidget *parent) : QToolButton(parent), command_(command)
+{
+    connect(this, &QToolButton::clicked, command, &QAction::trigger);
+    connect(command, &QAction::changed, this, &CommandButton::followCommand);
+    followCommand();
+}
+
+void CommandButton::followCommand()
+{
+    if (command_)
+        setEnabled(command_->isEnabled());
+}
+
+// ---------------------------------------------------------------------------
 // Main
 
 Main::Main(std::optional<QStringList> countryLines)
@@ -228,7 +245,7 @@ Main::Main(std::optional<QStringList> countryLines)
     WindowRegistry::setMdiArea(client_);
     setLockableMainWindow(this);
     // After a restore the toolbar's lists and the country count are read again.
-    WindowRegistry::setCommand(QStringLiteral("ReloadDatabaseLists"), [self = QPointer<Main>(this)] {
+    WindowRegistry::setCommand(RegistryCommand::ReloadDatabaseLists, [self = QPointer<Main>(this)] {
         if (!self)
             return false;
         self->FillCountriesContests();
@@ -273,6 +290,17 @@ Main::~Main()
 QAction *Main::item(const char *name) const
 {
     return findChild<QAction *>(QLatin1String(name));
+}
+
+QAction *Main::addCommandItem(QMenu *m, const QString &name, QAction *command)
+{
+    QAction *a = m->addAction(QString());
+    a->setObjectName(name);
+    connect(a, &QAction::triggered, command, &QAction::trigger);
+    auto follow = [a, command] { a->setEnabled(command->isEnabled()); };
+    connect(command, &QAction::changed, a, follow);
+    follow();
+    return a;
 }
 
 QMenu *Main::menu(const char *name) const
@@ -361,44 +389,44 @@ void Main::buildMenus()
     auto on = [this](const char *name, auto handler) { connect(item(name), &QAction::triggered, this, handler); };
     on("vbASong", [this] { startLarkmend({QStringLiteral("AddEntry")}); });
     on("vbACountry", [this] { startLarkmend({QStringLiteral("AddCountry")}); });
-    on("vbEdit", [this] { showCountries(2, false); });
-    on("vbDelete", [this] { showCountries(3, false); });
-    on("vbByCountry", [this] { showCountries(1, true); });
+    on("vbEdit", [this] { showCountries(CountryAction::Edit, false); });
+    on("vbDelete", [this] { showCountries(CountryAction::Delete, false); });
+    on("vbByCountry", [this] { showCountries(CountryAction::View, true); });
     on("vbByYear", [this] { showYears(); });
     on("vbExportText", [this] {
         LV().ExportAsText = true;
-        openWithLock(QStringLiteral("Export"));
+        openWithLock(RegistryCommand::Export);
     });
     on("vbExportHTML", [this] {
         LV().ExportAsText = false;
-        openWithLock(QStringLiteral("Export"));
+        openWithLock(RegistryCommand::Export);
     });
-    on("vbCreatePlaylist", [] { WindowRegistry::runCommand(QStringLiteral("Playlist")); });
+    on("vbCreatePlaylist", [] { WindowRegistry::runCommand(RegistryCommand::Playlist); });
     on("vbLarkmend", [this] { onOpenUpdateDatabase(); });
     on("vbMultiPlayer", [this] { onShowPlayer(); });
-    on("vbSearchMenu", [] { WindowRegistry::runCommand(QStringLiteral("SearchForm")); });
-    on("vbMultimedia", [] { WindowRegistry::runCommand(QStringLiteral("ViewMultimedia")); });
-    on("vbDataRecCountry", [this] { showCountries(4, false); });
-    on("vbDataRecAll", [] { WindowRegistry::runCommand(QStringLiteral("RecoverAllCountries")); });
-    on("vbBackup", [this] { openWithLock(QStringLiteral("Backup")); });
-    on("vbRestore", [this] { openWithLock(QStringLiteral("Restore")); });
-    on("vbUpdateDataFiles", [] { WindowRegistry::runCommand(QStringLiteral("UpdateDataFiles")); });
-    on("vbGeneralStats", [] { WindowRegistry::runCommand(QStringLiteral("GeneralStatistics")); });
+    on("vbSearchMenu", [] { WindowRegistry::runCommand(RegistryCommand::SearchForm); });
+    on("vbMultimedia", [] { WindowRegistry::runCommand(RegistryCommand::ViewMultimedia); });
+    on("vbDataRecCountry", [this] { showCountries(CountryAction::DataRecovery, false); });
+    on("vbDataRecAll", [] { WindowRegistry::runCommand(RegistryCommand::RecoverAllCountries); });
+    on("vbBackup", [this] { openWithLock(RegistryCommand::Backup); });
+    on("vbRestore", [this] { openWithLock(RegistryCommand::Restore); });
+    on("vbUpdateDataFiles", [] { WindowRegistry::runCommand(RegistryCommand::UpdateDataFiles); });
+    on("vbGeneralStats", [] { WindowRegistry::runCommand(RegistryCommand::GeneralStatistics); });
     on("vbGraphical", [] {
         WaitCursor wait;
-        WindowRegistry::runCommand(QStringLiteral("GraphR"));
+        WindowRegistry::runCommand(RegistryCommand::GraphR);
     });
     on("vbaCascade", [this] { client_->cascade(); });
     on("vbTile", [this] { client_->tileOneAboveTheOther(); });
     on("vbTiles2", [this] { client_->tileSideBySide(); });
     on("vbArrange", [this] { client_->arrangeIcons(); });
-    on("vbCredits", [this] { openWithLock(QStringLiteral("Credits")); });
+    on("vbCredits", [this] { openWithLock(RegistryCommand::Credits); });
     on("vbDidYou", [this] {
         WaitCursor wait;
-        openWithLock(QStringLiteral("Tips"));
+        openWithLock(RegistryCommand::Tips);
     });
-    on("vbTranslate", [] { WindowRegistry::runCommand(QStringLiteral("Translate")); });
-    on("vbFormats", [] { WindowRegistry::runCommand(QStringLiteral("Formats")); });
+    on("vbTranslate", [] { WindowRegistry::runCommand(RegistryCommand::Translate); });
+    on("vbFormats", [] { WindowRegistry::runCommand(RegistryCommand::Formats); });
     on("vbDownload", [this] { onDownload(); });
     on("vbExit", [this] { close(); });
 }
@@ -413,28 +441,33 @@ void Main::buildToolbar()
     Toolbar1->setIconSize(QSize(32, 32));
     addToolBar(Qt::TopToolBarArea, Toolbar1);
 
+    // The options dialog has no item in the main menu: its command is made
+    // here and shown as the first item of button 11's menu.
+    optionsCommand_ = new QAction(this);
+    optionsCommand_->setObjectName(QStringLiteral("ButtonMenu_11_1"));
+    connect(optionsCommand_, &QAction::triggered, this,
+            [] { WindowRegistry::runCommand(RegistryCommand::OptionsForm); });
+
+    // Each button runs the command of its menu item; buttons 4, 8 and 10 are
+    // separators.
+    const std::map<int, QAction *> commands = {
+        {1, item("vbASong")},      {2, item("vbEdit")},   {3, item("vbDelete")},
+        {5, item("vbByCountry")},  {6, item("vbByYear")}, {7, item("vbGraphical")},
+        {9, item("vbSearchMenu")}, {11, optionsCommand_}, {12, item("vbCredits")},
+    };
     for (int n = 1; n <= 12; ++n) {
-        if (n == 4 || n == 8 || n == 10) {
+        const auto command = commands.find(n);
+        if (command == commands.end()) {
             Toolbar1->addSeparator();
             continue;
         }
-        auto *b = new QToolButton(Toolbar1);
+        auto *b = new CommandButton(command->second, Toolbar1);
         b->setObjectName(QStringLiteral("Button_%1").arg(n));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
         Toolbar1->addWidget(b);
         Button[n] = b;
     }
-    auto click = [this](int n, auto handler) { connect(Button[n], &QToolButton::clicked, this, handler); };
-    click(1, [this] { item("vbASong")->trigger(); });
-    click(2, [this] { item("vbEdit")->trigger(); });
-    click(3, [this] { item("vbDelete")->trigger(); });
-    click(5, [this] { item("vbByCountry")->trigger(); });
-    click(6, [this] { item("vbByYear")->trigger(); });
-    click(7, [this] { item("vbGraphical")->trigger(); });
-    click(9, [this] { item("vbSearchMenu")->trigger(); });
-    click(11, [] { WindowRegistry::runCommand(QStringLiteral("OptionsForm")); });
-    click(12, [this] { item("vbCredits")->trigger(); });
 
     auto dropDown = [this](int n, QMenu *&m) {
         m = new QMenu(this);
@@ -447,19 +480,13 @@ void Main::buildToolbar()
     dropDown(9, searchMenu_);
     dropDown(11, maintenanceMenu_);
 
-    auto addMenuItem = [this](QMenu *m, const QString &name, auto handler) {
-        QAction *a = m->addAction(QString());
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, handler);
-    };
-    addMenuItem(searchMenu_, QStringLiteral("ButtonMenu_9_1"), [this] { item("vbSearchMenu")->trigger(); });
-    addMenuItem(searchMenu_, QStringLiteral("ButtonMenu_9_2"), [this] { item("vbMultimedia")->trigger(); });
-    addMenuItem(maintenanceMenu_, QStringLiteral("ButtonMenu_11_1"),
-                [] { WindowRegistry::runCommand(QStringLiteral("OptionsForm")); });
-    addMenuItem(maintenanceMenu_, QStringLiteral("ButtonMenu_11_2"), [this] { item("vbDataRecCountry")->trigger(); });
-    addMenuItem(maintenanceMenu_, QStringLiteral("ButtonMenu_11_3"), [this] { item("vbDataRecAll")->trigger(); });
-    addMenuItem(maintenanceMenu_, QStringLiteral("ButtonMenu_11_4"), [this] { item("vbBackup")->trigger(); });
-    addMenuItem(maintenanceMenu_, QStringLiteral("ButtonMenu_11_5"), [this] { item("vbRestore")->trigger(); });
+    addCommandItem(searchMenu_, QStringLiteral("ButtonMenu_9_1"), item("vbSearchMenu"));
+    addCommandItem(searchMenu_, QStringLiteral("ButtonMenu_9_2"), item("vbMultimedia"));
+    maintenanceMenu_->addAction(optionsCommand_);
+    addCommandItem(maintenanceMenu_, QStringLiteral("ButtonMenu_11_2"), item("vbDataRecCountry"));
+    addCommandItem(maintenanceMenu_, QStringLiteral("ButtonMenu_11_3"), item("vbDataRecAll"));
+    addCommandItem(maintenanceMenu_, QStringLiteral("ButtonMenu_11_4"), item("vbBackup"));
+    addCommandItem(maintenanceMenu_, QStringLiteral("ButtonMenu_11_5"), item("vbRestore"));
 
     // The three icon sets: files of the program folder.
     for (int set = 0; set < 3; ++set)
@@ -644,7 +671,7 @@ void Main::startLarkmend(const QStringList &arguments)
     StartSiblingProgramOrTell(this, QStringLiteral("Larkmend"), arguments);
 }
 
-void Main::showCountries(int action, bool modal)
+void Main::showCountries(CountryAction action, bool modal)
 {
     LV().CountryAction = action;
     Countries::choose(modal);
@@ -655,7 +682,7 @@ void Main::showYears()
     Years::choose();
 }
 
-void Main::openWithLock(const QString &command)
+void Main::openWithLock(RegistryCommand command)
 {
     if (!WindowRegistry::hasCommand(command))
         return;
@@ -703,7 +730,7 @@ void Main::onCountryItem(const QString &country)
     LV().CurrentCountry = country;
     if (!countryHasEntriesFile(this, country))
         return;
-    LV().CountryAction = 1;
+    LV().CountryAction = CountryAction::View;
     WindowRegistry::OpenCountryCard();
 }
 
@@ -735,7 +762,7 @@ void Main::ReadChangesFromOutside()
     if (changes.isEmpty())
         return;
     if (changes.first().first.isEmpty())
-        WindowRegistry::runCommand(QStringLiteral("ReloadDatabaseLists"));
+        WindowRegistry::runCommand(RegistryCommand::ReloadDatabaseLists);
     for (const DatabaseStamps::Change &c : changes)
         WindowRegistry::AnnounceDatabaseChange(c.first, c.second);
 }

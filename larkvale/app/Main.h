@@ -3,13 +3,17 @@
 // list buttons name every country and every contest, and the wallpaper.
 // Closing it ends the program.
 #include "larkvale/shell/DatabaseStamps.h"
+#include "larkvale/shell/LV.h"
+#include "larkvale/shell/WindowRegistry.h"
 #include <QColor>
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPixmap>
+#include <QPointer>
 #include <QStringList>
+#include <QToolButton>
 
 #include <array>
 #include <optional>
@@ -17,7 +21,6 @@
 class QAction;
 class QMenu;
 class QToolBar;
-class QToolButton;
 
 namespace lv {
 
@@ -53,6 +56,21 @@ private:
     QPixmap wallpaper_;
     QColor backColor_ = Qt::black;
     QColor lastChosen_ = Qt::black;
+};
+
+// A toolbar button that stands for a command: a click runs the command's
+// action, and the button is enabled exactly while the action is, so the menu
+// and the toolbar always agree. Its caption and picture are the toolbar's
+// own (shortened captions, the chosen icon set).
+class CommandButton : public QToolButton {
+    Q_OBJECT
+public:
+    CommandButton(QAction *command, QWidget *parent);
+    QAction *command() const { return command_; }
+
+private:
+    void followCommand();
+    QPointer<QAction> command_;
 };
 
 class Main : public QMainWindow {
@@ -97,6 +115,9 @@ protected:
 
 private:
     QAction *item(const char *name) const;
+    // A drop-down item of a toolbar button with a caption of its own that
+    // runs the command and is enabled exactly while the command is.
+    QAction *addCommandItem(QMenu *m, const QString &name, QAction *command);
     QMenu *menu(const char *name) const;
     void buildMenus();
     void buildToolbar();
@@ -106,9 +127,9 @@ private:
 
     // Commands.
     void startLarkmend(const QStringList &arguments);
-    void showCountries(int action, bool modal);
+    void showCountries(CountryAction action, bool modal);
     void showYears();
-    void openWithLock(const QString &command);
+    void openWithLock(RegistryCommand command);
     void onOpenUpdateDatabase();
     void onShowPlayer();
     void onDownload();
@@ -123,6 +144,9 @@ private:
     QMenu *contestMenu_ = nullptr;
     QMenu *searchMenu_ = nullptr;
     QMenu *maintenanceMenu_ = nullptr;
+    // The options dialog: a command of the toolbar only (button 11 and the
+    // first item of its menu).
+    QAction *optionsCommand_ = nullptr;
 };
 
 } // namespace lv

@@ -7,6 +7,6 @@ namespace lv {
 // Each window of this folder adds the line that installs its command here.
 void registerEditor()
 {
-    WindowRegistry::setCommand(QStringLiteral("vbAddASong"), [] { return vbAddASong::request() != nullptr; });
+    WindowRegistry::setCommand(RegistryCommand::vbAddASong, [] { return vbAddASong::request() != nullptr; });
 }
 }

@@ -13,6 +13,7 @@
 #include "larkvale/shell/PlacedControl.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
+#include "larkvale/shell/SingleWindow.h"
 #include "larkvale/shell/WindowRegistry.h"
 #include "platform/DialogHost.h"
 #include "platform/Twips.h"
@@ -73,12 +74,6 @@ const char *const Filters[3] = {
     "All Files (*.*)|*.*",
 };
 
-QPointer<vbAddASong> &theEditor()
-{
-    static QPointer<vbAddASong> editor;
-    return editor;
-}
-
 QString withColon(const QString &text)
 {
     return text + QLatin1Char(':');
@@ -103,22 +98,20 @@ QToolButton *makeToolButton(QWidget *parent, const QString &name, const QRect &r
 
 vbAddASong *vbAddASong::current()
 {
-    return theEditor();
+    return singleWindow<vbAddASong>();
 }
 
 vbAddASong *vbAddASong::request()
 {
-    vbAddASong *editor = theEditor();
+    vbAddASong *editor = singleWindow<vbAddASong>();
     // One editor at a time: a request for another country is told why it
     // finds the open editor instead.
     const bool another = editor && (editor->country_.compare(LV().EditCountry, Qt::CaseInsensitive) != 0 ||
                                     editor->mode_ != LV().CountryAction);
-    if (!editor) {
-        editor = new vbAddASong(lockableMainWindow());
-        theEditor() = editor;
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            editor->move(screen->availableGeometry().center() - editor->rect().center());
-    }
+    bool made = false;
+    editor = singleWindowOrMake<vbAddASong>([] { return new vbAddASong(lockableMainWindow()); }, &made);
+    if (made)
+        centreOnScreen(editor);
     // A request while the editor is open brings it to the front as it is:
     // it goes on working on the country, mode and entry it shows.
     editor->show();
@@ -157,7 +150,7 @@ vbAddASong::vbAddASong(QWidget *parent)
     vbWhat->setText(QStringLiteral("th"));
     LanguageText();
 
-    if (mode_ == EditMode || mode_ == DeleteMode) {
+    if (mode_ == CountryAction::Edit || mode_ == CountryAction::Delete) {
         vbSearch->show();
         vbPrevious->show();
         vbNext->show();
@@ -167,7 +160,7 @@ vbAddASong::vbAddASong(QWidget *parent)
         entryCount_ = countEntries(records);
         LV().EditEntryCount = entryCount_;
         showEntryNear(start, records);
-        if (mode_ == DeleteMode)
+        if (mode_ == CountryAction::Delete)
             Command1->setText(LookupLanguageText(QStringLiteral("MainMenu"), QStringLiteral("SubMenuDelete")));
         EntryText[0]->setFocus();
         EntryText[0]->setSelection(0, 4);
@@ -509,7 +502,7 @@ void vbAddASong::onPreviousClicked()
 
 void vbAddASong::onSearchClicked()
 {
-    if (mode_ != EditMode && mode_ != DeleteMode)
+    if (mode_ != CountryAction::Edit && mode_ != CountryAction::Delete)
         return;
     const std::optional<int> year = parseEditorYear(EntryText[0]->text());
     if (!year)
@@ -524,9 +517,9 @@ void vbAddASong::onSearchClicked()
 
 void vbAddASong::onCommand1Clicked()
 {
-    if (mode_ == EditMode)
+    if (mode_ == CountryAction::Edit)
         save();
-    else if (mode_ == DeleteMode)
+    else if (mode_ == CountryAction::Delete)
         deleteEntry();
 }
 
@@ -795,7 +788,7 @@ void vbAddASong::onLyricsClicked()
         return;
     }
     QString text;
-    if (mode_ == EditMode) {
+    if (mode_ == CountryAction::Edit) {
         const QString path = lyricsPath(country_, *year);
         const QFileInfo file(path);
         if (!path.isEmpty() && file.isFile()) {
@@ -952,8 +945,7 @@ void vbAddASong::closeEvent(QCloseEvent *e)
         lyricsForm_->close();
     // A closed editor goes (its deletion is deferred): the next request opens
     // a new one.
-    if (theEditor() == this)
-        theEditor() = nullptr;
+    forgetSingleWindow(this);
     // The editor never locks the main window, so it leaves the lock to the
     // dialog that set it.
     e->accept();

@@ -6,6 +6,7 @@
 // editor to the front without changing what it works on.
 #include "database/Records.h"
 #include "larkvale/editor/LyricsForm.h"
+#include "larkvale/shell/LV.h"
 
 #include <QDialog>
 #include <QList>
@@ -26,7 +27,6 @@ namespace lv {
 class vbAddASong : public QDialog {
     Q_OBJECT
 public:
-    enum Mode { EditMode = 2, DeleteMode = 3 };
     // The media rows of the window: pictures 1 to 5, then sound and video.
     enum { SoundRow = 5, VideoRow = 6, RowCount = 7 };
 
@@ -43,7 +43,7 @@ public:
     void LanguageText();
 
     QString country() const { return country_; }
-    int mode() const { return mode_; }
+    CountryAction mode() const { return mode_; }
     // Record number (from 1) of the entry shown; 0 while none is shown.
     int shownRecord() const { return recordNo_; }
     // The lyrics waiting to be saved with the entry (lines joined by '\n')
@@ -103,7 +103,7 @@ private:
     QString messageText(const char *key) const;
 
     QString country_;
-    int mode_ = 0;
+    CountryAction mode_ = CountryAction::Edit;
     int recordNo_ = 0;   // record shown, 0 for none
     SongRecord shown_;   // the record shown (its reserved slot 0 is kept on save)
     int entryCount_ = 0; // entries in the file, counted at load and after each delete

@@ -5,6 +5,7 @@
 #include "larkvale/extras/BackupJob.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
+#include "larkvale/shell/SingleWindow.h"
 #include "larkvale/shell/WindowRegistry.h"
 #include "platform/DialogHost.h"
 #include "platform/Twips.h"
@@ -33,12 +34,6 @@
 namespace lv {
 
 namespace {
-QPointer<BackupForm> &slot()
-{
-    static QPointer<BackupForm> form;
-    return form;
-}
-
 const QString CR = QStringLiteral("\r");
 
 // A tree item that sorts its size columns by number.
@@ -234,20 +229,16 @@ BackupForm::~BackupForm()
 
 BackupForm *BackupForm::open(int tab)
 {
-    if (!slot())
-        slot() = new BackupForm(lockableMainWindow());
-    BackupForm *form = slot();
+    BackupForm *form = singleWindowOrMake<BackupForm>([] { return new BackupForm(lockableMainWindow()); });
     if (!form->jobRunning())
         form->tbsOptions->setCurrentIndex(tab);
-    form->show();
-    form->raise();
-    form->activateWindow();
+    bringToFront(form);
     return form;
 }
 
 BackupForm *BackupForm::loaded()
 {
-    return slot();
+    return singleWindow<BackupForm>();
 }
 
 QString BackupForm::text(const QString &section, const QString &key) const
@@ -532,7 +523,7 @@ void BackupForm::onRestoreFinished()
     // Every open window shows the restored data; a window with unsaved
     // changes keeps them, and its save is refused when its entry changed.
     WindowRegistry::AnnounceDatabaseChange(QString(), 0);
-    WindowRegistry::runCommand(QStringLiteral("ReloadDatabaseLists"));
+    WindowRegistry::runCommand(RegistryCommand::ReloadDatabaseLists);
     showMessage(this, text(QStringLiteral("Messages"), QStringLiteral("RestoreDone")), MsgIcon::Information,
                 MsgButtons::Ok, QStringLiteral("Done"));
     emit jobEnded(true);
@@ -547,8 +538,7 @@ void BackupForm::closeEvent(QCloseEvent *event)
         return;
     }
     // A closed window is not shown again: the next opening makes a new one.
-    if (slot() == this)
-        slot().clear();
+    forgetSingleWindow(this);
     unlockMainWindow();
     event->accept();
 }

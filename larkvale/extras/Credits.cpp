@@ -1,5 +1,5 @@
 #include "larkvale/extras/Credits.h"
-#include "larkvale/extras/SingleWindow.h"
+#include "larkvale/shell/SingleWindow.h"
 
 #include "database/ProgramFolder.h"
 #include "larkvale/shell/Settings.h"
@@ -148,7 +148,7 @@ Credits *Credits::showCredits()
 
 Credits *Credits::loaded()
 {
-    return singleWindowSlot<Credits>();
+    return singleWindow<Credits>();
 }
 
 void Credits::onLabel6Clicked()

@@ -8,6 +8,7 @@
 #include "larkvale/shell/LV.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
+#include "larkvale/shell/SingleWindow.h"
 #include "platform/DialogHost.h"
 #include "platform/Programs.h"
 #include "platform/Twips.h"
@@ -35,12 +36,6 @@
 
 namespace lv {
 namespace {
-
-QPointer<Export> &slot()
-{
-    static QPointer<Export> window;
-    return window;
-}
 
 const char *const DelimiterCodes[] = {";", ",", "T", " ", "S"};
 const char *const QualifierTexts[] = {"\"", "'", ""};
@@ -187,19 +182,18 @@ Export::Export(QWidget *parent)
 
 Export *Export::showWindow()
 {
-    if (!slot()) {
-        slot() = new Export(lockableMainWindow());
-        slot()->load();
-    }
-    slot()->show();
-    slot()->raise();
-    slot()->activateWindow();
-    return slot();
+    Export *w = singleWindowOrMake<Export>([] {
+        auto *made = new Export(lockableMainWindow());
+        made->load();
+        return made;
+    });
+    bringToFront(w);
+    return w;
 }
 
 Export *Export::loaded()
 {
-    return slot();
+    return singleWindow<Export>();
 }
 
 void Export::load()

@@ -6,7 +6,7 @@
 #include "larkvale/shell/LV.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
-#include "larkvale/extras/SingleWindow.h"
+#include "larkvale/shell/SingleWindow.h"
 #include "larkvale/shell/WindowRegistry.h"
 #include "platform/Twips.h"
 
@@ -140,12 +140,12 @@ GeneralStatistics::GeneralStatistics(QWidget *parent) : QDialog(parent, FixedDia
 
 GeneralStatistics *GeneralStatistics::current()
 {
-    return singleWindowSlot<GeneralStatistics>();
+    return singleWindow<GeneralStatistics>();
 }
 
 GeneralStatistics *GeneralStatistics::showWindow()
 {
-    return showSingleWindow(singleWindowSlot<GeneralStatistics>());
+    return showSingleWindow<GeneralStatistics>();
 }
 
 QList<QTreeWidget *> GeneralStatistics::lists() const
@@ -332,7 +332,7 @@ void GeneralStatistics::onListDoubleClicked(QTreeWidget *list)
         return;
     const QString country = item->text(0);
     LV().CurrentCountry = country;
-    LV().CountryAction = 1;
+    LV().CountryAction = CountryAction::View;
     // The file may have gone since the lists were computed: the user is told.
     if (countryHasEntriesFile(this, country))
         WindowRegistry::OpenCountryCard();

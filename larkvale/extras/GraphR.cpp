@@ -3,7 +3,7 @@
 #include "database/CountryList.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
-#include "larkvale/extras/SingleWindow.h"
+#include "larkvale/shell/SingleWindow.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
@@ -25,12 +25,6 @@
 
 namespace lv {
 namespace {
-
-QPointer<GraphMax> &openCopy()
-{
-    static QPointer<GraphMax> w;
-    return w;
-}
 
 // The scroll bars move the zoomed chart in steps of 100 twips.
 constexpr int ScrollUnitTwips = 100;
@@ -83,17 +77,17 @@ GraphR::GraphR(QWidget *parent) : QDialog(parent, FixedDialogFlags)
 
 GraphR *GraphR::current()
 {
-    return singleWindowSlot<GraphR>();
+    return singleWindow<GraphR>();
 }
 
 GraphR *GraphR::showWindow()
 {
-    return showSingleWindow(singleWindowSlot<GraphR>());
+    return showSingleWindow<GraphR>();
 }
 
 GraphMax *GraphR::fullScreenCopy() const
 {
-    return openCopy();
+    return singleWindow<GraphMax>();
 }
 
 void GraphR::createControls()
@@ -359,9 +353,7 @@ void GraphR::onChartClicked()
 {
     if (!ChartBorder->isEnabled())
         return;
-    delete openCopy();
-    auto *copy = new GraphMax(this);
-    openCopy() = copy;
+    auto *copy = replaceSingleWindow(new GraphMax(this));
     ChartControl *big = copy->MSChart1;
     big->setChartType(MSChart1->chartType());
     big->setYearRules(MSChart1->yearRules());

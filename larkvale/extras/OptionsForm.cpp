@@ -1,5 +1,5 @@
 #include "larkvale/extras/OptionsForm.h"
-#include "larkvale/extras/SingleWindow.h"
+#include "larkvale/shell/SingleWindow.h"
 
 #include "database/ProgramFolder.h"
 #include "larkvale/shell/LV.h"
@@ -246,7 +246,7 @@ OptionsForm *OptionsForm::showOptions()
 
 OptionsForm *OptionsForm::loaded()
 {
-    return singleWindowSlot<OptionsForm>();
+    return singleWindow<OptionsForm>();
 }
 
 void OptionsForm::FillLanguages()

@@ -20,32 +20,32 @@ namespace lv {
 // Each window of this folder adds the line that installs its command here.
 void registerExtras()
 {
-    WindowRegistry::setCommand(QStringLiteral("Export"), [] { return Export::showWindow() != nullptr; });
-    WindowRegistry::setCommand(QStringLiteral("GeneralStatistics"),
+    WindowRegistry::setCommand(RegistryCommand::Export, [] { return Export::showWindow() != nullptr; });
+    WindowRegistry::setCommand(RegistryCommand::GeneralStatistics,
                                [] { return GeneralStatistics::showWindow() != nullptr; });
-    WindowRegistry::setCommand(QStringLiteral("GraphR"), [] { return GraphR::showWindow() != nullptr; });
-    WindowRegistry::setCommand(QStringLiteral("UpdateDataFiles"), [] { return UpdateDataFilesCommand(); });
-    WindowRegistry::setCommand(QStringLiteral("RecoverCountry"), [] { return RecoverCountry(); });
-    WindowRegistry::setCommand(QStringLiteral("RecoverAllCountries"), [] { return RecoverAllCountries(); });
-    WindowRegistry::setCommand(QStringLiteral("ViewMultimedia"),
+    WindowRegistry::setCommand(RegistryCommand::GraphR, [] { return GraphR::showWindow() != nullptr; });
+    WindowRegistry::setCommand(RegistryCommand::UpdateDataFiles, [] { return UpdateDataFilesCommand(); });
+    WindowRegistry::setCommand(RegistryCommand::RecoverCountry, [] { return RecoverCountry(); });
+    WindowRegistry::setCommand(RegistryCommand::RecoverAllCountries, [] { return RecoverAllCountries(); });
+    WindowRegistry::setCommand(RegistryCommand::ViewMultimedia,
                                [] { return ViewMultimedia::showBrowser() != nullptr; });
-    WindowRegistry::setCommand(QStringLiteral("Playlist"), [] {
+    WindowRegistry::setCommand(RegistryCommand::Playlist, [] {
         Playlist dialog(lockableMainWindow());
         dialog.exec();
         return true;
     });
-    WindowRegistry::setCommand(QStringLiteral("Tips"), [] { return Tips::showTips() != nullptr; });
-    WindowRegistry::setCommand(QStringLiteral("Credits"), [] { return Credits::showCredits() != nullptr; });
-    WindowRegistry::setCommand(QStringLiteral("OptionsForm"), [] { return OptionsForm::showOptions() != nullptr; });
-    WindowRegistry::setCommand(QStringLiteral("Formats"), [] {
+    WindowRegistry::setCommand(RegistryCommand::Tips, [] { return Tips::showTips() != nullptr; });
+    WindowRegistry::setCommand(RegistryCommand::Credits, [] { return Credits::showCredits() != nullptr; });
+    WindowRegistry::setCommand(RegistryCommand::OptionsForm, [] { return OptionsForm::showOptions() != nullptr; });
+    WindowRegistry::setCommand(RegistryCommand::Formats, [] {
         showFormats(lockableMainWindow());
         return true;
     });
-    WindowRegistry::setCommand(QStringLiteral("Translate"), [] {
+    WindowRegistry::setCommand(RegistryCommand::Translate, [] {
         showTranslationHelp(lockableMainWindow());
         return true;
     });
-    WindowRegistry::setCommand(QStringLiteral("Backup"), [] { return BackupForm::open(0) != nullptr; });
-    WindowRegistry::setCommand(QStringLiteral("Restore"), [] { return BackupForm::open(1) != nullptr; });
+    WindowRegistry::setCommand(RegistryCommand::Backup, [] { return BackupForm::open(0) != nullptr; });
+    WindowRegistry::setCommand(RegistryCommand::Restore, [] { return BackupForm::open(1) != nullptr; });
 }
 }

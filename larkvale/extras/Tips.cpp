@@ -1,5 +1,5 @@
 #include "larkvale/extras/Tips.h"
-#include "larkvale/extras/SingleWindow.h"
+#include "larkvale/shell/SingleWindow.h"
 
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
@@ -128,7 +128,7 @@ Tips *Tips::showTips()
 
 Tips *Tips::loaded()
 {
-    return singleWindowSlot<Tips>();
+    return singleWindow<Tips>();
 }
 
 void Tips::setRandomSource(std::function<double()> source)

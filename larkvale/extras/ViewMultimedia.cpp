@@ -11,6 +11,7 @@
 #include "larkvale/shell/LV.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
+#include "larkvale/shell/SingleWindow.h"
 #include "larkvale/shell/WindowRegistry.h"
 #include "platform/DialogHost.h"
 #include "platform/Programs.h"
@@ -40,12 +41,6 @@ namespace {
 enum RowRole { CountryRole = Qt::UserRole, FileRole, YearRole, KindRole };
 
 const QString TotalResults = QStringLiteral("Total Results : ");
-
-QPointer<ViewMultimedia> &theBrowser()
-{
-    static QPointer<ViewMultimedia> w;
-    return w;
-}
 
 QString text(const LanguageTexts &texts, const char *section, const char *key)
 {
@@ -144,19 +139,18 @@ ViewMultimedia::ViewMultimedia(QWidget *parent) : QWidget(parent)
 
 ViewMultimedia *ViewMultimedia::showBrowser()
 {
-    ViewMultimedia *w = theBrowser();
     QMdiArea *area = WindowRegistry::mdiArea();
-    if (!w) {
-        w = new ViewMultimedia;
-        theBrowser() = w;
-        w->setAttribute(Qt::WA_DeleteOnClose);
+    ViewMultimedia *w = singleWindowOrMake<ViewMultimedia>([area] {
+        auto *made = new ViewMultimedia;
+        made->setAttribute(Qt::WA_DeleteOnClose);
         if (area) {
             QMdiSubWindow *sub =
-                area->addSubWindow(w, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                area->addSubWindow(made, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                             Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
             sub->setAttribute(Qt::WA_DeleteOnClose);
         }
-    }
+        return made;
+    });
     // Shown again: it only comes forward, with its rows as they are.
     if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
         sub->showNormal();
@@ -326,7 +320,7 @@ void ViewMultimedia::onOpenEntry()
     for (qsizetype i = 0; i < records.size(); ++i) {
         if (records[i].year() != 0 && records[i].year() == year) {
             LV().CurrentCountry = country;
-            LV().CountryAction = 0;
+            LV().CountryAction = CountryAction::OpenAtEntry;
             LV().CurrentEntryNo = int(i + 1);
             busy.reset();
             WindowRegistry::OpenCountryCard();

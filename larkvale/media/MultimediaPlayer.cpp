@@ -4,6 +4,7 @@
 #include "larkvale/shell/LV.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
+#include "larkvale/shell/SingleWindow.h"
 #include "platform/DialogHost.h"
 #include "platform/Ini.h"
 #include "platform/Twips.h"
@@ -30,25 +31,17 @@
 namespace lv {
 
 namespace {
-QPointer<MultimediaPlayer> &theInstance()
-{
-    static QPointer<MultimediaPlayer> p;
-    return p;
-}
-
 const char *const listStyle = "QListWidget { background: black; color: #00ff00; }";
 } // namespace
 
 MultimediaPlayer *MultimediaPlayer::instance()
 {
-    if (!theInstance())
-        theInstance() = new MultimediaPlayer();
-    return theInstance();
+    return singleWindowOrMake<MultimediaPlayer>([] { return new MultimediaPlayer(); });
 }
 
 MultimediaPlayer *MultimediaPlayer::loaded()
 {
-    return theInstance();
+    return singleWindow<MultimediaPlayer>();
 }
 
 MultimediaPlayer::MultimediaPlayer()
@@ -202,8 +195,7 @@ void MultimediaPlayer::closeEvent(QCloseEvent *event)
     Timer1->stop();
     StartNext->stop();
     // The window is deleted later; a hand-over from now on makes a new one.
-    if (theInstance() == this)
-        theInstance() = nullptr;
+    forgetSingleWindow(this);
     QWidget::closeEvent(event);
 }
 

@@ -2,6 +2,7 @@
 
 #include "larkvale/shell/LV.h"
 #include "larkvale/shell/SharedServices.h"
+#include "larkvale/shell/SingleWindow.h"
 #include "platform/DialogHost.h"
 #include "platform/Images.h"
 #include "platform/Ini.h"
@@ -20,12 +21,6 @@
 namespace lv {
 
 namespace {
-QPointer<PictureViewer> &theViewer()
-{
-    static QPointer<PictureViewer> p;
-    return p;
-}
-
 // The picture, stretched to the label's size. Only the part that can be seen
 // inside the frame around it is scaled, while painting: a zoomed picture is
 // never held as a scaled copy of the whole (at 800 % a camera picture would
@@ -57,7 +52,7 @@ protected:
 
 PictureViewer *PictureViewer::loaded()
 {
-    return theViewer();
+    return singleWindow<PictureViewer>();
 }
 
 PictureViewer::PictureViewer()
@@ -116,13 +111,11 @@ bool ShowPictureInViewer(const QString &fileName)
                     MsgIcon::Critical);
         return false;
     }
-    PictureViewer *viewer = theViewer();
-    if (!viewer) {
-        viewer = new PictureViewer();
-        theViewer() = viewer;
-        if (QScreen *screen = QApplication::primaryScreen())
-            viewer->setGeometry(screen->availableGeometry());
-    }
+    bool made = false;
+    PictureViewer *viewer = singleWindowOrMake<PictureViewer>([] { return new PictureViewer(); }, &made);
+    QScreen *screen = QApplication::primaryScreen();
+    if (made && screen)
+        viewer->setGeometry(screen->availableGeometry());
     viewer->showPicture(fileName, picture);
     viewer->showMaximized();
     viewer->raise();

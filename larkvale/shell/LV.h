@@ -8,6 +8,16 @@
 
 namespace lv {
 
+// What the next country card, the country chooser or the entry editor does
+// with the chosen country.
+enum class CountryAction {
+    OpenAtEntry,  // a country card opens at CurrentEntryNo
+    View,         // a country card opens at its first entry (or at GoToYear)
+    Edit,         // the entry editor edits the country's entries
+    Delete,       // the entry editor deletes the country's entries
+    DataRecovery, // the country's previous entries are restored
+};
+
 struct LVState {
     // Settings variables (settings.ini); the defaults are those set by the
     // start-up before LoadSettings runs.
@@ -25,8 +35,8 @@ struct LVState {
 
     // Current selection, set by a caller before it opens a window.
     QString CurrentCountry;
-    QString CurrentYear;   // the contest year as four characters
-    int CountryAction = 0; // 0 open at CurrentEntryNo, 1 view, 2 edit, 3 delete, 4 data recovery
+    QString CurrentYear; // the contest year as four characters
+    lv::CountryAction CountryAction = lv::CountryAction::OpenAtEntry;
     int CurrentEntryNo = 0;
     int GoToYear = 0;
     QString EditCountry;

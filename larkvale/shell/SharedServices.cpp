@@ -5,6 +5,7 @@
 #include "database/EntryFiles.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/LV.h"
+#include "larkvale/shell/SingleWindow.h"
 #include "platform/DialogHost.h"
 #include "platform/Programs.h"
 
@@ -23,12 +24,6 @@
 
 namespace lv {
 namespace {
-
-QPointer<ProgressForm> &currentForm()
-{
-    static QPointer<ProgressForm> form;
-    return form;
-}
 
 QPointer<QMainWindow> &lockable()
 {
@@ -83,9 +78,8 @@ ProgressForm::ProgressForm() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHi
 
 ProgressBox::ProgressBox(const QString &text, int steps)
 {
-    delete currentForm(); // only one long operation runs at a time
-    form_ = new ProgressForm;
-    currentForm() = form_;
+    // Only one long operation runs at a time: its window replaces any other.
+    form_ = replaceSingleWindow(new ProgressForm);
     form_->vbWait->setText(text);
     form_->ProBar->setRange(0, steps < 0 ? 0 : steps);
     form_->ProBar->setValue(0);
@@ -132,7 +126,7 @@ void ProgressBox::setText(const QString &text)
 
 ProgressForm *ProgressBox::current()
 {
-    return currentForm();
+    return singleWindow<ProgressForm>();
 }
 
 namespace {

@@ -4,9 +4,10 @@
 #include "larkvale/shell/Settings.h"
 #include "platform/DialogHost.h"
 
-#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <map>
 
 namespace lv {
 namespace {
@@ -14,7 +15,7 @@ struct Registry {
     WindowRegistry::Factory countryCard, contestWindow, semiFinalWindow;
     QList<QPointer<QWidget>> countryCards, contestWindows, semiFinalWindows;
     QPointer<QMdiArea> mdi;
-    QHash<QString, WindowRegistry::Command> commands;
+    std::map<RegistryCommand, WindowRegistry::Command> commands;
 };
 
 Registry &reg()
@@ -149,25 +150,25 @@ const QList<QPointer<QWidget>> &WindowRegistry::SemiFinalWindows()
     return reg().semiFinalWindows;
 }
 
-void WindowRegistry::setCommand(const QString &name, Command command)
+void WindowRegistry::setCommand(RegistryCommand which, Command command)
 {
     if (command)
-        reg().commands.insert(name, std::move(command));
+        reg().commands[which] = std::move(command);
     else
-        reg().commands.remove(name);
+        reg().commands.erase(which);
 }
 
-bool WindowRegistry::hasCommand(const QString &name)
+bool WindowRegistry::hasCommand(RegistryCommand which)
 {
-    return reg().commands.contains(name);
+    return reg().commands.count(which) > 0;
 }
 
-bool WindowRegistry::runCommand(const QString &name)
+bool WindowRegistry::runCommand(RegistryCommand which)
 {
-    const auto it = reg().commands.constFind(name);
-    if (it == reg().commands.constEnd())
+    const auto it = reg().commands.find(which);
+    if (it == reg().commands.end())
         return false;
-    const Command command = it.value(); // a copy: the command may replace itself
+    const Command command = it->second; // a copy: the command may replace itself
     return command();
 }
 

@@ -33,6 +33,40 @@ signals:
     void databaseChanged(const QString &country, int year);
 };
 
+// The windows and commands of the folders above the registry that other
+// windows reach through it.
+enum class RegistryCommand {
+    // The info menu.
+    Tips,
+    Credits,
+    Translate,
+    Formats,
+    // The export dialog (reads ExportAsText).
+    Export,
+    // The backup dialog on its first or its second tab.
+    Backup,
+    Restore,
+    // The database and search menus.
+    Playlist,
+    SearchForm,
+    ViewMultimedia,
+    // The statistics menu.
+    GeneralStatistics,
+    GraphR,
+    // The options dialog.
+    OptionsForm,
+    // The entry editor (reads EditCountry, EditEntryNo, CountryAction).
+    vbAddASong,
+    // Data recovery of CurrentCountry (true when restored).
+    RecoverCountry,
+    // The maintenance menu.
+    RecoverAllCountries,
+    UpdateDataFiles,
+    // The main window reads its country and contest lists again (after a
+    // restore).
+    ReloadDatabaseLists,
+};
+
 class WindowRegistry {
 public:
     // Makes a new document window and loads it from the shared selection.
@@ -61,29 +95,16 @@ public:
     static const QList<QPointer<QWidget>> &SemiFinalWindows();
 
     // The other windows and commands that the main window and the choosers
-    // reach, installed by the folder that holds each of them. A command
-    // returns true when it did its work (for a window: it was shown).
-    // Names in use:
-    //   "Tips", "Credits", "Translate", "Formats"         info menu
-    //   "Export"                                          export dialog (reads ExportAsText)
-    //   "Backup", "Restore"                               backup dialog on its first or second tab
-    //   "Playlist", "SearchForm", "ViewMultimedia"        database and search menus
-    //   "GeneralStatistics", "GraphR"                     statistics menu
-    //   "OptionsForm"                                     options dialog
-    //   "MultimediaPlayer"                                show the internal player
-    //   "vbAddASong"                                      entry editor (reads EditCountry, EditEntryNo, CountryAction)
-    //   "RecoverCountry"                                  data recovery of CurrentCountry (true when restored)
-    //   "RecoverAllCountries", "UpdateDataFiles"          maintenance menu
-    //   "ReloadDatabaseLists"                             the main window reads its country and
-    //                                                     contest lists again (after a restore)
-    // "Tips", "Credits", "Export", "Backup" and "Restore" are run with the
+    // reach (RegistryCommand), installed by the folder that holds each of
+    // them. A command returns true when it did its work (for a window: it
+    // was shown). Tips, Credits, Export, Backup and Restore are run with the
     // main window locked (SharedServices.h); their windows unlock it when
     // they close. A command that returns false leaves it unlocked.
     using Command = std::function<bool()>;
-    static void setCommand(const QString &name, Command command);
-    static bool hasCommand(const QString &name);
+    static void setCommand(RegistryCommand which, Command command);
+    static bool hasCommand(RegistryCommand which);
     // Runs the command; false when none is installed or it did not complete.
-    static bool runCommand(const QString &name);
+    static bool runCommand(RegistryCommand which);
 
     // The database changed (a save, a delete, an install, a restore): every
     // open window that shows the country or the year reads it again at once.

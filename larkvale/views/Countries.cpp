@@ -7,20 +7,13 @@
 #include "larkvale/shell/LV.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
+#include "larkvale/shell/SingleWindow.h"
 #include "larkvale/shell/WindowRegistry.h"
 
 #include <QFileInfo>
 #include <QMainWindow>
 
 namespace lv {
-namespace {
-QPointer<Countries> &slot()
-{
-    static QPointer<Countries> chooser;
-    return chooser;
-}
-}
-
 Countries::Countries(QWidget *parent)
     : PictureChooser(QStringLiteral("Countries"), QStringLiteral("CountryButton"), parent)
 {
@@ -33,15 +26,14 @@ Countries::Countries(QWidget *parent)
 
 Countries *Countries::choose(bool modal)
 {
-    if (!slot())
-        slot() = new Countries(lockableMainWindow());
-    slot()->showAs(modal);
-    return slot();
+    Countries *chooser = singleWindowOrMake<Countries>([] { return new Countries(lockableMainWindow()); });
+    chooser->showAs(modal);
+    return chooser;
 }
 
 Countries *Countries::loaded()
 {
-    return slot();
+    return singleWindow<Countries>();
 }
 
 QString Countries::pictureFor(const QString &country) const
@@ -63,30 +55,30 @@ void Countries::onButtonClicked(int k)
     QWidget *owner = parentWidget();
     LVState &lv = LV();
     switch (lv.CountryAction) {
-    case 1:
+    case CountryAction::View:
         lv.CurrentCountry = country;
         if (countryHasEntriesFile(owner, country))
             WindowRegistry::OpenCountryCard();
         break;
-    case 2:
-    case 3:
+    case CountryAction::Edit:
+    case CountryAction::Delete:
         lv.EditCountry = country;
         lv.EditEntryNo = 1;
-        if (countryHasEntriesFile(owner, country) && WindowRegistry::runCommand(QStringLiteral("vbAddASong")))
+        if (countryHasEntriesFile(owner, country) && WindowRegistry::runCommand(RegistryCommand::vbAddASong))
             close();
         break;
-    case 4: {
+    case CountryAction::DataRecovery: {
         lv.CurrentCountry = country;
         // A country left with its backup alone (a rewrite that failed
         // half-way, its last entry deleted) is just what recovery is for.
         const bool onlyBackup = isPlainCountryName(country) && !QFileInfo(songsPath(country)).isFile() &&
                                 QFileInfo(backupPath(country)).isFile();
         if ((onlyBackup || countryHasEntriesFile(owner, country)) &&
-            WindowRegistry::runCommand(QStringLiteral("RecoverCountry")))
+            WindowRegistry::runCommand(RegistryCommand::RecoverCountry))
             close();
         break;
     }
-    default: break;
+    case CountryAction::OpenAtEntry: break;
     }
 }
 

@@ -26,6 +26,6 @@ void registerViews()
         hasEntries = w->hasRows();
         return w;
     });
-    WindowRegistry::setCommand(QStringLiteral("SearchForm"), [] { return SearchForm::showSearch(); });
+    WindowRegistry::setCommand(RegistryCommand::SearchForm, [] { return SearchForm::showSearch(); });
 }
 }

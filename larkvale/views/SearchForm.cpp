@@ -8,6 +8,7 @@
 #include "larkvale/shell/LV.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
+#include "larkvale/shell/SingleWindow.h"
 #include "larkvale/shell/WindowRegistry.h"
 #include "larkvale/views/ListSorting.h"
 #include "larkvale/views/SemiDetails.h"
@@ -38,12 +39,6 @@ namespace {
 constexpr int FieldOffsets[4] = {2, 42, 82, 122};
 constexpr int FieldWidth = 40;
 constexpr int RowRole = Qt::UserRole; // a row's place in the results
-
-QPointer<SearchForm> &slot()
-{
-    static QPointer<SearchForm> form;
-    return form;
-}
 
 // The search text as the bytes of the records, when it can be compared there
 // as it stands: a text of ASCII characters only, whose letters fold only to
@@ -289,21 +284,21 @@ SearchForm::SearchForm(QWidget *parent) : QWidget(parent)
 
 SearchForm *SearchForm::current()
 {
-    return slot();
+    return singleWindow<SearchForm>();
 }
 
 bool SearchForm::showSearch()
 {
     QMdiArea *area = WindowRegistry::mdiArea();
-    if (!slot()) {
-        slot() = new SearchForm;
-        slot()->setAttribute(Qt::WA_DeleteOnClose);
+    SearchForm *form = singleWindowOrMake<SearchForm>([area] {
+        auto *made = new SearchForm;
+        made->setAttribute(Qt::WA_DeleteOnClose);
         if (area) {
-            QMdiSubWindow *sub = area->addSubWindow(slot());
+            QMdiSubWindow *sub = area->addSubWindow(made);
             sub->setAttribute(Qt::WA_DeleteOnClose);
         }
-    }
-    SearchForm *form = slot();
+        return made;
+    });
     if (auto *sub = qobject_cast<QMdiSubWindow *>(form->parentWidget())) {
         sub->show();
         sub->raise();
@@ -405,7 +400,7 @@ void SearchForm::onOpenHit()
             return;
         }
         LV().CurrentCountry = hit.country;
-        LV().CountryAction = 0;
+        LV().CountryAction = CountryAction::OpenAtEntry;
         LV().CurrentEntryNo = entryNo;
         WindowRegistry::OpenCountryCard();
     } else {

@@ -140,7 +140,7 @@ SeeCountry::SeeCountry(QWidget *parent) : QWidget(parent)
     showStatistics();
 
     int start = lv.CurrentEntryNo;
-    if (lv.CountryAction == 1 && lv.GoToYear == 0)
+    if (lv.CountryAction == CountryAction::View && lv.GoToYear == 0)
         start = 1;
     // Only entries are shown: a start on an empty record moves to the next
     // entry after it, else to the last one before it.
@@ -759,7 +759,7 @@ void SeeCountry::onEditClicked()
     {
         WaitCursor wait;
         LVState &lv = LV();
-        lv.CountryAction = 2;
+        lv.CountryAction = CountryAction::Edit;
         lv.EditCountry = country_;
         int last = 0;
         for (const NumberedSong &n : SongFile::entries(songsPath(country_)))
@@ -767,7 +767,7 @@ void SeeCountry::onEditClicked()
                 last = n.number;
         lv.EditEntryNo = last;
     }
-    WindowRegistry::runCommand(QStringLiteral("vbAddASong"));
+    WindowRegistry::runCommand(RegistryCommand::vbAddASong);
 }
 
 void SeeCountry::onGoToClicked()

@@ -148,7 +148,7 @@ SemiDetails::SemiDetails(QWidget *parent) : QWidget(parent)
 
 QString SemiDetails::year() const
 {
-    return Label1->text();
+    return year_;
 }
 
 bool SemiDetails::hasRows() const
@@ -292,7 +292,8 @@ void SemiDetails::loadTexts(const LanguageTexts &texts)
 
 void SemiDetails::FillScreen()
 {
-    Label1->setText(LV().CurrentYear);
+    year_ = LV().CurrentYear;
+    Label1->setText(year_);
     setWindowTitle(QStringLiteral("Larkvale: Semifinal: ") +
                    LookupLanguageText(QStringLiteral("LVCard"), QStringLiteral("Title")) + QLatin1Char(' ') + year());
     header_.fillHostData(year(), QStringLiteral(" Eurovision Song Contest: Semi-final"));
@@ -389,7 +390,7 @@ void SemiDetails::ShowDetails()
     if (row < 0)
         return;
     const QString country = table_.rows[size_t(row)].country;
-    const int recordNo = RecordsNo->item(row) ? RecordsNo->item(row)->text().toInt() : 0;
+    const int recordNo = table_.rows[size_t(row)].recordNo;
 
     const QString flag = largeFlagFile(country);
     FlagImage->setPixmap(flag.isEmpty() ? QPixmap() : loadPixmap(flag));
@@ -637,7 +638,7 @@ void SemiDetails::onSaveButtonClicked()
         return;
     const ContestRow &shown = table_.rows[size_t(row)];
     const QString country = shown.country;
-    const int recordNo = RecordsNo->item(row)->text().toInt();
+    const int recordNo = shown.recordNo;
     const QString path = semiSongsPath(country);
     // Every text the record stores must be one the readers take as it is.
     {

@@ -127,6 +127,7 @@ private:
 
     ContestHeader header_;
     ContestTable table_;
+    QString year_; // the four characters of CurrentYear at load
     MediaBox sound_, video_;
     bool filling_ = false;       // the boxes are being filled: their changes enable nothing
     bool holdEditor_ = false;    // the list is rebuilt under an entry being edited

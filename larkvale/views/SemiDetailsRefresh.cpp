@@ -20,7 +20,7 @@ void SemiDetails::onDatabaseChanged(const QString &country, int changedYear)
         return;
     const int row = selectedRow();
     const QString shownCountry = selectedCountry();
-    const int recordNo = row >= 0 && RecordsNo->item(row) ? RecordsNo->item(row)->text().toInt() : 0;
+    const int recordNo = row >= 0 ? table_.rows[size_t(row)].recordNo : 0;
     const bool editing = SaveButton->isVisible() && SaveButton->isEnabled();
 
     header_.fillHostData(this->year(), QStringLiteral(" Eurovision Song Contest: Semi-final"));

@@ -92,8 +92,9 @@ ShowYear::ShowYear(QWidget *parent) : QWidget(parent)
     createControls();
 
     const LanguageTexts texts;
-    // The window's year, kept from now on in Label1 only.
-    Label1->setText(LV().CurrentYear);
+    // The window's own year: CurrentYear changes with every other opening.
+    year_ = LV().CurrentYear;
+    Label1->setText(year_);
     setWindowTitle(QStringLiteral("Larkvale: ") + text(texts, "LVCard", "Title") + QLatin1Char(' ') + year());
     loadTexts(texts);
     loadHostData();
@@ -124,7 +125,7 @@ void ShowYear::onDatabaseChanged(const QString &country, int changedYear)
 
 QString ShowYear::year() const
 {
-    return Label1->text();
+    return year_;
 }
 
 void ShowYear::createControls()
@@ -332,7 +333,7 @@ void ShowYear::showRow(int r)
 void ShowYear::onViewCountryClicked(int row)
 {
     const WaitCursor busy;
-    LV().CountryAction = 1;
+    LV().CountryAction = CountryAction::View;
     LV().CurrentCountry = ViewCountry[row]->text();
     WindowRegistry::OpenCountryCard();
 }
@@ -361,7 +362,7 @@ void ShowYear::onWhatSongClicked(int row)
     if (entryNo == 0)
         return;
     LV().CurrentCountry = entry.country;
-    LV().CountryAction = 0;
+    LV().CountryAction = CountryAction::OpenAtEntry;
     LV().CurrentEntryNo = entryNo;
     WindowRegistry::OpenCountryCard();
 }

@@ -89,6 +89,7 @@ private:
 
     ContestHeader header_;
     ContestTable table_;
+    QString year_; // the four characters of CurrentYear at load
 };
 
 } // namespace lv

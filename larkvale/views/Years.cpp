@@ -7,20 +7,13 @@
 #include "larkvale/shell/LV.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
+#include "larkvale/shell/SingleWindow.h"
 #include "larkvale/shell/WindowRegistry.h"
 
 #include <QHBoxLayout>
 #include <QMainWindow>
 
 namespace lv {
-namespace {
-QPointer<Years> &slot()
-{
-    static QPointer<Years> chooser;
-    return chooser;
-}
-}
-
 Years::Years(QWidget *parent) : PictureChooser(QStringLiteral("Years"), QStringLiteral("YearButton"), parent)
 {
     Options = new QGroupBox(extras);
@@ -49,15 +42,14 @@ Years::Years(QWidget *parent) : PictureChooser(QStringLiteral("Years"), QStringL
 
 Years *Years::choose()
 {
-    if (!slot())
-        slot() = new Years(lockableMainWindow());
-    slot()->showAs(true);
-    return slot();
+    Years *chooser = singleWindowOrMake<Years>([] { return new Years(lockableMainWindow()); });
+    chooser->showAs(true);
+    return chooser;
 }
 
 Years *Years::loaded()
 {
-    return slot();
+    return singleWindow<Years>();
 }
 
 void Years::onOptionsSemiClicked(int index)

@@ -269,7 +269,7 @@ TEST_F(MainWindowTest, ToolbarListsOpenCountriesAndContests)
     countries[2]->trigger();
     ASSERT_EQ(WindowRegistry::CountryCards().size(), 1);
     EXPECT_EQ(titleOf(WindowRegistry::CountryCards()[0]), "card Belgium");
-    EXPECT_EQ(LV().CountryAction, 1);
+    EXPECT_EQ(LV().CountryAction, CountryAction::View);
 
     const QList<QAction *> contests = m.findChild<QMenu *>("ButtonMenu_6")->actions();
     ASSERT_EQ(contests.size(), 2);

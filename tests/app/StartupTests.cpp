@@ -190,7 +190,7 @@ TEST_F(StartupTest, TipsOpenOverALockedMainWindowOnlyWhenTheSettingAsks)
         lvtest::TempProgramFolder fresh;
         fresh.write("settings.ini", QByteArray("[General]\r\nTipsAtStartup=") + flag + "\r\n");
         int tipsShown = 0;
-        WindowRegistry::setCommand("Tips", [&tipsShown] { return ++tipsShown > 0; });
+        WindowRegistry::setCommand(RegistryCommand::Tips, [&tipsShown] { return ++tipsShown > 0; });
         Main *main = start();
         ASSERT_NE(main, nullptr);
         const bool on = QByteArray(flag) == "1";

@@ -54,7 +54,7 @@ protected:
     SeeCountry *openCard(const QString &country)
     {
         LV().CurrentCountry = country;
-        LV().CountryAction = 1;
+        LV().CountryAction = lv::CountryAction::View;
         LV().CurrentEntryNo = 0;
         const int n = WindowRegistry::OpenCountryCard();
         return qobject_cast<SeeCountry *>(WindowRegistry::CountryCards().value(n - 1).data());
@@ -71,12 +71,12 @@ protected:
         const int n = WindowRegistry::OpenSemiFinalWindow();
         return qobject_cast<SemiDetails *>(WindowRegistry::SemiFinalWindows().value(n - 1).data());
     }
-    vbAddASong *openEditor(const QString &country, int mode, int entryNo)
+    vbAddASong *openEditor(const QString &country, CountryAction mode, int entryNo)
     {
         LV().CountryAction = mode;
         LV().EditCountry = country;
         LV().EditEntryNo = entryNo;
-        EXPECT_TRUE(WindowRegistry::runCommand(QStringLiteral("vbAddASong")));
+        EXPECT_TRUE(WindowRegistry::runCommand(RegistryCommand::vbAddASong));
         return vbAddASong::current();
     }
     static QString shown(QWidget *w, const char *name)
@@ -128,7 +128,7 @@ TEST_F(WindowsFollowTheDatabase, EditorSaveAndDeleteReachTheCardTheContestAndThe
     ShowYear *contest1961 = openContest(1961);
     ShowYear *contest1962 = openContest(1962);
     ASSERT_TRUE(card && contest1961 && contest1962);
-    ASSERT_TRUE(WindowRegistry::runCommand(QStringLiteral("GeneralStatistics")));
+    ASSERT_TRUE(WindowRegistry::runCommand(RegistryCommand::GeneralStatistics));
     card->onShowAllEntriesClicked(); // the all-entries list is open too
     auto *allList = card->findChild<QTreeWidget *>(QStringLiteral("vbAllList"));
     ASSERT_NE(allList, nullptr);
@@ -136,7 +136,7 @@ TEST_F(WindowsFollowTheDatabase, EditorSaveAndDeleteReachTheCardTheContestAndThe
     EXPECT_EQ(participations("Spain"), "2");
 
     // A save in the editor: the new title everywhere at once.
-    vbAddASong *editor = openEditor("Spain", 2, 1);
+    vbAddASong *editor = openEditor("Spain", CountryAction::Edit, 1);
     ASSERT_NE(editor, nullptr);
     editor->EntryText[1]->setText(QStringLiteral("New Title"));
     dialogs->answers = {MsgAnswer::Yes};
@@ -153,7 +153,7 @@ TEST_F(WindowsFollowTheDatabase, EditorSaveAndDeleteReachTheCardTheContestAndThe
     // entry, its statistics count one entry, the contest loses the row.
     card->onNextClicked();
     ASSERT_EQ(shown(card, "vbYear2"), "1962");
-    editor = openEditor("Spain", 3, 2);
+    editor = openEditor("Spain", CountryAction::Delete, 2);
     ASSERT_NE(editor, nullptr);
     dialogs->answers = {MsgAnswer::Yes};
     editor->onCommand1Clicked();
@@ -244,7 +244,7 @@ TEST_F(WindowsFollowTheDatabase, RecoveryAndAnotherProgramsInstallReachTheOpenWi
     folder.write("Spain/backup.lvd", previous);
     LV().CurrentCountry = "Spain";
     dialogs->answers = {MsgAnswer::Yes};
-    ASSERT_TRUE(WindowRegistry::runCommand(QStringLiteral("RecoverCountry")));
+    ASSERT_TRUE(WindowRegistry::runCommand(RegistryCommand::RecoverCountry));
     EXPECT_EQ(shown(card, "vbTitleb"), "Previous");
     EXPECT_EQ(shown(card, "vbEntriesb"), "2");
     EXPECT_EQ(contestRows(contest), QStringList({"Norway|Fjord", "Spain|Previous"}));

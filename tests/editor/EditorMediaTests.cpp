@@ -331,7 +331,7 @@ TEST_F(EditorTest, NextOrPreviousAsksWhetherToSaveLyricsConfirmedWithOk)
         writeSongs(QStringLiteral("Rome"),
                    {{1, fullSong(1990, "First")}, {2, fullSong(1991, "Middle")}, {3, fullSong(1992, "Last")}});
         dialogs->shown.clear();
-        lv::vbAddASong *e = openEditor(QStringLiteral("Rome"), 2, 2);
+        lv::vbAddASong *e = openEditor(QStringLiteral("Rome"), lv::CountryAction::Edit, 2);
         ASSERT_EQ(boxText(e, 0), "1991");
         e->onLyricsClicked();
         e->lyricsWindow()->Text1->setPlainText(QStringLiteral("new words"));
@@ -359,14 +359,15 @@ TEST_F(EditorTest, EditAndDeleteModesShowTheChosenEntryAndTheirButton)
         songs[i + 1] = withPictures(1956 + i % 60, QStringLiteral("Song %1").arg(i), {"pics\\a.jpg", "b.jpg"});
     writeSongs(QStringLiteral("United Kingdom"), songs);
     struct Case {
-        int mode, entry;
+        lv::CountryAction mode;
+        int entry;
         const char *year, *title, *button;
         bool previous, next;
         const char *picture; // kept for a look
     };
     const Case cases[] = {
-        {2, 150, "1985", "Song 149", "OK", true, true, "editor-edit.png"},
-        {3, 300, "2015", "Song 299", "Delete", true, false, "editor-delete.png"},
+        {lv::CountryAction::Edit, 150, "1985", "Song 149", "OK", true, true, "editor-edit.png"},
+        {lv::CountryAction::Delete, 300, "2015", "Song 299", "Delete", true, false, "editor-delete.png"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.picture);

@@ -44,13 +44,14 @@ protected:
         lv::registerEditor();
     }
 
-    // Opens the editor as the chooser does (mode 2 edit, 3 delete).
-    lv::vbAddASong *openEditor(const QString &country, int mode = 2, int entryNo = 1)
+    // Opens the editor as the chooser does (to edit or to delete).
+    lv::vbAddASong *openEditor(const QString &country, lv::CountryAction mode = lv::CountryAction::Edit,
+                               int entryNo = 1)
     {
         lv::LV().CountryAction = mode;
         lv::LV().EditCountry = country;
         lv::LV().EditEntryNo = entryNo;
-        EXPECT_TRUE(lv::WindowRegistry::runCommand(QStringLiteral("vbAddASong")));
+        EXPECT_TRUE(lv::WindowRegistry::runCommand(lv::RegistryCommand::vbAddASong));
         return lv::vbAddASong::current();
     }
 

@@ -31,14 +31,14 @@ TEST_F(EditorTest, TheCardAndTheChooserOpenTheEditorAndASecondRequestLeavesItAsI
 
     // The card's Edit: edit mode on the card's entry.
     lv::LV().CurrentCountry = QStringLiteral("Gap");
-    lv::LV().CountryAction = 1;
+    lv::LV().CountryAction = lv::CountryAction::View;
     lv::SeeCountry card;
     control(&card, QStringLiteral("Command2"))->click(); // the card shows 1992 (record 3)
     control(&card, QStringLiteral("vbEdit"))->click();
     lv::vbAddASong *editor = lv::vbAddASong::current();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(editor->mode(), 2);
+    EXPECT_EQ(editor->mode(), lv::CountryAction::Edit);
     EXPECT_EQ(boxText(editor, 0), "1992");
     EXPECT_EQ(control<QPushButton>(editor, "Command1")->text(), "OK");
     EXPECT_EQ(editor->windowTitle(), "Larkvale: Edit an Entry");
@@ -46,7 +46,7 @@ TEST_F(EditorTest, TheCardAndTheChooserOpenTheEditorAndASecondRequestLeavesItAsI
 
     // A request for another country brings the same editor to the front,
     // and says why.
-    lv::LV().CountryAction = 3;
+    lv::LV().CountryAction = lv::CountryAction::Delete;
     lv::Countries *chooser = lv::Countries::choose(false);
     dialogs->shown.clear();
     chooser->Buttons[1]->click();
@@ -55,24 +55,24 @@ TEST_F(EditorTest, TheCardAndTheChooserOpenTheEditorAndASecondRequestLeavesItAsI
     EXPECT_EQ(lastText(), "An entry of Gap is being edited. Save or close it before you edit or delete another entry.");
     EXPECT_EQ(dialogs->lastMessage().title, "Entry Being Edited");
     // The same request again for the entry's own country asks nothing.
-    lv::LV().CountryAction = 2;
+    lv::LV().CountryAction = lv::CountryAction::Edit;
     control(&card, QStringLiteral("vbEdit"))->click();
     EXPECT_EQ(messageCount(), 1);
     EXPECT_EQ(editor->country(), "Gap");
-    EXPECT_EQ(editor->mode(), 2);
+    EXPECT_EQ(editor->mode(), lv::CountryAction::Edit);
     EXPECT_EQ(boxText(editor, 0), "1992");
 
     // Once it is closed, the chooser's delete mode opens a new one on the
     // first entry (record 1 of Norway is empty).
     editor->close();
     settle();
-    lv::LV().CountryAction = 3;
+    lv::LV().CountryAction = lv::CountryAction::Delete;
     chooser = lv::Countries::choose(false);
     chooser->Buttons[1]->click();
     editor = lv::vbAddASong::current();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->country(), "Norway");
-    EXPECT_EQ(editor->mode(), 3);
+    EXPECT_EQ(editor->mode(), lv::CountryAction::Delete);
     EXPECT_EQ(editor->shownRecord(), 2);
     EXPECT_EQ(boxText(editor, 1), "Voi Voi");
     EXPECT_EQ(control<QPushButton>(editor, "Command1")->text(), lang("MainMenu", "SubMenuDelete"));
@@ -321,7 +321,7 @@ TEST_F(EditorTest, AFailedRewriteIsReportedAndLeavesTheFilesAsTheyWere)
     // The same for a delete.
     e->close();
     settle();
-    e = openEditor(QStringLiteral("Malta"), 3);
+    e = openEditor(QStringLiteral("Malta"), lv::CountryAction::Delete);
     dialogs->shown.clear();
     dialogs->answers = {lv::MsgAnswer::Yes};
     e->onCommand1Clicked();
@@ -334,7 +334,7 @@ TEST_F(EditorTest, DeleteRenumbersTheLaterRecordsAndShowsTheOneThatMovedUp)
 {
     writeThree(QStringLiteral("Malta"));
     const QByteArray before = songsBytes(QStringLiteral("Malta"));
-    lv::vbAddASong *e = openEditor(QStringLiteral("Malta"), 3, 2);
+    lv::vbAddASong *e = openEditor(QStringLiteral("Malta"), lv::CountryAction::Delete, 2);
     EXPECT_EQ(boxText(e, 1), "Two");
     // Only the year box is checked, as in the save.
     setBox(e, 1, QString());
@@ -381,7 +381,7 @@ TEST_F(EditorTest, DeletingTheOnlyEntryKeepsTheFileAsBackupAndClosesTheEditor)
     writeSongs(QStringLiteral("Andorra"), {{1, lv::SongRecord()}, {2, fullSong(2004, "Jugarem a estimar-nos")}});
     writeLyricsBytes(QStringLiteral("Andorra"), 2004, "words\r\n");
     const QByteArray before = songsBytes(QStringLiteral("Andorra"));
-    lv::vbAddASong *e = openEditor(QStringLiteral("Andorra"), 3);
+    lv::vbAddASong *e = openEditor(QStringLiteral("Andorra"), lv::CountryAction::Delete);
     QPointer<lv::vbAddASong> alive(e);
     dialogs->answers = {lv::MsgAnswer::Yes};
     e->onCommand1Clicked();
@@ -397,7 +397,7 @@ TEST_F(EditorTest, DeletingTheOnlyEntryKeepsTheFileAsBackupAndClosesTheEditor)
 TEST_F(EditorTest, DeleteDecidesByTheEntriesInTheFileNotByTheCountAtLoad)
 {
     writeSongs(QStringLiteral("Monaco"), {{1, fullSong(2004, "Notre planete")}});
-    lv::vbAddASong *e = openEditor(QStringLiteral("Monaco"), 3);
+    lv::vbAddASong *e = openEditor(QStringLiteral("Monaco"), lv::CountryAction::Delete);
     // Another program adds an entry while the editor is open.
     writeSongs(QStringLiteral("Monaco"), {{1, fullSong(2004, "Notre planete")}, {2, fullSong(2005, "Tout de moi")}});
     dialogs->answers = {lv::MsgAnswer::Yes};
@@ -415,7 +415,7 @@ TEST_F(EditorTest, ARecordSavedUnchangedIsByteIdenticalEvenWithWideValues)
     wide.setPictureFile(1, QString(249, QLatin1Char('p')));
     writeSongs(QStringLiteral("Netherlands"), {{1, fullSong(1955, "De vogels van Holland")}, {2, wide}});
     const QByteArray before = songsBytes(QStringLiteral("Netherlands"));
-    lv::vbAddASong *e = openEditor(QStringLiteral("Netherlands"), 2, 2);
+    lv::vbAddASong *e = openEditor(QStringLiteral("Netherlands"), lv::CountryAction::Edit, 2);
     EXPECT_EQ(boxText(e, 19), "1000"); // shown whole, though only three characters can be typed
     EXPECT_EQ(boxText(e, 20), "200");
     dialogs->answers = {lv::MsgAnswer::Yes};

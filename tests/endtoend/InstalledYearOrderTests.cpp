@@ -47,7 +47,7 @@ TEST(InstalledYearOrder, OlderEntriesGoFirstAndTheCardCountsFromThem)
         << "2004 and 2005 are unchanged, at the end";
 
     lv::LV().CurrentCountry = QStringLiteral("Ireland");
-    lv::LV().CountryAction = 1;
+    lv::LV().CountryAction = lv::CountryAction::View;
     lv::LV().CurrentEntryNo = 0;
     lv::SeeCountry card;
     const int now = QDate::currentDate().year();

@@ -45,7 +45,7 @@ protected:
         useStandInWindows();
         registerExtras();
         reloads = 0;
-        WindowRegistry::setCommand("ReloadDatabaseLists", [this] {
+        WindowRegistry::setCommand(RegistryCommand::ReloadDatabaseLists, [this] {
             ++reloads;
             return true;
         });
@@ -73,7 +73,7 @@ protected:
     BackupForm *openOn(int tab)
     {
         lockMainWindow();
-        EXPECT_TRUE(WindowRegistry::runCommand(tab == 0 ? "Backup" : "Restore"));
+        EXPECT_TRUE(WindowRegistry::runCommand(tab == 0 ? RegistryCommand::Backup : RegistryCommand::Restore));
         BackupForm *form = BackupForm::loaded();
         EXPECT_NE(form, nullptr);
         EXPECT_EQ(form->tbsOptions->currentIndex(), tab);

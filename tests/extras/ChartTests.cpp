@@ -125,7 +125,7 @@ protected:
 
     GraphR *open()
     {
-        EXPECT_TRUE(WindowRegistry::runCommand(QStringLiteral("GraphR")));
+        EXPECT_TRUE(WindowRegistry::runCommand(RegistryCommand::GraphR));
         GraphR *w = GraphR::current();
         if (w) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(w));

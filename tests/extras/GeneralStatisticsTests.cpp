@@ -44,7 +44,7 @@ protected:
 
     GeneralStatistics *open()
     {
-        EXPECT_TRUE(WindowRegistry::runCommand(QStringLiteral("GeneralStatistics")));
+        EXPECT_TRUE(WindowRegistry::runCommand(RegistryCommand::GeneralStatistics));
         return GeneralStatistics::current();
     }
 
@@ -246,7 +246,7 @@ TEST_F(Statistics, ClickShowsThePositionAndDoubleClickOpensTheCard)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
     ASSERT_EQ(WindowRegistry::CountryCards().size(), 1);
     EXPECT_EQ(titleOf(WindowRegistry::CountryCards()[0]), "card Borduria");
-    EXPECT_EQ(LV().CountryAction, 1);
+    EXPECT_EQ(LV().CountryAction, CountryAction::View);
     EXPECT_EQ(GeneralStatistics::current(), w); // the window stays open
 }
 

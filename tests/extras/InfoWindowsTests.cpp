@@ -48,7 +48,7 @@ TEST_F(InfoWindows, TipsShowARandomTipOfTwentyAndUnlockTheMainWindowWhenClosed)
     size_t next = 0;
     Tips::setRandomSource([&] { return draws[next++]; });
     lockMainWindow();
-    ASSERT_TRUE(WindowRegistry::runCommand("Tips"));
+    ASSERT_TRUE(WindowRegistry::runCommand(RegistryCommand::Tips));
     Tips *tips = Tips::loaded();
     ASSERT_NE(tips, nullptr);
     EXPECT_TRUE(tips->isVisible());
@@ -70,13 +70,13 @@ TEST_F(InfoWindows, TipsShowARandomTipOfTwentyAndUnlockTheMainWindowWhenClosed)
     EXPECT_TRUE(Tips::loaded() == nullptr || !Tips::loaded()->isVisible());
     // A new load draws a new tip.
     lockMainWindow();
-    WindowRegistry::runCommand("Tips");
+    WindowRegistry::runCommand(RegistryCommand::Tips);
     EXPECT_EQ(Tips::loaded()->currentTip(), 11);
     Tips::loaded()->close();
     EXPECT_FALSE(mainWindowLocked());
     // Esc closes it as well, and unlocks the main window.
     lockMainWindow();
-    WindowRegistry::runCommand("Tips");
+    WindowRegistry::runCommand(RegistryCommand::Tips);
     QTest::keyClick(Tips::loaded(), Qt::Key_Escape);
     EXPECT_FALSE(mainWindowLocked());
     EXPECT_TRUE(Tips::loaded() == nullptr || !Tips::loaded()->isVisible());
@@ -85,7 +85,7 @@ TEST_F(InfoWindows, TipsShowARandomTipOfTwentyAndUnlockTheMainWindowWhenClosed)
 TEST_F(InfoWindows, CreditsNameTheVersionAndOpenTheListOfChanges)
 {
     lockMainWindow();
-    ASSERT_TRUE(WindowRegistry::runCommand("Credits"));
+    ASSERT_TRUE(WindowRegistry::runCommand(RegistryCommand::Credits));
     Credits *credits = Credits::loaded();
     ASSERT_NE(credits, nullptr);
     EXPECT_EQ(credits->windowTitle(), "Larkvale: Credits");
@@ -109,14 +109,14 @@ TEST_F(InfoWindows, CreditsNameTheVersionAndOpenTheListOfChanges)
     EXPECT_FALSE(mainWindowLocked());
     // Esc closes it as well, and unlocks the main window.
     lockMainWindow();
-    ASSERT_TRUE(WindowRegistry::runCommand("Credits"));
+    ASSERT_TRUE(WindowRegistry::runCommand(RegistryCommand::Credits));
     QTest::keyClick(Credits::loaded(), Qt::Key_Escape);
     EXPECT_FALSE(mainWindowLocked());
 }
 
 TEST_F(InfoWindows, FormatsShowTwoMessagesWithTheirLineBreaks)
 {
-    ASSERT_TRUE(WindowRegistry::runCommand("Formats"));
+    ASSERT_TRUE(WindowRegistry::runCommand(RegistryCommand::Formats));
     const auto messages = dialogs->messages();
     ASSERT_EQ(messages.size(), 2u);
     for (const auto &m : messages) {
@@ -151,7 +151,7 @@ TEST_F(InfoWindows, TranslationHelpOpensThePdfOrOffersTheTextFile)
         dialogs->shown.clear();
         programs->openResult = c.openResult;
         dialogs->answers.assign(c.answers.begin(), c.answers.end());
-        ASSERT_TRUE(WindowRegistry::runCommand("Translate"));
+        ASSERT_TRUE(WindowRegistry::runCommand(RegistryCommand::Translate));
         ASSERT_GE(programs->calls.size(), 1u);
         EXPECT_EQ(programs->calls[0].kind, "open");
         EXPECT_EQ(programs->calls[0].program, folder.file("translate.pdf"));
@@ -206,7 +206,7 @@ TEST_F(InfoWindows, CreditsEnterPressesOkAfterALinkWasClicked)
     for (const char *name : {"Hyperlink1", "Hyperlink2", "Hyperlink3"}) {
         SCOPED_TRACE(name);
         lockMainWindow();
-        ASSERT_TRUE(WindowRegistry::runCommand("Credits"));
+        ASSERT_TRUE(WindowRegistry::runCommand(RegistryCommand::Credits));
         QPointer<Credits> credits = Credits::loaded();
         ASSERT_TRUE(credits);
         credits->show();

@@ -112,7 +112,7 @@ TEST_F(Maintenance, ConversionConvertsOnlyCountriesWithoutNewFiles)
     lvtest::writeCountryWithGap("Brava");
     const QByteArray bravaSongs = folder.read("Brava/songs.lv2");
 
-    ASSERT_TRUE(WindowRegistry::runCommand("UpdateDataFiles"));
+    ASSERT_TRUE(WindowRegistry::runCommand(RegistryCommand::UpdateDataFiles));
     EXPECT_EQ(shownTexts(),
               (QStringList{"Update: Convert the files?", "Update: Converting now.", "Update: Converted."}));
     EXPECT_EQ(files("Aland"), QStringList{"songs.lv2"});
@@ -125,7 +125,7 @@ TEST_F(Maintenance, ConversionConvertsOnlyCountriesWithoutNewFiles)
     lvtest::writeCountryFile("Cerin", "songs.lvd", v1);
     dialogs->shown.clear();
     dialogs->answers.push_back(MsgAnswer::No);
-    EXPECT_FALSE(WindowRegistry::runCommand("UpdateDataFiles"));
+    EXPECT_FALSE(WindowRegistry::runCommand(RegistryCommand::UpdateDataFiles));
     EXPECT_EQ(shownTexts(), QStringList{"Update: Convert the files?"});
     EXPECT_EQ(files("Cerin"), QStringList{"songs.lvd"});
 }
@@ -169,13 +169,13 @@ TEST_F(Maintenance, RecoveryOfAllCountriesRestoresEachBackupAndReportsFailures)
     folder.mkdir("Dorna/songs.lv2/blocked"); // a rename over it fails
 
     dialogs->answers.push_back(MsgAnswer::No);
-    EXPECT_FALSE(WindowRegistry::runCommand("RecoverAllCountries"));
+    EXPECT_FALSE(WindowRegistry::runCommand(RegistryCommand::RecoverAllCountries));
     EXPECT_EQ(ProgressBox::current(), nullptr);
     EXPECT_EQ(folder.read("Aland/songs.lv2"), "new A");
     EXPECT_TRUE(folder.exists("Aland/backup.lvd"));
 
     dialogs->shown.clear();
-    EXPECT_FALSE(WindowRegistry::runCommand("RecoverAllCountries"));
+    EXPECT_FALSE(WindowRegistry::runCommand(RegistryCommand::RecoverAllCountries));
     EXPECT_EQ(folder.read("Aland/songs.lv2"), "old A");
     EXPECT_FALSE(folder.exists("Aland/backup.lvd"));
     EXPECT_EQ(folder.read("Brava/songs.lv2"), "only B");
@@ -197,7 +197,7 @@ TEST_F(Maintenance, RecoveryOfOneCountryFromTheChooser)
     lvtest::writeCountryFile("Aland", "backup.lvd", "old A");
     lvtest::writeCountryFile("Brava", "songs.lv2", "only B");
     lvtest::writeCountryFile("Cerin", "backup.lvd", "old C"); // its only entry was deleted
-    LV().CountryAction = 4;
+    LV().CountryAction = lv::CountryAction::DataRecovery;
     auto pick = [](int k) {
         Countries *c = Countries::choose(false);
         c->Buttons[size_t(k)]->click();
@@ -258,7 +258,7 @@ TEST_F(Maintenance, RecoveryNamesTheLyricsThatTheUndoneDeleteRemoved)
         LV().CurrentCountry = "Aland";
         dialogs->shown.clear();
         dialogs->answers = {MsgAnswer::Yes};
-        ASSERT_TRUE(WindowRegistry::runCommand("RecoverCountry"));
+        ASSERT_TRUE(WindowRegistry::runCommand(RegistryCommand::RecoverCountry));
         EXPECT_EQ(dialogs->lastMessage().title, "Done");
         EXPECT_EQ(dialogs->lastMessage().text, c.message);
         EXPECT_EQ(folder.read("Aland/songs.lv2"), SongFile::toBytes(c.previous));
@@ -287,7 +287,7 @@ TEST_F(Maintenance, AVersionOneRecordThatWouldBeDamagedIsNotConvertedAndIsNamed)
         lvtest::writeCountryFile("Brava", "songs.lvd", bytesOf({legacy(1990, "Fine", 1, 1)}));
         dialogs->shown.clear();
         dialogs->answers.push_back(MsgAnswer::Yes);
-        EXPECT_FALSE(WindowRegistry::runCommand("UpdateDataFiles"));
+        EXPECT_FALSE(WindowRegistry::runCommand(RegistryCommand::UpdateDataFiles));
         const QString last = dialogs->lastMessage().text;
         EXPECT_TRUE(last.contains(QStringLiteral("Aland: record 2 (Year 1991): ") + c.field + QLatin1Char(':')))
             << last.toStdString();
@@ -308,7 +308,7 @@ TEST_F(Maintenance, AStopAtAnyStepOfTheConversionLeavesNoPartFileAndTheNextRunCo
         {
             ScopedReplaceFaults crash(step, InjectedFault::Crash);
             dialogs->answers.push_back(MsgAnswer::Yes);
-            WindowRegistry::runCommand("UpdateDataFiles");
+            WindowRegistry::runCommand(RegistryCommand::UpdateDataFiles);
         }
         // Stopped before the new file took its name: the version-1 file alone
         // holds the entries, and no entries file stands half-written.
@@ -316,7 +316,7 @@ TEST_F(Maintenance, AStopAtAnyStepOfTheConversionLeavesNoPartFileAndTheNextRunCo
         EXPECT_FALSE(folder.exists("Aland/songs.lv2")) << int(step);
 
         dialogs->answers.push_back(MsgAnswer::Yes);
-        EXPECT_TRUE(WindowRegistry::runCommand("UpdateDataFiles")) << int(step);
+        EXPECT_TRUE(WindowRegistry::runCommand(RegistryCommand::UpdateDataFiles)) << int(step);
         EXPECT_EQ(files("Aland"), QStringList{"songs.lv2"}) << int(step);
         EXPECT_EQ(folder.read("Aland/songs.lv2"), convertLegacySongs(v1)) << int(step);
     }

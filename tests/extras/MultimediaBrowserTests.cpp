@@ -200,7 +200,7 @@ TEST_F(BrowserTest, OpenEntryOpensTheCardAtTheRowsRecord)
         browser->vbContest->trigger();
     }
     EXPECT_EQ(opened, (QList<std::pair<QString, int>>{{"Switzerland", 2}, {"Switzerland", 1}}));
-    EXPECT_EQ(LV().CountryAction, 0);
+    EXPECT_EQ(LV().CountryAction, CountryAction::OpenAtEntry);
 }
 
 TEST_F(BrowserTest, TheMenuCommandShowsOneBrowserAndBringsItForward)
@@ -211,7 +211,7 @@ TEST_F(BrowserTest, TheMenuCommandShowsOneBrowserAndBringsItForward)
     area.show();
     WindowRegistry::setMdiArea(&area);
     registerExtras();
-    ASSERT_TRUE(WindowRegistry::runCommand("ViewMultimedia"));
+    ASSERT_TRUE(WindowRegistry::runCommand(RegistryCommand::ViewMultimedia));
     ASSERT_EQ(area.subWindowList().size(), 1);
     auto *first = qobject_cast<ViewMultimedia *>(area.subWindowList()[0]->widget());
     ASSERT_NE(first, nullptr);
@@ -222,7 +222,7 @@ TEST_F(BrowserTest, TheMenuCommandShowsOneBrowserAndBringsItForward)
     other->show();
     area.setActiveSubWindow(other);
 
-    ASSERT_TRUE(WindowRegistry::runCommand("ViewMultimedia"));
+    ASSERT_TRUE(WindowRegistry::runCommand(RegistryCommand::ViewMultimedia));
     EXPECT_EQ(area.subWindowList().size(), 2);
     EXPECT_EQ(area.activeSubWindow()->widget(), first);
     EXPECT_EQ(first->List1->topLevelItemCount(), 5) << "the rows stay as they were";

@@ -71,7 +71,7 @@ protected:
     }
     OptionsForm *open()
     {
-        EXPECT_TRUE(WindowRegistry::runCommand("OptionsForm"));
+        EXPECT_TRUE(WindowRegistry::runCommand(RegistryCommand::OptionsForm));
         return OptionsForm::loaded();
     }
     static void choose(QComboBox *box, int index)

@@ -76,10 +76,10 @@ TEST_F(WindowRegistryTest, DeleteAllWindowsClosesContestsWithoutCardsAndPassesOv
 
 TEST_F(WindowRegistryTest, CommandsRunOnlyWhenInstalled)
 {
-    EXPECT_FALSE(WindowRegistry::runCommand("Credits"));
+    EXPECT_FALSE(WindowRegistry::runCommand(RegistryCommand::Credits));
     int runs = 0;
-    WindowRegistry::setCommand("Credits", [&runs] { return ++runs > 0; });
-    EXPECT_TRUE(WindowRegistry::runCommand("Credits"));
+    WindowRegistry::setCommand(RegistryCommand::Credits, [&runs] { return ++runs > 0; });
+    EXPECT_TRUE(WindowRegistry::runCommand(RegistryCommand::Credits));
     EXPECT_EQ(runs, 1);
 }
 }

@@ -69,7 +69,7 @@ TEST_F(CardTest, OpensOnTheFirstEntryOrTheCallersRecord)
     EXPECT_EQ(text(card, "StoreEntry"), "2");
     EXPECT_EQ(tip(card, "vbPresenceb"), "Late in Eurovision from 1994");
 
-    lv::SeeCountry *atRecord = openCard(QStringLiteral("Late"), 0, 4);
+    lv::SeeCountry *atRecord = openCard(QStringLiteral("Late"), lv::CountryAction::OpenAtEntry, 4);
     EXPECT_EQ(text(atRecord, "vbTitleb"), "Second");
     EXPECT_FALSE(enabled(atRecord, "Command2"));
     EXPECT_TRUE(enabled(atRecord, "Command1"));
@@ -81,7 +81,7 @@ TEST_F(CardTest, GoToShowsTheChosenYearInTheSameCard)
     for (int i = 1; i <= 10; ++i)
         songs.insert(i, song(1980 + i, QStringLiteral("Song %1").arg(i)));
     writeSongs(QStringLiteral("Spain"), songs);
-    lv::SeeCountry *card = openCard(QStringLiteral("Spain"), 0, 10);
+    lv::SeeCountry *card = openCard(QStringLiteral("Spain"), lv::CountryAction::OpenAtEntry, 10);
     EXPECT_EQ(text(card, "vbTitleb"), "Song 10");
 
     lv::ChooseYear *chooser = openChooser(card);
@@ -131,7 +131,7 @@ TEST_F(CardTest, GoToListsTheYearsInOrderWhateverTheRecordsOrder)
     writeSongs(QStringLiteral("Spain"), {{1, song(2005, QStringLiteral("Brujeria"))},
                                          {2, song(1999, QStringLiteral("No quiero escuchar"))},
                                          {3, song(2003, QStringLiteral("Dime"))}});
-    lv::SeeCountry *card = openCard(QStringLiteral("Spain"), 0, 3);
+    lv::SeeCountry *card = openCard(QStringLiteral("Spain"), lv::CountryAction::OpenAtEntry, 3);
     lv::ChooseYear *chooser = openChooser(card);
     EXPECT_EQ(listed(chooser), QStringList({"1999", "2003", "2005"}));
     choose(chooser, 1);
@@ -169,11 +169,11 @@ TEST_F(CardTest, ActivatedCardsWriteTheirOwnIdentity)
     area.resize(1200, 900);
     area.show();
     lv::LV().CurrentCountry = QStringLiteral("Norway");
-    lv::LV().CountryAction = 1;
+    lv::LV().CountryAction = lv::CountryAction::View;
     QMdiSubWindow *first = area.addSubWindow(new lv::SeeCountry);
     first->show();
     lv::LV().CurrentCountry = QStringLiteral("Gap");
-    lv::LV().CountryAction = 0;
+    lv::LV().CountryAction = lv::CountryAction::OpenAtEntry;
     lv::LV().CurrentEntryNo = 3;
     QMdiSubWindow *second = area.addSubWindow(new lv::SeeCountry);
     second->show();
@@ -249,8 +249,9 @@ TEST_F(CardTest, EditHandsTheEntryToTheEditorAndRefreshRereadsIt)
     card->onNextClicked();
 
     QString country;
-    int entry = 0, action = 0;
-    lv::WindowRegistry::setCommand(QStringLiteral("vbAddASong"), [&] {
+    int entry = 0;
+    lv::CountryAction action = lv::CountryAction::OpenAtEntry;
+    lv::WindowRegistry::setCommand(lv::RegistryCommand::vbAddASong, [&] {
         country = lv::LV().EditCountry;
         entry = lv::LV().EditEntryNo;
         action = lv::LV().CountryAction;
@@ -260,7 +261,7 @@ TEST_F(CardTest, EditHandsTheEntryToTheEditorAndRefreshRereadsIt)
     lv::WindowRegistry::reset();
     EXPECT_EQ(country, "Gap");
     EXPECT_EQ(entry, 3);
-    EXPECT_EQ(action, 2);
+    EXPECT_EQ(action, lv::CountryAction::Edit);
 
     // The editor rewrote the file: the entry moved to record 2 with a new
     // title. Refresh shows it; the statistics stay as counted at load.

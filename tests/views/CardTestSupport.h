@@ -49,7 +49,8 @@ protected:
 
     // Opens a card of the country as the country chooser does (view from the
     // first entry).
-    lv::SeeCountry *openCard(const QString &country, int action = 1, int entryNo = 0)
+    lv::SeeCountry *openCard(const QString &country, lv::CountryAction action = lv::CountryAction::View,
+                             int entryNo = 0)
     {
         lv::LV().CurrentCountry = country;
         lv::LV().CountryAction = action;

@@ -119,7 +119,7 @@ TEST_F(ChooserTest, CountriesPagesThroughTheListAndEmptyLinesReportNoData)
     lines.insert(2, QString());
     lvtest::writeCountries(lines); // 15 lines, the third one empty
     lvtest::writeCountryWithGap("Country 13");
-    LV().CountryAction = 1;
+    LV().CountryAction = lv::CountryAction::View;
     Countries *c = Countries::choose(true);
     EXPECT_TRUE(c->isModal());
     EXPECT_EQ(c->VScroll1->maximum(), 15 - 9);
@@ -202,11 +202,11 @@ TEST_F(ChooserTest, EditHandsTheCountryToTheEditorAndClosesAndCancelUnlocks)
     lvtest::writeCountries({"Belgium"});
     lvtest::writeCountryWithGap("Belgium");
     int editorShown = 0;
-    WindowRegistry::setCommand("vbAddASong", [&editorShown] {
+    WindowRegistry::setCommand(RegistryCommand::vbAddASong, [&editorShown] {
         ++editorShown;
         return true;
     });
-    LV().CountryAction = 2;
+    LV().CountryAction = lv::CountryAction::Edit;
     QPointer<Countries> c = Countries::choose(false);
     c->Buttons[0]->click();
     EXPECT_EQ(editorShown, 1);

@@ -62,7 +62,7 @@ SongRecord entry(int year, const QString &title, int points, int place, const QS
 // One country card opened through the registry, with the selection it read.
 struct OpenedCard {
     QString country;
-    int action = -1;
+    CountryAction action = CountryAction::OpenAtEntry;
     int entryNo = 0;
     QString year;
 };
@@ -288,14 +288,14 @@ TEST_F(ContestWindow, Year1956ListsThePairsAndEachSongOpensItsOwnRecord)
     click(w->ViewCountry[3]);
     ASSERT_EQ(cards.size(), 4u);
     EXPECT_EQ(cards[0].country, "Aland");
-    EXPECT_EQ(cards[0].action, 0);
+    EXPECT_EQ(cards[0].action, CountryAction::OpenAtEntry);
     EXPECT_EQ(cards[0].entryNo, 2);
     EXPECT_EQ(cards[0].year, "1956");
     EXPECT_EQ(cards[1].entryNo, 3);
     EXPECT_EQ(cards[2].country, "Brava");
     EXPECT_EQ(cards[2].entryNo, 2);
     EXPECT_EQ(cards[3].country, "Brava");
-    EXPECT_EQ(cards[3].action, 1);
+    EXPECT_EQ(cards[3].action, CountryAction::View);
 }
 
 TEST_F(ContestWindow, TitleClickFindsTheEntryWhenTheFileChanged)

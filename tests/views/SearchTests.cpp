@@ -131,7 +131,7 @@ protected:
         WindowRegistry::setCountryCardFactory([this](bool &) {
             opened << QStringLiteral("card %1 %2 %3")
                           .arg(LV().CurrentCountry)
-                          .arg(LV().CountryAction)
+                          .arg(int(LV().CountryAction))
                           .arg(LV().CurrentEntryNo);
             return new QWidget;
         });
