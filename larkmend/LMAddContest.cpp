@@ -1,8 +1,9 @@
 #include "larkmend/LMAddContest.h"
 
-#include "larkmend/FieldRules.h"
+#include "database/Cp1252.h"
 #include "database/ProgramFolder.h"
 #include "database/Records.h"
+#include "database/StoredText.h"
 #include "larkmend/CreatorFiles.h"
 #include "larkmend/Mendmain.h"
 #include "packages/PackageFormat.h"
@@ -105,7 +106,7 @@ QString LMAddContest::askText(const QString &prompt)
         QString label = prompt.trimmed();
         if (label.endsWith(QLatin1Char(':')))
             label.chop(1);
-        const QString damaged = damagedFieldMessage({{QLatin1Char('"') + label + QLatin1Char('"'), answer}});
+        const QString damaged = storedTextRefusal(label, answer);
         if (!hasDoubleQuote(answer) && damaged.isEmpty())
             return answer;
         showMessage(this, damaged.isEmpty() ? doubleQuoteMessage() : damaged, MsgIcon::Critical, MsgButtons::Ok,
@@ -113,7 +114,8 @@ QString LMAddContest::askText(const QString &prompt)
         // the proposal for the next try: the text without what was refused
         proposed.clear();
         for (const QChar c : answer)
-            if (c != QLatin1Char('"') && (c.unicode() >= 0x20 || c == QLatin1Char('\t')))
+            if (c != QLatin1Char('"') && (c.unicode() >= 0x20 || c == QLatin1Char('\t')) &&
+                (c == QLatin1Char('?') || toCp1252Char(c) != '?'))
                 proposed += c;
     }
 }

@@ -1,12 +1,12 @@
 #include "larkmend/LMMultimedia.h"
 
-#include "larkmend/FieldRules.h"
 #include "database/CountryList.h"
 #include "database/EntryFiles.h"
 #include "database/Hosts.h"
 #include "database/PathResolver.h"
 #include "database/ProgramFolder.h"
 #include "database/Records.h"
+#include "database/StoredText.h"
 #include "larkmend/CreatorFiles.h"
 #include "larkmend/Mendmain.h"
 #include "packages/PackageFormat.h"
@@ -417,8 +417,7 @@ bool LMMultimedia::checkDescription()
         showMessage(this, doubleQuoteMessage(), MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Error"));
         return false;
     }
-    const QString damaged =
-        damagedFieldMessage({{QStringLiteral("Description"), Text2->currentText(), StoredTextWidth}});
+    const QString damaged = storedTextRefusal({{QStringLiteral("Description"), Text2->currentText(), StoredTextWidth}});
     if (damaged.isEmpty())
         return true;
     showMessage(this, damaged, MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Error"));
