@@ -80,8 +80,8 @@ TEST_F(EditorTest, LargestLyricsOfAnyShapeOpenForEditingWithinATenthOfASecond)
             form->close();
             settle();
         }
-        std::cout << "[ lyrics  ] editor, " << shape.name << ": " << best << " ms (open " << opened
-                  << ", first page " << shown << ", last page " << best - opened - shown << ")" << std::endl;
+        std::cout << "[ lyrics  ] editor, " << shape.name << ": " << best << " ms (open " << opened << ", first page "
+                  << shown << ", last page " << best - opened - shown << ")" << std::endl;
         worst = std::max(worst, best);
         // Under the sanitizers every step runs several times slower: the
         // bound there still tells a box that lays out only what shows from
@@ -146,8 +146,7 @@ TEST_F(EditorTest, LongLinesAreEditedWithTheirLineBreaksWhereTheUserTypesThem)
         c.insertText(QStringLiteral("\u03A9"));
         form->Text1->setTextCursor(c);
         form->onCommand1Clicked();
-        EXPECT_TRUE(lastText().startsWith(QStringLiteral("Lyrics: the letter \"\u03A9\"")))
-            << lastText().toStdString();
+        EXPECT_TRUE(lastText().startsWith(QStringLiteral("Lyrics: the letter \"\u03A9\""))) << lastText().toStdString();
         ASSERT_EQ(e->lyricsWindow(), form);
         EXPECT_EQ(form->Text1->textCursor().selectedText(), QStringLiteral("\u03A9"));
         form->Text1->textCursor().insertText(QLatin1String(place));
