@@ -63,6 +63,28 @@ QStringList readLyricsLines(const QString &path, bool *missing, bool *cut)
     return lines;
 }
 
+QString readLyricsLinesJoined(const QString &path, bool *missing, bool *cut)
+{
+    const QByteArray bytes = readBounded(path, missing, cut);
+    // Every line end (CR LF, CR or LF) becomes one '\n'; the last one of
+    // the file ends the last line and adds none.
+    QByteArray joined(bytes.size(), Qt::Uninitialized);
+    qsizetype out = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n') {
+            joined[out++] = c;
+            continue;
+        }
+        if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+            ++i;
+        if (i + 1 < n)
+            joined[out++] = '\n';
+    }
+    return fromCp1252(joined.constData(), out);
+}
+
 QString cutLyricsNote()
 {
     return QStringLiteral("The lyrics file is larger than %1 KB; only its first %1 KB are shown.")

@@ -23,6 +23,9 @@ QString readLyricsText(const QString &path, bool *missing = nullptr, bool *cut =
 // The lines of the file as they are (the entry editor's reading), with the
 // same bound.
 QStringList readLyricsLines(const QString &path, bool *missing = nullptr, bool *cut = nullptr);
+// The same lines joined by '\n', made in one pass without a string per line
+// (a file of many short lines stays quick to open).
+QString readLyricsLinesJoined(const QString &path, bool *missing = nullptr, bool *cut = nullptr);
 // The note a window shows under lyrics that were cut.
 QString cutLyricsNote();
 // The text as a lyrics box shows it: a line longer than maxLine characters

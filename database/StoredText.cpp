@@ -50,6 +50,16 @@ QString storedTextRefusal(const QString &fieldName, const QString &text, bool co
     return QString();
 }
 
+QString storedTextRefusal(const QList<NamedText> &fields)
+{
+    for (const NamedText &f : fields) {
+        const QString refusal = storedTextRefusal(f.label, f.width > 0 ? f.text.left(f.width) : f.text);
+        if (!refusal.isEmpty())
+            return refusal;
+    }
+    return QString();
+}
+
 QString damagedFieldRefusal(const QString &fieldName)
 {
     return QStringLiteral("%1: the value cannot be stored; the entries file would be judged damaged. Nothing was "

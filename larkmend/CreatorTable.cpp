@@ -1,6 +1,5 @@
 #include "larkmend/CreatorTable.h"
 
-#include "larkmend/FieldRules.h"
 #include "larkmend/LetterCheck.h"
 #include "database/CountryList.h"
 #include "database/CountryName.h"
@@ -8,6 +7,7 @@
 #include "database/Lyrics.h"
 #include "database/PathResolver.h"
 #include "database/ProgramFolder.h"
+#include "database/StoredText.h"
 #include "larkmend/CreatorFiles.h"
 #include "larkmend/Mendmain.h"
 #include "packages/PackageFormat.h"
@@ -575,7 +575,7 @@ void LMWriteDetails::onCommand1Clicked()
             return;
         }
         const QString damaged =
-            damagedFieldMessage({{QString::fromLatin1(labels[i]), entryText(i)->text(), StoredTextWidth}});
+            storedTextRefusal({{QString::fromLatin1(labels[i]), entryText(i)->text(), StoredTextWidth}});
         if (!damaged.isEmpty()) {
             error(this, damaged);
             entryText(i)->setFocus();

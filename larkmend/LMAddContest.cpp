@@ -1,6 +1,5 @@
 #include "larkmend/LMAddContest.h"
 
-#include "larkmend/FieldRules.h"
 #include "larkmend/LetterCheck.h"
 #include "database/ProgramFolder.h"
 #include "database/Records.h"
@@ -107,15 +106,11 @@ QString LMAddContest::askText(const QString &prompt)
         QString label = prompt.trimmed();
         if (label.endsWith(QLatin1Char(':')))
             label.chop(1);
-        const QString damaged = damagedFieldMessage({{QLatin1Char('"') + label + QLatin1Char('"'), answer}});
-        const QString unstorable = storedTextRefusal(QLatin1Char('"') + label + QLatin1Char('"'), answer, true);
-        if (!hasDoubleQuote(answer) && damaged.isEmpty() && unstorable.isEmpty())
+        const QString damaged = storedTextRefusal(label, answer);
+        if (!hasDoubleQuote(answer) && damaged.isEmpty())
             return answer;
-        showMessage(this,
-                    !damaged.isEmpty()      ? damaged
-                    : !unstorable.isEmpty() ? unstorable
-                                            : doubleQuoteMessage(),
-                    MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Error"));
+        showMessage(this, damaged.isEmpty() ? doubleQuoteMessage() : damaged, MsgIcon::Critical, MsgButtons::Ok,
+                    QStringLiteral("Error"));
         // the proposal for the next try: the text without what was refused
         proposed.clear();
         for (const QChar c : withoutUnstorableLetters(answer))

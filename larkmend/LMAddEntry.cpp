@@ -1,13 +1,14 @@
 #include "larkmend/LMAddEntry.h"
 
-#include "larkmend/FieldRules.h"
 #include "larkmend/LetterCheck.h"
 #include "database/CountryList.h"
+#include "database/CountryLock.h"
 #include "database/Cp1252.h"
 #include "database/EntryFiles.h"
 #include "database/Lyrics.h"
 #include "database/ProgramFolder.h"
 #include "database/Records.h"
+#include "database/StoredText.h"
 #include "larkmend/CreatorFiles.h"
 #include "larkmend/Mendmain.h"
 #include "platform/DialogHost.h"
@@ -30,6 +31,8 @@ namespace lv {
 namespace {
 
 const QString WrongYear = QStringLiteral("Wrong Year!");
+const QString EntryExistsMessage =
+    QStringLiteral("An entry for this country already exists! If you want to edit this entry please run ''Larkvale''");
 
 // The year of the country and year window: a whole number from the first
 // contest year on.
@@ -116,10 +119,7 @@ void LMAddEntryOptions::onCommand1Clicked()
     }
     for (const auto &e : readSongEntries(country)) {
         if (e.record.year() == year) {
-            showMessage(this,
-                        QStringLiteral("An entry for this country already exists! If you want to edit this entry "
-                                       "please run ''Larkvale''"),
-                        MsgIcon::Critical, MsgButtons::Ok, larkmendTitle());
+            showMessage(this, EntryExistsMessage, MsgIcon::Critical, MsgButtons::Ok, larkmendTitle());
             return;
         }
     }
@@ -339,17 +339,17 @@ void LMAddEntry::onCommand1Clicked()
         QList<int> boxes = {1, 2, 3, 4};
         for (int slot = 1; slot <= 5; ++slot) {
             texts.append({QStringLiteral("Picture #%1").arg(slot), entryText(3 + 2 * slot)->text()});
-            texts.append({QStringLiteral("description of Picture #%1").arg(slot), entryText(4 + 2 * slot)->text(),
+            texts.append({QStringLiteral("Description of Picture #%1").arg(slot), entryText(4 + 2 * slot)->text(),
                           StoredTextWidth});
             boxes << 3 + 2 * slot << 4 + 2 * slot;
         }
         texts.append({QStringLiteral("Sound File"), entryText(15)->text()});
-        texts.append({QStringLiteral("description of the Sound File"), entryText(16)->text(), StoredTextWidth});
+        texts.append({QStringLiteral("Description of the Sound File"), entryText(16)->text(), StoredTextWidth});
         texts.append({QStringLiteral("Video File"), entryText(17)->text()});
-        texts.append({QStringLiteral("description of the Video File"), entryText(18)->text(), StoredTextWidth});
+        texts.append({QStringLiteral("Description of the Video File"), entryText(18)->text(), StoredTextWidth});
         boxes << 15 << 16 << 17 << 18;
         for (qsizetype i = 0; i < texts.size(); ++i) {
-            const QString damaged = damagedFieldMessage({texts[i]});
+            const QString damaged = storedTextRefusal({texts[i]});
             if (!damaged.isEmpty()) {
                 stop(damaged, boxes[i]);
                 return;
@@ -390,6 +390,20 @@ void LMAddEntry::onCommand1Clicked()
     if (folder.isEmpty() || (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))) {
         stop(QStringLiteral("The folder of %1 could not be created.").arg(country_), -1);
         return;
+    }
+    // Decided again under the country's lock, which the insert takes again:
+    // an entry of this year added since the window opened (by Larkvale's
+    // editor or an install) is not doubled.
+    const CountryLock lock(folder);
+    if (!lock.isHeld()) {
+        stop(lock.refusal(), -1);
+        return;
+    }
+    for (const auto &e : readSongEntries(country_)) {
+        if (e.record.year() == year) {
+            stop(EntryExistsMessage, -1);
+            return;
+        }
     }
     const FileResult inserted = insertSongInYearOrder(country_, r);
     if (!inserted) {

@@ -1,6 +1,5 @@
 #include "larkmend/LMMultimedia.h"
 
-#include "larkmend/FieldRules.h"
 #include "larkmend/LetterCheck.h"
 #include "database/CountryList.h"
 #include "database/EntryFiles.h"
@@ -8,6 +7,7 @@
 #include "database/PathResolver.h"
 #include "database/ProgramFolder.h"
 #include "database/Records.h"
+#include "database/StoredText.h"
 #include "larkmend/CreatorFiles.h"
 #include "larkmend/Mendmain.h"
 #include "packages/PackageFormat.h"
@@ -420,8 +420,7 @@ bool LMMultimedia::checkDescription()
     }
     if (refuseUnstorableLetters(this, {{QStringLiteral("Description"), Text2}}, QStringLiteral("Error")))
         return false;
-    const QString damaged =
-        damagedFieldMessage({{QStringLiteral("Description"), Text2->currentText(), StoredTextWidth}});
+    const QString damaged = storedTextRefusal({{QStringLiteral("Description"), Text2->currentText(), StoredTextWidth}});
     if (damaged.isEmpty())
         return true;
     showMessage(this, damaged, MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Error"));

@@ -1,6 +1,7 @@
 #include "larkmend/PackageInstaller.h"
 
 #include "database/CountryList.h"
+#include "database/CountryLock.h"
 #include "database/CountryName.h"
 #include "database/Cp1252.h"
 #include "database/DeviceWrite.h"
@@ -11,7 +12,7 @@
 #include "database/PathResolver.h"
 #include "database/ProgramFolder.h"
 #include "database/RecordFile.h"
-#include "larkmend/FieldRules.h"
+#include "database/StoredText.h"
 #include "larkmend/Mendmain.h"
 #include "platform/DialogHost.h"
 
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <filesystem>
 #include <utility>
@@ -253,6 +255,12 @@ bool PackageInstaller::applyPackage(int number)
     int k = 0;
     songs_.clear();
     semiSongs_.clear();
+    // The working files hold their countries' locks until the package is
+    // done, however it ends.
+    const auto releaseLocks = qScopeGuard([this] {
+        songs_.clear();
+        semiSongs_.clear();
+    });
     for (const PackageRecord &record : contents.records) {
         ++k;
         if (onRecord)
@@ -350,7 +358,7 @@ bool PackageInstaller::checkRecord(const PackageRecord &r, const Context &ctx)
                  {QStringLiteral("Lyricist"), r.lyricist(), StoredTextWidth}};
         break;
     }
-    const QString damaged = damagedFieldMessage(texts);
+    const QString damaged = storedTextRefusal(texts);
     if (!damaged.isEmpty()) {
         refuse(ctx, r, damaged);
         return false;
@@ -439,8 +447,12 @@ PackageInstaller::WorkingFile<R> &PackageInstaller::working(const QString &count
     if (it == files.end()) {
         WorkingFile<R> file;
         file.country = country;
-        if (QFileInfo(key).isDir())
-            file.records = RecordFile<R>::readAll(EntryFile<R>::path(country), &file.missing);
+        if (QFileInfo(key).isDir()) {
+            file.lock = std::make_shared<const CountryLock>(key);
+            file.lockRefusal = file.lock->refusal();
+            if (file.lockRefusal.isEmpty())
+                file.records = RecordFile<R>::readAll(EntryFile<R>::path(country), &file.missing);
+        }
         it = files.emplace(key, std::move(file)).first;
     }
     return it->second;
@@ -473,6 +485,8 @@ bool PackageInstaller::applyEntry(const PackageRecord &p, const Context &ctx)
     const QString folder = countryFolder(country);
     const bool folderExists = QFileInfo(folder).isDir();
     WorkingFile<R> &file = working<R>(country);
+    if (!file.lockRefusal.isEmpty())
+        return fail(ctx, p, file.lockRefusal);
 
     // An entry whose stored fields already equal the package's is there (a
     // package applied again after a stop): nothing would change, so nothing
@@ -632,6 +646,10 @@ bool PackageInstaller::applyMedia(const PackageRecord &p, const Context &ctx)
     const QString source = resolveIn(ctx.packageFolder, p.fileName());
     const QString folder = countryFolder(country);
 
+    const QString lockRefusal =
+        final ? working<SongRecord>(country).lockRefusal : working<SemiSongRecord>(country).lockRefusal;
+    if (!lockRefusal.isEmpty())
+        return fail(ctx, p, lockRefusal);
     const bool missing = final ? working<SongRecord>(country).missing : working<SemiSongRecord>(country).missing;
     if (missing) {
         tell(QStringLiteral("You can't add a multimedia file for ") + country +

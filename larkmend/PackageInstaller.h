@@ -21,10 +21,13 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 class QWidget;
 
 namespace lv {
+
+class CountryLock;
 
 // True for the names of the program folder's own folders (flags, logos,
 // language files, package and backup folders), which a country cannot take.
@@ -68,6 +71,10 @@ private:
         bool missing = true;  // no file on disk and none made yet
         bool changed = false; // to be written
         int line = 0;         // the last package line that changed it
+        // The country's lock, held from the read until the package is done,
+        // so that no other writer changes the file in between.
+        std::shared_ptr<const CountryLock> lock;
+        QString lockRefusal; // why the lock could not be had; empty when held
     };
     template <class R>
     WorkingFile<R> &working(const QString &country);

@@ -801,7 +801,7 @@ void vbAddASong::onLyricsClicked()
                             MsgIcon::Critical);
                 return;
             }
-            text = readLyricsLines(path).join(QLatin1Char('\n'));
+            text = readLyricsLinesJoined(path);
         }
     }
     const int forYear = *year;

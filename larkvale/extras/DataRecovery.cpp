@@ -1,6 +1,7 @@
 #include "larkvale/extras/DataRecovery.h"
 
 #include "database/CountryList.h"
+#include "database/CountryLock.h"
 #include "database/CountryName.h"
 #include "database/EntryFiles.h"
 #include "database/Lyrics.h"
@@ -66,6 +67,11 @@ QString restoreBackup(const QString &country)
 {
     if (!isPlainCountryName(country))
         return refusedCountryNameMessage(country);
+    // Under the country's lock: a writer that read songs.lv2 before the
+    // rename would otherwise write over the restored entries.
+    const CountryLock lock(countryFolder(country));
+    if (!lock.isHeld())
+        return lock.refusal();
     const QString backup = backupPath(country);
     const QString songs = songsPath(country);
     // One rename replaces songs.lv2: at no moment is the country left
@@ -86,22 +92,30 @@ bool RecoverCountry()
         showMessage(owner, refusedCountryNameMessage(country), MsgIcon::Critical);
         return false;
     }
-    if (!QFileInfo(backupPath(country)).isFile()) {
-        showMessage(owner, message("NoBackupFile"), MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Not Done"));
-        return false;
-    }
-    const QSet<int> before = entryYears(songsPath(country));
-    const QString error = restoreBackup(country);
-    if (!error.isEmpty()) {
+    const auto notRestored = [&](const QString &error) {
         showMessage(owner,
                     QStringLiteral("The previous entries of %1 could not be restored (%2). Its entries were "
                                    "left as they were.")
                         .arg(country, error),
                     MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Not Done"));
         return false;
+    };
+    // The entries before and after the restore are read under the lock
+    // that the restore itself takes again.
+    const CountryLock lock(countryFolder(country));
+    if (QFileInfo(countryFolder(country)).isDir() && !lock.isHeld())
+        return notRestored(lock.refusal());
+    if (!QFileInfo(backupPath(country)).isFile()) {
+        showMessage(owner, message("NoBackupFile"), MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Not Done"));
+        return false;
     }
+    const QSet<int> before = entryYears(songsPath(country));
+    const QString error = restoreBackup(country);
+    if (!error.isEmpty())
+        return notRestored(error);
+    const QString lyricsLine = lyricsNotBack(country, before);
     WindowRegistry::AnnounceDatabaseChange(country, 0);
-    showMessage(owner, message("RestoreDone") + lyricsNotBack(country, before), MsgIcon::Information, MsgButtons::Ok,
+    showMessage(owner, message("RestoreDone") + lyricsLine, MsgIcon::Information, MsgButtons::Ok,
                 QStringLiteral("Done"));
     return true;
 }

@@ -4,6 +4,7 @@
 #include "database/CountryLock.h"
 #include "database/EntryFiles.h"
 #include "tests/support/FixtureDb.h"
+#include "tests/support/OtherWriter.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QCoreApplication>
@@ -17,31 +18,7 @@ using namespace lv;
 namespace {
 const QString Spain = QStringLiteral("Spain");
 
-// Another test program holding the lock of a country folder.
-struct OtherWriter {
-    QProcess process;
-    QString release;
-    OtherWriter(const QString &countryFolder, const QString &releaseFile) : release(releaseFile)
-    {
-        process.start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("--hold-country-lock"), countryFolder, releaseFile});
-        const QDeadlineTimer deadline(20000);
-        while (!process.readAllStandardOutput().contains("held") && !deadline.hasExpired())
-            process.waitForReadyRead(50);
-    }
-    ~OtherWriter()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-    void letGo()
-    {
-        QFile f(release);
-        f.open(QIODevice::WriteOnly);
-    }
-};
+using lvtest::OtherWriter;
 } // namespace
 
 TEST(CountryLock, ASecondWriterInAnotherProcessIsToldOrWaits)

@@ -54,3 +54,38 @@ TEST(Lyrics, MissingFileAndMissingFolder)
     EXPECT_FALSE(r.message.isEmpty());
     EXPECT_TRUE(lyricsPath(QStringLiteral("a/b"), 1999).isEmpty());
 }
+
+TEST(Lyrics, TheEditorsJoinedLinesAreTheLinesJoined)
+{
+    TempProgramFolder folder;
+    const QByteArray files[] = {
+        "",
+        "one",
+        "one\r\n",
+        "one\r\ntwo",
+        "one\ntwo\rthree\r\n",
+        "\r\n",
+        "\r\n\r\n",
+        "one\n\n",
+        "one\r\r\n",
+        "\xFF\xFE"
+        "First\r\nL\xE4st \x80\r\n",
+        "end with a lone CR\r",
+    };
+    const QString path = lyricsPath(QStringLiteral("Spain"), 2001);
+    for (const QByteArray &bytes : files) {
+        SCOPED_TRACE(bytes.toStdString());
+        lvtest::writeLyricsBytes(QStringLiteral("Spain"), 2001, bytes);
+        bool missing = true;
+        EXPECT_EQ(readLyricsLinesJoined(path, &missing), readLyricsLines(path).join(QLatin1Char('\n')));
+        EXPECT_FALSE(missing);
+    }
+    // The same bound: a file larger than it is cut.
+    lvtest::writeLyricsBytes(QStringLiteral("Spain"), 2001, QByteArray(LyricsReadLimit + 10, 'a'));
+    bool cut = false;
+    EXPECT_EQ(readLyricsLinesJoined(path, nullptr, &cut).size(), LyricsReadLimit);
+    EXPECT_TRUE(cut);
+    bool missing = false;
+    EXPECT_EQ(readLyricsLinesJoined(lyricsPath(QStringLiteral("Spain"), 2002), &missing), QString());
+    EXPECT_TRUE(missing);
+}

@@ -1,5 +1,6 @@
 // Data maintenance: the conversion of version-1 song files and the recovery
 // of a country's previous entries, as the files and the messages show them.
+#include "database/CountryLock.h"
 #include "database/EntryFiles.h"
 #include "database/SafeReplace.h"
 #include "larkvale/extras/DataRecovery.h"
@@ -7,9 +8,11 @@
 #include "larkvale/extras/RegisterExtras.h"
 #include "larkvale/views/Countries.h"
 #include "tests/support/FixtureDb.h"
+#include "tests/support/OtherWriter.h"
 #include "tests/support/ShellFixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 using namespace lv;
 
@@ -319,5 +322,44 @@ TEST_F(Maintenance, AStopAtAnyStepOfTheConversionLeavesNoPartFileAndTheNextRunCo
         EXPECT_TRUE(WindowRegistry::runCommand(RegistryCommand::UpdateDataFiles)) << int(step);
         EXPECT_EQ(files("Aland"), QStringList{"songs.lv2"}) << int(step);
         EXPECT_EQ(folder.read("Aland/songs.lv2"), convertLegacySongs(v1)) << int(step);
+    }
+}
+
+TEST_F(Maintenance, RecoveryWaitsForAnotherWriterOfTheCountryAndIsToldWhenItDoesNotFinish)
+{
+    for (const char *command : {"RecoverCountry", "RecoverAllCountries"}) {
+        SCOPED_TRACE(command);
+        lvtest::writeCountries({"Aland"});
+        lvtest::writeCountryFile("Aland", "songs.lv2", "new A");
+        lvtest::writeCountryFile("Aland", "backup.lvd", "old A");
+        QFile::remove(folder.file("release"));
+        LV().CurrentCountry = QStringLiteral("Aland");
+        {
+            // Another program rewrites Aland meanwhile and does not finish.
+            lvtest::OtherWriter other(folder.file("Aland"), folder.file("release"));
+            ASSERT_EQ(other.process.state(), QProcess::Running);
+            const CountryLock::ScopedWait shortWait(400);
+            dialogs->shown.clear();
+            dialogs->answers = {MsgAnswer::Yes};
+            QElapsedTimer waited;
+            waited.start();
+            EXPECT_FALSE(WindowRegistry::runCommand(QString::fromLatin1(command)));
+            EXPECT_GE(waited.elapsed(), 350) << "it waits for the other writer first";
+            EXPECT_EQ(folder.read("Aland/songs.lv2"), "new A");
+            EXPECT_EQ(folder.read("Aland/backup.lvd"), "old A");
+            const MessageRequest told = dialogs->lastMessage();
+            EXPECT_EQ(told.title, "Not Done");
+            EXPECT_TRUE(told.text.contains("Aland")) << told.text.toStdString();
+            EXPECT_TRUE(told.text.contains("being changed by another program")) << told.text.toStdString();
+            other.letGo();
+            EXPECT_TRUE(other.process.waitForFinished(10000));
+        }
+        // With the other writer done, the same recovery goes through.
+        const CountryLock::ScopedWait longWait(20000);
+        dialogs->answers = {MsgAnswer::Yes};
+        EXPECT_TRUE(WindowRegistry::runCommand(QString::fromLatin1(command)));
+        EXPECT_EQ(dialogs->lastMessage().title, "Done");
+        EXPECT_EQ(folder.read("Aland/songs.lv2"), "old A");
+        EXPECT_FALSE(folder.exists("Aland/backup.lvd"));
     }
 }

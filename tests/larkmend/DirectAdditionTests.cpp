@@ -243,12 +243,12 @@ TEST_F(DirectAdditions, EntryWindowRefusesMissingOrBadFieldsAndWritesNothing)
         // texts that Larkvale would read as a damaged record
         {{{2, "Chi\x1b"
               "ara"}},
-         "The Artist holds a control character (code 27), which Larkvale would take for a damaged record."},
+         "Artist: the text holds a control character (U+001B), which cannot be stored. Please remove it."},
         {{{10, "On stage\x1b"}},
-         "The description of Picture #3 holds a control character (code 27), which Larkvale would take for a "
-         "damaged record."},
+         "Description of Picture #3: the text holds a control character (U+001B), which cannot be stored. Please "
+         "remove it."},
         {{{15, "/music/\x02.mp3"}},
-         "The Sound File holds a control character (code 2), which Larkvale would take for a damaged record."},
+         "Sound File: the text holds a control character (U+0002), which cannot be stored. Please remove it."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
@@ -296,4 +296,26 @@ TEST_F(DirectAdditions, WizardOpensTheAdditionsBesideItself)
     for (auto [box, text] : std::initializer_list<std::pair<int, QString>>{{1, "Vertigo"}, {2, "Olivia Lewis"}})
         entry->entryText(box)->setText(text);
     keepPicture(entry, "LMAddEntry");
+}
+
+TEST_F(DirectAdditions, AnEntryOfTheYearAddedWhileTheWindowIsOpenIsNotDoubled)
+{
+    lvtest::writeCountries({"Malta"});
+    lvtest::writeSongs("Malta", {{1, lvtest::song(2004, "On Again")}});
+    chooseEntry("Malta", "2005");
+    auto *entry = openWindow<LMAddEntry>();
+    ASSERT_NE(entry, nullptr);
+    // Meanwhile another program adds Malta's 2005 entry.
+    lvtest::writeSongs("Malta", {{1, lvtest::song(2004, "On Again")}, {2, lvtest::song(2005, "Theirs")}});
+    const QByteArray theirs = folder.read("Malta/songs.lv2");
+    dialogs->shown.clear();
+
+    fillEntry(entry, fullEntry());
+
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text,
+              "An entry for this country already exists! If you want to edit this entry please run ''Larkvale''");
+    EXPECT_TRUE(folder.read("Malta/songs.lv2") == theirs);
+    entry->close();
+    QApplication::processEvents();
 }

@@ -330,7 +330,8 @@ TEST_F(Repeat, TextsThatWouldReadAsDamagedAreRefusedByField)
     for (size_t i = 0; i < cases.size(); ++i) {
         EXPECT_TRUE(refused[i].text.startsWith(QStringLiteral("Update package larkmend1.lvu, line %1:").arg(i + 1)))
             << refused[i].text.toStdString();
-        EXPECT_TRUE(refused[i].text.contains(QStringLiteral("The %1 holds a control character").arg(cases[i].field)))
+        EXPECT_TRUE(
+            refused[i].text.contains(QStringLiteral("%1: the text holds a control character").arg(cases[i].field)))
             << refused[i].text.toStdString();
     }
     const auto entries = readSongEntries(QStringLiteral("Malta"));

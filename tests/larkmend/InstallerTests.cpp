@@ -1,4 +1,5 @@
 #include "database/CountryList.h"
+#include "database/CountryLock.h"
 #include "database/EntryFiles.h"
 #include "database/Hosts.h"
 #include "database/RecordFile.h"
@@ -7,11 +8,16 @@
 #include "platform/DialogHost.h"
 #include "tests/larkmend/InstallerFixture.h"
 #include "tests/support/FixtureDb.h"
+#include "tests/support/OtherWriter.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SmallDisk.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <thread>
 
 using namespace lv;
 using lvtest::entry;
@@ -553,4 +559,66 @@ TEST_F(Installer, MediaFileLeavesADamagedRecordOfTheSameYearAsItWas)
 
     EXPECT_EQ(folder.read(QStringLiteral("Malta/songs.lv2")).left(SongRecord::Size), damagedBytes);
     EXPECT_EQ(songs(QStringLiteral("Malta"))[1].pictureFile(1), QStringLiteral("2005a.jpg"));
+}
+
+TEST_F(Installer, AnotherWriterOfTheCountryIsWaitedForAndTheRunIsToldWhenItDoesNotFinish)
+{
+    lvtest::writeSongs(QStringLiteral("Malta"), {{1, lvtest::song(2004, QStringLiteral("On Again"))}});
+    const QByteArray before = folder.read(QStringLiteral("Malta/songs.lv2"));
+    writePackage(1, formatFinalEntry(entry(QStringLiteral("Malta"), 2005, QStringLiteral("Angel"))));
+    {
+        // Another program rewrites Malta meanwhile and does not finish.
+        lvtest::OtherWriter other(countryFolder(QStringLiteral("Malta")), folder.file(QStringLiteral("release")));
+        ASSERT_EQ(other.process.state(), QProcess::Running);
+        const CountryLock::ScopedWait shortWait(400);
+        PackageInstaller installer;
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_FALSE(installer.installAll(installer.preparePackages()));
+        EXPECT_GE(waited.elapsed(), 350) << "it waits for the other writer first";
+        EXPECT_EQ(folder.read(QStringLiteral("Malta/songs.lv2")), before);
+        EXPECT_TRUE(folder.exists(pendingPackageFileName(1)));
+        const auto failed = messagesTitled(QStringLiteral("Update Failed"));
+        ASSERT_EQ(failed.size(), 1u);
+        EXPECT_TRUE(failed[0].text.contains(QStringLiteral("being changed by another program")))
+            << failed[0].text.toStdString();
+        other.letGo();
+        EXPECT_TRUE(other.process.waitForFinished(10000));
+    }
+    // With the other writer done, the package goes in.
+    const CountryLock::ScopedWait longWait(20000);
+    install();
+    const auto after = songs(QStringLiteral("Malta"));
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_EQ(after[1].title(), QStringLiteral("Angel"));
+    EXPECT_FALSE(folder.exists(pendingPackageFileName(1)));
+}
+
+TEST_F(Installer, AWriterBetweenTheReadAndTheWriteOfAPackageIsToldInsteadOfLost)
+{
+    lvtest::writeSongs(QStringLiteral("Malta"), {{1, lvtest::song(2005, QStringLiteral("Old Title"))}});
+    writePackage(1, formatFinalEntry(entry(QStringLiteral("Malta"), 2005, QStringLiteral("Angel"))));
+    // While the installer asks whether to overwrite the entry, another
+    // writer adds an entry to the same country.
+    std::optional<FileResult> theirs;
+    dialogs->answers = {MsgAnswer::Yes};
+    dialogs->onMessage = [&](const MessageRequest &) {
+        if (theirs)
+            return;
+        const CountryLock::ScopedWait shortWait(300);
+        std::thread other([&] {
+            theirs = insertSongInYearOrder(QStringLiteral("Malta"), lvtest::song(2006, QStringLiteral("Theirs")));
+        });
+        other.join();
+    };
+
+    install();
+
+    ASSERT_TRUE(theirs.has_value());
+    EXPECT_FALSE(theirs->ok) << "the other writer is told, not overwritten afterwards";
+    EXPECT_TRUE(theirs->message.contains(QStringLiteral("being changed by another program")))
+        << theirs->message.toStdString();
+    const auto after = songs(QStringLiteral("Malta"));
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after[0].title(), QStringLiteral("Angel"));
 }
