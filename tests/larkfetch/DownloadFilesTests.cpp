@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -677,6 +678,12 @@ const HostileListCase hostileLists[] = {
       {"/n10", "/n11"}},
      "The server redirects more than 10 times in a row."},
 };
+
+// A case is shown by its name in the test's output.
+void PrintTo(const HostileListCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 struct HostileList : Fetch, ::testing::WithParamInterface<HostileListCase> {};
 
