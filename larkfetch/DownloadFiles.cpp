@@ -3,6 +3,7 @@
 
 #include "database/PathResolver.h"
 #include "database/ProgramFolder.h"
+#include "database/SafeReplace.h"
 #include "larkfetch/LFCredits.h"
 #include "packages/PackageFormat.h"
 #include "platform/DialogHost.h"
@@ -19,7 +20,6 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <QScreen>
 #include <QThread>
@@ -305,8 +305,7 @@ void DownloadFiles::onListFetched(const HttpResult &result)
     bool saved = false;
     const QString listFile = programFile(QStringLiteral("updates.lvd"));
     if (result.ok()) {
-        QSaveFile f(listFile);
-        saved = f.open(QIODevice::WriteOnly) && f.write(result.body) == result.body.size() && f.commit();
+        saved = replaceFile(listFile, result.body).ok;
     }
     if (!saved) {
         // the reason in plain words below the usual text

@@ -88,14 +88,10 @@ QString rowRefusal(const PackageListRecord &r, const QUrl &listAddress, qint64 f
         return why;
     // A list must not send Larkfetch to other services of this machine or of
     // the local network: such an address is taken only on the list's own
-    // server and port.
-    if (isLocalOrPrivateHost(address.host())) {
-        const int defaultPort = address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
-        const int listDefault =
-            listAddress.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
-        if (!isLocalOrPrivateHost(listAddress.host()) || address.port(defaultPort) != listAddress.port(listDefault))
-            return QStringLiteral("the address names a local or private address on another port than the list's");
-    }
+    // server, by the same rule as a redirect.
+    if (!mayReachAddress(listAddress, address))
+        return QStringLiteral("the address names a local or private address other than the list's own server and "
+                              "port");
     if (r.fileSize <= 0)
         return QStringLiteral("its size is not a whole number above 0");
     if (freeBytes >= 0 && qint64(r.fileSize) * 1024 > freeBytes)

@@ -2,12 +2,12 @@
 
 #include "database/PathResolver.h"
 #include "database/QuotedFieldLine.h"
+#include "database/SafeReplace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace lv {
 
@@ -169,14 +169,9 @@ QByteArray formatMediaFile(const PackageMedia &m)
     return w.line();
 }
 
-bool writePackageFile(const QString &path, const QByteArray &lines)
+FileResult writePackageFile(const QString &path, const QByteArray &lines)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(lines) != lines.size())
-        return false;
-    return file.commit();
+    return replaceFile(path, lines);
 }
 
 QString pendingPackageFileName(int n)

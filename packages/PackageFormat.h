@@ -10,6 +10,7 @@
 // Kind (also an empty line) stands alone and the next field is again a Kind.
 // Nothing checks line ends: a line with a field too many or too few shifts
 // every later record, exactly as the installer has always read packages.
+#include "database/FileResult.h"
 #include "database/Hosts.h"
 
 #include <QByteArray>
@@ -104,8 +105,9 @@ QByteArray formatFinalEntry(const PackageEntry &e);
 QByteArray formatSemiFinalEntry(const PackageEntry &e);
 QByteArray formatContestDetails(const PackageContest &c);
 QByteArray formatMediaFile(const PackageMedia &m);
-// Writes the lines as the whole content of a package file; false on failure.
-bool writePackageFile(const QString &path, const QByteArray &lines);
+// Writes the lines as the whole content of a package file, crash-safe
+// (replaceFile); the failure carries a message for the user.
+FileResult writePackageFile(const QString &path, const QByteArray &lines);
 
 // Names of pending packages and archives, stored relative to the program folder.
 QString pendingPackageFileName(int n);   // "larkmend<n>.lvu"

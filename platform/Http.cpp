@@ -27,10 +27,17 @@ QNetworkAccessManager &manager()
     // the application.
     static QNetworkAccessManager *m = [] {
         auto *n = new QNetworkAccessManager(QCoreApplication::instance());
-        n->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+        n->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
         return n;
     }();
     return *m;
+}
+
+// A 3xx answer that names where to go next.
+bool isRedirectStatus(QNetworkReply *reply)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 bool isLoopbackHost(const QString &host)
@@ -71,6 +78,28 @@ bool isLocalOrPrivateHost(const QString &host)
     return false;
 }
 
+bool isSameServer(const QUrl &a, const QUrl &b)
+{
+    const auto port = [](const QUrl &u) {
+        return u.port(u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+    };
+    if (port(a) != port(b))
+        return false;
+    // Addresses by value (an IPv4 address mapped into IPv6 is the same
+    // address), names as written without regard to case. "localhost",
+    // 127.0.0.1 and ::1 are three servers here: a service may listen on one
+    // of them and not on the others.
+    const QHostAddress first(a.host()), second(b.host());
+    if (!first.isNull() || !second.isNull())
+        return !first.isNull() && !second.isNull() && first.isEqual(second, QHostAddress::ConvertV4MappedToIPv4);
+    return a.host().compare(b.host(), Qt::CaseInsensitive) == 0;
+}
+
+bool mayReachAddress(const QUrl &origin, const QUrl &target)
+{
+    return !isLocalOrPrivateHost(target.host()) || isSameServer(origin, target);
+}
+
 QString redirectRefusal(const QList<QUrl> &road, const QUrl &next)
 {
     QString why;
@@ -81,18 +110,10 @@ QString redirectRefusal(const QList<QUrl> &road, const QUrl &next)
     };
     if (!isHttps(next) && std::any_of(road.begin(), road.end(), isHttps))
         return QStringLiteral("The server sent the transfer from https to plain http (%1)").arg(next.toString());
-    // As for the rows of a list: this machine or the local network only on
-    // the server and port the transfer started at.
-    if (isLocalOrPrivateHost(next.host())) {
-        const QUrl from = road.isEmpty() ? next : road.first();
-        const auto port = [](const QUrl &u) {
-            return u.port(u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
-        };
-        if (from.host().compare(next.host(), Qt::CaseInsensitive) != 0 || port(from) != port(next))
-            return QStringLiteral("The server sent the transfer to a local or private address other than its own "
-                                  "server and port (%1)")
-                .arg(next.toString());
-    }
+    if (!mayReachAddress(road.isEmpty() ? next : road.first(), next))
+        return QStringLiteral("The server sent the transfer to a local or private address other than its own "
+                              "server and port (%1)")
+            .arg(next.toString());
     const QUrl normal = next.adjusted(QUrl::NormalizePathSegments | QUrl::RemoveFragment);
     for (const QUrl &u : road)
         if (u.adjusted(QUrl::NormalizePathSegments | QUrl::RemoveFragment) == normal)
@@ -175,13 +196,6 @@ void HttpTransfer::begin()
             return;
         }
     }
-    visited_ = {url_};
-    QNetworkRequest request(url_);
-    request.setMaximumRedirectsAllowed(MaximumRedirects);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    QNetworkReply *reply = manager().get(request);
-    reply_ = reply;
-
     idle_ = new QTimer(this);
     idle_->setSingleShot(true);
     idle_->setInterval(timeoutMs_);
@@ -198,18 +212,22 @@ void HttpTransfer::begin()
     connect(pace_, &QTimer::timeout, this, &HttpTransfer::checkPace);
     pace_->start();
 
-    connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl &target) {
-        const QUrl next = reply->url().resolved(target);
-        const QString refusal = redirectRefusal(visited_, next);
-        if (!refusal.isEmpty()) {
-            stop(HttpOutcome::Refused, refusal);
-            return;
-        }
-        visited_.append(next);
-        idle_->start();
-        emit reply->redirectAllowed();
-    });
+    visited_ = {url_};
+    request(url_);
+}
+
+void HttpTransfer::request(const QUrl &address)
+{
+    // Redirects are followed here, one request per address, rather than by
+    // Qt: every step of the road is judged the same way and a loop is named
+    // whatever its shape.
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkReply *reply = manager().get(request);
+    reply_ = reply;
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+        if (isRedirectStatus(reply))
+            return; // its body is not kept
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (maxBytes_ >= 0 && length.isValid() && length.toLongLong() > maxBytes_)
             stop(HttpOutcome::TooLarge,
@@ -217,6 +235,25 @@ void HttpTransfer::begin()
     });
     connect(reply, &QNetworkReply::readyRead, this, &HttpTransfer::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &HttpTransfer::onFinished);
+}
+
+bool HttpTransfer::followRedirect(QNetworkReply *reply, QString *refusal)
+{
+    const QVariant target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+    if (!target.isValid() || !isRedirectStatus(reply))
+        return false;
+    const QUrl next = reply->url().resolved(target.toUrl());
+    *refusal = redirectRefusal(visited_, next);
+    if (refusal->isEmpty() && visited_.size() - 1 >= MaximumRedirects)
+        *refusal = QStringLiteral("The server redirects more than %1 times in a row").arg(MaximumRedirects);
+    if (!refusal->isEmpty())
+        return false;
+    visited_.append(next);
+    reply->disconnect(this);
+    reply->deleteLater();
+    idle_->start();
+    request(next);
+    return true;
 }
 
 void HttpTransfer::onReadyRead()
@@ -309,18 +346,24 @@ void HttpTransfer::onFinished()
     const QVariant statusValue = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     result_.status = statusValue.toInt();
     if (!stopped_) {
+        QString refusal;
+        if (followRedirect(reply, &refusal))
+            return; // the next request of the road is running
+        if (!refusal.isEmpty()) {
+            stopped_ = true;
+            result_.outcome = HttpOutcome::Refused;
+            result_.error = refusal;
+        }
+    }
+    if (!stopped_) {
         if (statusValue.isValid() && result_.status >= 300 && result_.status < 400) {
-            // A redirect that was not followed (Qt refuses other schemes itself).
+            // A redirect answer that names no address to go to.
             result_.outcome = HttpOutcome::Refused;
             result_.error = QStringLiteral("The server sent the transfer to an address that is not followed");
         } else if (statusValue.isValid() && (result_.status < 200 || result_.status >= 300)) {
             result_.outcome = HttpOutcome::HttpError;
             const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
             result_.error = QStringLiteral("HTTP error %1 %2").arg(result_.status).arg(reason).trimmed();
-        } else if (reply->error() == QNetworkReply::TooManyRedirectsError) {
-            result_.outcome = HttpOutcome::Failed;
-            result_.error =
-                QStringLiteral("The server redirects in a loop (more than %1 redirects)").arg(MaximumRedirects);
         } else if (reply->error() != QNetworkReply::NoError) {
             result_.outcome = HttpOutcome::Failed;
             result_.error = reply->errorString();

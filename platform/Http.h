@@ -1,9 +1,9 @@
 #pragma once
 // HTTP transfers over Qt Network: a GET that delivers the body, and a
 // download into a file. Only http and https addresses are followed (redirects
-// included); plain http only to loopback addresses; https certificates are
-// always checked. A transfer ends with exactly one finished signal carrying
-// success, an HTTP error, a timeout, a cancel, a refusal or a failure.
+// included, at most ten of them, each judged by redirectRefusal); plain http
+// only to loopback addresses; https certificates are always checked. A transfer ends with exactly one finished signal
+// carrying success, an HTTP error, a timeout, a cancel, a refusal or a failure.
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
@@ -46,10 +46,19 @@ bool isAllowedHttpUrl(const QUrl &url, QString *why = nullptr);
 // 127.0.0.0/8, ::1, 10.0.0.0/8, 172.16.0.0/12, 192.168.0.0/16, 169.254.0.0/16,
 // 0.0.0.0, fc00::/7 and fe80::/10 (IPv4 mapped into IPv6 included).
 bool isLocalOrPrivateHost(const QString &host);
+// True for two addresses of the same server: the same port (80 for http,
+// 443 for https when none is written) and the same host, where names are
+// compared as written without regard to case and IP addresses by value.
+bool isSameServer(const QUrl &a, const QUrl &b);
+// The one rule for where a transfer may be sent by what an `origin` serves
+// (a row of a list, a redirect): an address of this machine or of a private
+// network only on the origin's own server (isSameServer); any other address
+// is for the other checks to judge.
+bool mayReachAddress(const QUrl &origin, const QUrl &target);
 // Why a redirect to `next` is not followed, "" when it is: an address that is
 // not allowed, plain http after any https address of the road so far, a
-// local or private address other than the server and port the road started
-// at, or an address already on the road (a loop).
+// local or private address that mayReachAddress refuses from the address the
+// road started at, or an address already on the road (a loop).
 QString redirectRefusal(const QList<QUrl> &road, const QUrl &next);
 
 class HttpTransfer : public QObject {
@@ -86,6 +95,11 @@ signals:
 private:
     HttpTransfer(const QUrl &url, int timeoutMs, QObject *parent);
     void begin();
+    void request(const QUrl &address);
+    // Follows a redirect answer to its next address when the road allows it
+    // (true); otherwise false, with the reason in refusal when the answer was
+    // a redirect that is not followed.
+    bool followRedirect(QNetworkReply *reply, QString *refusal);
     void onReadyRead();
     void onFinished();
     void stop(HttpOutcome outcome, const QString &error);

@@ -1,4 +1,5 @@
 #include "larkfetch/DownloadFiles.h"
+#include "database/SafeReplace.h"
 #include "packages/PackageFormat.h"
 #include "platform/DialogHost.h"
 #include "platform/Programs.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -377,6 +379,27 @@ TEST_F(Fetch, ListThatCannotBeFetchedLeadsBackToTheWelcomePage)
     EXPECT_FALSE(w->isVisible());
 }
 
+TEST_F(Fetch, AListThatCannotBeSavedKeepsThePreviousListWhole)
+{
+    const QByteArray previous = listLine("earlier", url("/e.zip"), 2);
+    pf.write("updates.lvd", previous);
+    serveList(listLine("b", url("/b.zip"), 2));
+    open();
+    {
+        lv::ScopedReplaceFaults full(lv::ReplaceStep::WriteTemp, lv::InjectedFault::Fail);
+        toList();
+    }
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->lastMessage().text.toStdString(),
+              ("There was a error downloading the list of available updates. Make sure that you are connected to the "
+               "Internet and URL is valid and try again!\r\rThe list could not be saved as " +
+               pf.file("updates.lvd") + ".")
+                  .toStdString());
+    EXPECT_EQ(w->currentStage(), 1);
+    EXPECT_EQ(pf.read("updates.lvd"), previous);
+    EXPECT_EQ(QDir(pf.path()).entryList({"updates*"}, QDir::Files | QDir::Hidden), QStringList({"updates.lvd"}));
+}
+
 TEST_F(Fetch, ProgressTextMeasuresEachArchiveOnItsOwn)
 {
     // Incompressible filler, so the archives are as large on the wire.
@@ -524,10 +547,10 @@ TEST_F(Fetch, RefusedRowsAreNamedInOneMessage)
                "folder (" +
                url("/packages/") +
                "): the address does not end in a plain file name\r"
-               "other port (http://127.0.0.1:1/x.zip): the address names a local or private address on another port "
-               "than the list's\r"
-               "private (https://192.168.1.20/x.zip): the address names a local or private address on another port "
-               "than the list's\r"
+               "other port (http://127.0.0.1:1/x.zip): the address names a local or private address other than the "
+               "list's own server and port\r"
+               "private (https://192.168.1.20/x.zip): the address names a local or private address other than the "
+               "list's own server and port\r"
                "long (..." +
                QString::fromLatin1(longUrl).right(40) +
                "): the address is longer than 255 characters\r"
@@ -613,35 +636,91 @@ TEST(PackageServer, SettingsNameTheServerOfTheList)
 
 // Hostile list servers (one server per case): each refusal names its reason
 // in the message body, and nothing of the refused answer is kept.
-struct HostileList : Fetch, ::testing::WithParamInterface<int> {};
+struct HostileListCase {
+    const char *name;
+    // redirects of the list's server, path -> path ("/list" is the list's
+    // path, "other:" leads to the other server's list, "localhost:" to this
+    // server under another name)
+    QList<QPair<const char *, const char *>> redirects;
+    // the last sentence of the message: %1 is this server, %2 the other one,
+    // %3 this server's port
+    const char *reason;
+};
+const HostileListCase hostileLists[] = {
+    {"RedirectToAnotherPort",
+     {{"/list", "other:/list.txt"}},
+     "The server sent the transfer to a local or private address other than its own server and port (%2/list.txt)."},
+    {"RedirectToTheSameMachineUnderAnotherName",
+     {{"/list", "localhost:/list.txt"}},
+     "The server sent the transfer to a local or private address other than its own server and port "
+     "(http://localhost:%3/list.txt)."},
+    {"SelfLoop", {{"/list", "/list"}}, "The server redirects in a loop: %1/list leads back to itself."},
+    {"TwoStepLoop",
+     {{"/list", "/a"}, {"/a", "/list"}},
+     "The server redirects in a loop: %1/list leads back to itself."},
+    {"LoopAfterOneRedirect",
+     {{"/list", "/c"}, {"/c", "/d"}, {"/d", "/c"}},
+     "The server redirects in a loop: %1/c leads back to itself."},
+    {"LoopAfterThreeRedirects",
+     {{"/list", "/r1"}, {"/r1", "/r2"}, {"/r2", "/c"}, {"/c", "/d"}, {"/d", "/e"}, {"/e", "/c"}},
+     "The server redirects in a loop: %1/c leads back to itself."},
+    {"ChainLongerThanTheLimit",
+     {{"/list", "/n1"},
+      {"/n1", "/n2"},
+      {"/n2", "/n3"},
+      {"/n3", "/n4"},
+      {"/n4", "/n5"},
+      {"/n5", "/n6"},
+      {"/n6", "/n7"},
+      {"/n7", "/n8"},
+      {"/n8", "/n9"},
+      {"/n9", "/n10"},
+      {"/n10", "/n11"}},
+     "The server redirects more than 10 times in a row."},
+};
+
+// A case is shown by its name in the test's output.
+void PrintTo(const HostileListCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+struct HostileList : Fetch, ::testing::WithParamInterface<HostileListCase> {};
 
 TEST_P(HostileList, IsRefusedWithItsReason)
 {
     lvtest::LocalHttpServer other; // another port of this machine
     other.serve("/list.txt", listLine("elsewhere", other.url("/p.zip").toString(), 2));
     const QString listPath = "/de3/larkvale/updates230.txt";
-    QString reason;
-    if (GetParam() == 0) {
-        server.redirect(listPath, other.url("/list.txt").toString());
-        reason = "to a local or private address other than its own server and port";
-    } else {
-        server.redirect(listPath, url("/loop/a"));
-        server.redirect("/loop/a", url(listPath));
-        reason = "redirects in a loop";
+    const auto path = [&](const QString &p) { return p == "/list" ? listPath : p; };
+    for (const auto &[from, to] : GetParam().redirects) {
+        QString target = QString::fromLatin1(to);
+        if (target.startsWith("other:"))
+            target = other.url(target.mid(6)).toString();
+        else if (target.startsWith("localhost:"))
+            target = QString("http://localhost:%1").arg(server.port()) + target.mid(10);
+        else
+            target = url(path(target));
+        server.redirect(path(from), target);
     }
     open();
     toList();
     ASSERT_EQ(dialogs->messages().size(), 1u);
-    const QString text = dialogs->lastMessage().text;
-    EXPECT_TRUE(text.startsWith("There was a error downloading the list of available updates.")) << text.toStdString();
-    EXPECT_TRUE(text.contains(reason)) << text.toStdString();
+    EXPECT_EQ(dialogs->lastMessage().text.toStdString(),
+              ("There was a error downloading the list of available updates. Make sure that you are connected to the "
+               "Internet and URL is valid and try again!\r\r" +
+               QString::fromLatin1(GetParam().reason)
+                   .replace("%1/list", url(listPath))
+                   .replace("%1", QString("http://127.0.0.1:%1").arg(server.port()))
+                   .replace("%2", QString("http://127.0.0.1:%1").arg(other.port()))
+                   .replace("%3", QString::number(server.port())))
+                  .toStdString());
     EXPECT_EQ(w->currentStage(), 1);
     EXPECT_FALSE(pf.exists("updates.lvd"));
     EXPECT_EQ(other.hits("/list.txt"), 0);
 }
-INSTANTIATE_TEST_SUITE_P(Fetch, HostileList, ::testing::Values(0, 1), [](const ::testing::TestParamInfo<int> &i) {
-    return std::string(i.param == 0 ? "RedirectToAnotherPort" : "RedirectLoop");
-});
+INSTANTIATE_TEST_SUITE_P(Fetch, HostileList, ::testing::ValuesIn(hostileLists),
+                         [](const ::testing::TestParamInfo<HostileListCase> &i) { return std::string(i.param.name); });
 
 // A row larger than the drive's free space is refused; descriptions are
 // shown without their control characters.

@@ -1,5 +1,6 @@
 #include "packages/PackageFormat.h"
 #include "database/PathResolver.h"
+#include "database/SafeReplace.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QDir>
@@ -209,4 +210,28 @@ TEST(PackageFormat, FirstFreeArchiveNumber)
     folder.write(QStringLiteral("LMPackages/larkmend1.zip"), "z");
     folder.write(QStringLiteral("LMPackages/larkmend3.zip"), "z");
     EXPECT_EQ(firstFreeArchiveNumber(folder.path()), 2);
+}
+
+TEST(PackageFormat, APackageFileIsReplacedWholeOrNotAtAll)
+{
+    lvtest::TempProgramFolder pf;
+    const QString path = pf.file(QStringLiteral("larkmend1.lvu"));
+    const QByteArray before = "\"1\",\"Malta\",\"2005\",\"a\",\"b\",\"c\",\"d\",\"1\",1\r\n";
+    const QByteArray after = before + "\"1\",\"Cyprus\",\"2005\",\"a\",\"b\",\"c\",\"d\",\"2\",2\r\n";
+    ASSERT_TRUE(writePackageFile(path, before));
+    EXPECT_EQ(pf.read(QStringLiteral("larkmend1.lvu")), before);
+    const QStringList files = QDir(pf.path()).entryList(QDir::Files | QDir::Hidden);
+
+    // A step that fails as a full disk would: told, and the old file stays whole.
+    for (ReplaceStep step : {ReplaceStep::CreateTemp, ReplaceStep::WriteTemp, ReplaceStep::RenameTemp}) {
+        ScopedReplaceFaults full(step, InjectedFault::Fail);
+        const FileResult r = writePackageFile(path, after);
+        EXPECT_FALSE(r.ok) << int(step);
+        EXPECT_FALSE(r.message.isEmpty()) << int(step);
+        EXPECT_EQ(pf.read(QStringLiteral("larkmend1.lvu")), before) << int(step);
+        EXPECT_EQ(QDir(pf.path()).entryList(QDir::Files | QDir::Hidden), files) << int(step);
+    }
+    ASSERT_TRUE(writePackageFile(path, after));
+    EXPECT_EQ(pf.read(QStringLiteral("larkmend1.lvu")), after);
+    EXPECT_EQ(QDir(pf.path()).entryList(QDir::Files | QDir::Hidden), files);
 }

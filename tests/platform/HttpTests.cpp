@@ -199,6 +199,20 @@ TEST(Http, RedirectsFromHttpsNeverLeadToPlainHttpAndLoopsAreNamed)
               "The server redirects in a loop: " + server.url("/a").toString().toStdString() + " leads back to itself");
     EXPECT_EQ(server.hits("/a"), 1);
     EXPECT_EQ(server.hits("/b"), 1);
+
+    // A road of ten redirects is followed to its end; an eleventh is not.
+    for (int i = 0; i < 11; ++i)
+        server.redirect(QString("/hop%1").arg(i), server.url(QString("/hop%1").arg(i + 1)).toString());
+    server.serve("/hop10", "ten");
+    server.serve("/hop11", "eleven");
+    HttpResult ten = finish(HttpTransfer::get(server.url("/hop0")));
+    EXPECT_EQ(ten.outcome, HttpOutcome::Success) << ten.error.toStdString();
+    EXPECT_EQ(ten.body, "ten");
+    server.redirect("/hop10", server.url("/hop11").toString());
+    HttpResult eleven = finish(HttpTransfer::get(server.url("/hop0")));
+    EXPECT_EQ(eleven.outcome, HttpOutcome::Refused);
+    EXPECT_EQ(eleven.error, "The server redirects more than 10 times in a row");
+    EXPECT_EQ(server.hits("/hop11"), 0);
 }
 
 TEST(Http, ATransferThatTricklesIsStoppedAtItsPaceAndAFastOneIsNot)

@@ -1,6 +1,6 @@
 #include "tools/make_demo_db/GifWriter.h"
 
-#include <QSaveFile>
+#include "database/SafeReplace.h"
 
 namespace demo {
 namespace {
@@ -96,10 +96,6 @@ QByteArray encodeGif(const QImage &picture)
 
 bool saveGif(const QImage &picture, const QString &path)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(encodeGif(picture));
-    return f.commit();
+    return lv::replaceFile(path, encodeGif(picture)).ok;
 }
 }

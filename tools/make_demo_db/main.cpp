@@ -15,15 +15,16 @@
 #include "database/PathResolver.h"
 #include "database/ProgramFolder.h"
 #include "database/Records.h"
+#include "database/SafeReplace.h"
 #include "packages/PackageFormat.h"
 #include "tools/make_demo_db/GifWriter.h"
 #include "tools/make_demo_db/Pictures.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMap>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <algorithm>
@@ -109,11 +110,7 @@ bool writeRecords(const QString &path, QList<R> records)
     QByteArray bytes;
     for (const R &r : records)
         bytes.append(reinterpret_cast<const char *>(r.data()), R::Size);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(bytes);
-    return f.commit();
+    return lv::replaceFile(path, bytes).ok;
 }
 
 bool ensureFolder(const QString &stored)
@@ -220,8 +217,14 @@ bool savePictureIfMissing(const QString &stored, const QImage &img)
     const QString path = lv::ProgramFolder::file(stored);
     if (QFileInfo::exists(path))
         return true;
-    const bool ok = path.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive) ? demo::saveGif(img, path)
-                                                                              : img.save(path, "JPG", 90);
+    bool ok = false;
+    if (path.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive)) {
+        ok = demo::saveGif(img, path);
+    } else {
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        ok = buffer.open(QIODevice::WriteOnly) && img.save(&buffer, "JPG", 90) && lv::replaceFile(path, jpeg).ok;
+    }
     if (!ok)
         err << "cannot write " << path << Qt::endl;
     return ok;
