@@ -311,41 +311,34 @@ void vbAddASong::buildControls()
 void vbAddASong::LanguageText()
 {
     const LanguageTexts lang;
-    auto t = [&lang](const char *section, const char *key) {
-        return lang.text(QLatin1String(section), QLatin1String(key));
-    };
-    setWindowTitle(QStringLiteral("Larkvale: ") + t("Edit", "Title"));
-    vbSongDetails->setTitle(t("MainMenu", "MenuInfo"));
-    vbYear->setText(t("Charts", "Year"));
-    vbSearch->setText(t("SearchEngine", "Search"));
-    vbSong->setText(withColon(t("Common", "SongTitle")));
-    vbArtist->setText(withColon(t("Common", "Artist")));
-    vbComposer->setText(withColon(t("Common", "Composer")));
-    vbLyrics->setText(withColon(t("Common", "Lyricist")));
-    vbNumericSong->setTitle(t("CountryCard", "Points"));
-    vbPoints->setText(withColon(t("CountryCard", "Points")));
-    vbPlace->setText(withColon(t("CountryCard", "Place")));
-    vbMultimedia->setTitle(t("CountryCard", "Multimedia"));
-    const QString picture = t("Edit", "Picture");
+    setWindowTitle(QStringLiteral("Larkvale: ") + lang.text("Edit", "Title"));
+    vbSongDetails->setTitle(lang.text("MainMenu", "MenuInfo"));
+    vbYear->setText(lang.text("Charts", "Year"));
+    vbSearch->setText(lang.text("SearchEngine", "Search"));
+    vbSong->setText(withColon(lang.text("Common", "SongTitle")));
+    vbArtist->setText(withColon(lang.text("Common", "Artist")));
+    vbComposer->setText(withColon(lang.text("Common", "Composer")));
+    vbLyrics->setText(withColon(lang.text("Common", "Lyricist")));
+    vbNumericSong->setTitle(lang.text("CountryCard", "Points"));
+    vbPoints->setText(withColon(lang.text("CountryCard", "Points")));
+    vbPlace->setText(withColon(lang.text("CountryCard", "Place")));
+    vbMultimedia->setTitle(lang.text("CountryCard", "Multimedia"));
+    const QString picture = lang.text("Edit", "Picture");
     for (int row = 0; row < SoundRow; ++row)
         rowLabels[row]->setText(picture + QStringLiteral(" #%1:").arg(row + 1));
-    rowLabels[SoundRow]->setText(withColon(t("Edit", "Sound")));
-    rowLabels[VideoRow]->setText(withColon(t("Edit", "Video")));
-    const QString browse = t("Common", "Browse"), remove = t("Edit", "Delete"), copy = t("Edit", "Copy");
+    rowLabels[SoundRow]->setText(withColon(lang.text("Edit", "Sound")));
+    rowLabels[VideoRow]->setText(withColon(lang.text("Edit", "Video")));
+    const QString browse = lang.text("Common", "Browse"), remove = lang.text("Edit", "Delete"),
+                  copy = lang.text("Edit", "Copy");
     for (int row = 0; row < RowCount; ++row) {
         browseButtons[row]->setToolTip(browse);
         removeButtons[row]->setToolTip(remove);
         copyButtons[row]->setToolTip(copy);
     }
-    vbLyricsButton->setText(t("CountryCard", "Lyrics"));
-    vbCancel->setText(t("Common", "Cancel"));
-    vbPrevious->setText(t("CountryCard", "Previous"));
-    vbNext->setText(t("CountryCard", "Next"));
-}
-
-QString vbAddASong::messageText(const char *key) const
-{
-    return LookupLanguageText(QStringLiteral("Messages"), QLatin1String(key));
+    vbLyricsButton->setText(lang.text("CountryCard", "Lyrics"));
+    vbCancel->setText(lang.text("Common", "Cancel"));
+    vbPrevious->setText(lang.text("CountryCard", "Previous"));
+    vbNext->setText(lang.text("CountryCard", "Next"));
 }
 
 QList<SongRecord> vbAddASong::readRecords(bool *missing)
@@ -559,21 +552,21 @@ void vbAddASong::save()
 {
     for (int i = 0; i <= 4; ++i) {
         if (EntryText[i]->text().trimmed().isEmpty()) {
-            showMessage(this, messageText("CriticalInfo"), MsgIcon::Critical);
+            showMessage(this, LookupLanguageText("Messages", "CriticalInfo"), MsgIcon::Critical);
             EntryText[i]->setFocus();
             return;
         }
     }
     const std::optional<int> year = parseEditorYear(EntryText[0]->text());
     if (!year) {
-        showMessage(this, messageText("BadYear"), MsgIcon::Critical);
+        showMessage(this, LookupLanguageText("Messages", "BadYear"), MsgIcon::Critical);
         EntryText[0]->setFocus();
         return;
     }
     const std::optional<int> points = parseRoundedNumber(EntryText[19]->text(), -32768, 32767);
     const std::optional<int> place = parseRoundedNumber(EntryText[20]->text(), 0, 255);
     if (!points || !place) {
-        showMessage(this, messageText("NoPoints"), MsgIcon::Critical);
+        showMessage(this, LookupLanguageText("Messages", "NoPoints"), MsgIcon::Critical);
         EntryText[19]->setFocus();
         return;
     }
@@ -611,10 +604,11 @@ void vbAddASong::save()
         return;
     }
     if (findEntryRecord(readRecords(), *year, recordNo_) == 0) {
-        showMessage(this, messageText("NoDataYear"), MsgIcon::Critical);
+        showMessage(this, LookupLanguageText("Messages", "NoDataYear"), MsgIcon::Critical);
         return;
     }
-    if (showMessage(this, messageText("Replace"), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+    if (showMessage(this, LookupLanguageText("Messages", "Replace"), MsgIcon::Question, MsgButtons::YesNo) !=
+        MsgAnswer::Yes)
         return;
 
     int n = 0;
@@ -636,7 +630,7 @@ void vbAddASong::save()
             written = rewriteSongs(country_, recordsAfterSave(records, n, changed));
     }
     if (n == 0) {
-        showMessage(this, messageText("NoDataYear"), MsgIcon::Critical);
+        showMessage(this, LookupLanguageText("Messages", "NoDataYear"), MsgIcon::Critical);
         return;
     }
     if (!written) {
@@ -660,7 +654,7 @@ void vbAddASong::save()
         }
     }
     WindowRegistry::AnnounceDatabaseChange(country_, *year);
-    showMessage(this, messageText("ReplaceDone"), MsgIcon::Information);
+    showMessage(this, LookupLanguageText("Messages", "ReplaceDone"), MsgIcon::Information);
     close();
 }
 
@@ -668,22 +662,22 @@ void vbAddASong::deleteEntry()
 {
     const QString yearText = EntryText[0]->text();
     if (yearText.trimmed().isEmpty()) {
-        showMessage(this, messageText("CriticalInfo"), MsgIcon::Critical);
+        showMessage(this, LookupLanguageText("Messages", "CriticalInfo"), MsgIcon::Critical);
         EntryText[0]->setFocus();
         return;
     }
     const std::optional<int> year = parseEditorYear(yearText);
     if (!year) {
-        showMessage(this, messageText("BadYear"), MsgIcon::Critical);
+        showMessage(this, LookupLanguageText("Messages", "BadYear"), MsgIcon::Critical);
         EntryText[0]->setFocus();
         return;
     }
     if (findEntryRecord(readRecords(), *year, recordNo_) == 0) {
-        showMessage(this, messageText("NoDataYear"), MsgIcon::Critical);
+        showMessage(this, LookupLanguageText("Messages", "NoDataYear"), MsgIcon::Critical);
         return;
     }
-    if (showMessage(this, messageText("Delete") + QLatin1Char(' ') + QString::number(*year), MsgIcon::Information,
-                    MsgButtons::YesNo) != MsgAnswer::Yes)
+    if (showMessage(this, LookupLanguageText("Messages", "Delete") + QLatin1Char(' ') + QString::number(*year),
+                    MsgIcon::Information, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
 
     int n = 0;
@@ -722,7 +716,7 @@ void vbAddASong::deleteEntry()
         }
     }
     if (n == 0) {
-        showMessage(this, messageText("NoDataYear"), MsgIcon::Critical);
+        showMessage(this, LookupLanguageText("Messages", "NoDataYear"), MsgIcon::Critical);
         return;
     }
     if (!done) {
@@ -744,7 +738,7 @@ void vbAddASong::deleteEntry()
     dropPendingLyrics();
     recordNo_ = 0;
     showEntryNear(n, after);
-    showMessage(this, messageText("DeleteDone"), MsgIcon::Information);
+    showMessage(this, LookupLanguageText("Messages", "DeleteDone"), MsgIcon::Information);
 }
 
 QString vbAddASong::pendingLyrics() const
@@ -764,7 +758,7 @@ void vbAddASong::onLyricsClicked()
 {
     const std::optional<int> year = parseEditorYear(EntryText[0]->text());
     if (!year) {
-        showMessage(this, messageText("BadYear"), MsgIcon::Critical);
+        showMessage(this, LookupLanguageText("Messages", "BadYear"), MsgIcon::Critical);
         EntryText[0]->setFocus();
         return;
     }
@@ -813,7 +807,7 @@ void vbAddASong::onBrowseClicked(int row)
     if (!folder.isEmpty() && chosen.size() > prefix.size() && chosen.startsWith(prefix))
         name = chosen.mid(prefix.size()).replace(QLatin1Char('/'), QLatin1Char('\\'));
     if (name.size() > MaxStoredName) {
-        showMessage(this, messageText("LongFile"), MsgIcon::Critical, MsgButtons::Ok, LongFileTitle);
+        showMessage(this, LookupLanguageText("Messages", "LongFile"), MsgIcon::Critical, MsgButtons::Ok, LongFileTitle);
         return;
     }
     EntryText[nameBoxOf(row)]->setText(name);
@@ -828,7 +822,7 @@ void vbAddASong::onCopyClicked(int row)
     // A picture named by a full path that does not exist is reported; a name
     // inside the country folder is already where a copy would put it.
     if (isPictureRow(row) && !name.isEmpty() && isFullMediaPath(name) && !QFileInfo(name).isFile()) {
-        showMessage(this, messageText("FileNotFound"), MsgIcon::Critical);
+        showMessage(this, LookupLanguageText("Messages", "FileNotFound"), MsgIcon::Critical);
         return;
     }
     if (name.isEmpty() || !isFullMediaPath(name))
@@ -861,7 +855,8 @@ void vbAddASong::onCopyClicked(int row)
     if (!isAcceptableCopyName(fileName) || taken(fileName)) {
         // Ask until the answer is one plain file name that the folder does
         // not hold yet; Cancel ends the copy.
-        const QString prompt = messageText("WriteFile") + QLatin1Char(' ') + fileName + QLatin1Char('.');
+        const QString prompt =
+            LookupLanguageText("Messages", "WriteFile") + QLatin1Char(' ') + fileName + QLatin1Char('.');
         for (;;) {
             const std::optional<QString> answer =
                 dialogs().askText(this, prompt, QStringLiteral("Rename File"), QString());
@@ -886,7 +881,8 @@ void vbAddASong::onCopyClicked(int row)
         return;
     }
     box->setText(newName);
-    showMessage(this, messageText("CopyDone"), MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Done"));
+    showMessage(this, LookupLanguageText("Messages", "CopyDone"), MsgIcon::Information, MsgButtons::Ok,
+                QStringLiteral("Done"));
 }
 
 void vbAddASong::onRemoveClicked(int row)
@@ -900,7 +896,8 @@ void vbAddASong::onRemoveClicked(int row)
     const QString stored = name->text();
     if (!stored.isEmpty()) {
         const MsgAnswer answer =
-            showMessage(this, messageText("DelActualFile") + QLatin1Char(' ') + stored + QLatin1Char('?'),
+            showMessage(this,
+                        LookupLanguageText("Messages", "DelActualFile") + QLatin1Char(' ') + stored + QLatin1Char('?'),
                         MsgIcon::Information, MsgButtons::YesNoCancel, QStringLiteral("Confirmation"));
         if (answer == MsgAnswer::Cancel)
             return;
@@ -908,10 +905,11 @@ void vbAddASong::onRemoveClicked(int row)
             const QString path = resolveMediaName(country_, stored, MediaNameTest::Drive);
             QFile file(path);
             if (path.isEmpty() || !QFileInfo::exists(path))
-                showMessage(this, messageText("FileNotFound2"), MsgIcon::Critical, MsgButtons::Ok,
+                showMessage(this, LookupLanguageText("Messages", "FileNotFound2"), MsgIcon::Critical, MsgButtons::Ok,
                             QStringLiteral("Error"));
             else if (!file.remove())
-                showMessage(this, messageText("NoDelete"), MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Error"));
+                showMessage(this, LookupLanguageText("Messages", "NoDelete"), MsgIcon::Critical, MsgButtons::Ok,
+                            QStringLiteral("Error"));
         }
         name->clear();
         description->clear();

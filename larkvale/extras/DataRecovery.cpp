@@ -25,11 +25,6 @@
 namespace lv {
 namespace {
 
-QString message(const char *key)
-{
-    return LookupLanguageText(QStringLiteral("Messages"), QLatin1String(key));
-}
-
 const QString ConfirmTitle = QStringLiteral("Comfirm Data Recovery");
 
 // The stored years of the entries in an entries file.
@@ -79,15 +74,16 @@ bool RecoverCountry()
 {
     QWidget *owner = lockableMainWindow();
     const QString country = LV().CurrentCountry;
-    if (showMessage(owner, message("RestoreFile"), MsgIcon::Question, MsgButtons::YesNo, ConfirmTitle) !=
-        MsgAnswer::Yes)
+    if (showMessage(owner, LookupLanguageText("Messages", "RestoreFile"), MsgIcon::Question, MsgButtons::YesNo,
+                    ConfirmTitle) != MsgAnswer::Yes)
         return false;
     if (!isPlainCountryName(country)) {
         showMessage(owner, refusedCountryNameMessage(country), MsgIcon::Critical);
         return false;
     }
     if (!QFileInfo(backupPath(country)).isFile()) {
-        showMessage(owner, message("NoBackupFile"), MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Not Done"));
+        showMessage(owner, LookupLanguageText("Messages", "NoBackupFile"), MsgIcon::Critical, MsgButtons::Ok,
+                    QStringLiteral("Not Done"));
         return false;
     }
     const QSet<int> before = entryYears(songsPath(country));
@@ -101,16 +97,16 @@ bool RecoverCountry()
         return false;
     }
     WindowRegistry::AnnounceDatabaseChange(country, 0);
-    showMessage(owner, message("RestoreDone") + lyricsNotBack(country, before), MsgIcon::Information, MsgButtons::Ok,
-                QStringLiteral("Done"));
+    showMessage(owner, LookupLanguageText("Messages", "RestoreDone") + lyricsNotBack(country, before),
+                MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Done"));
     return true;
 }
 
 bool RecoverAllCountries()
 {
     QWidget *owner = lockableMainWindow();
-    if (showMessage(owner, message("RestoreDatabase"), MsgIcon::Question, MsgButtons::YesNo, ConfirmTitle) !=
-        MsgAnswer::Yes)
+    if (showMessage(owner, LookupLanguageText("Messages", "RestoreDatabase"), MsgIcon::Question, MsgButtons::YesNo,
+                    ConfirmTitle) != MsgAnswer::Yes)
         return false;
     QStringList failures;
     {
@@ -141,7 +137,8 @@ bool RecoverAllCountries()
                     MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Not Done"));
         return false;
     }
-    showMessage(owner, message("RestoreDone"), MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Done"));
+    showMessage(owner, LookupLanguageText("Messages", "RestoreDone"), MsgIcon::Information, MsgButtons::Ok,
+                QStringLiteral("Done"));
     return true;
 }
 

@@ -205,34 +205,31 @@ Export *Export::loaded()
 void Export::load()
 {
     const LanguageTexts lang;
-    const auto text = [&lang](const char *section, const char *key) {
-        return lang.text(QString::fromLatin1(section), QString::fromLatin1(key));
-    };
-    Label1->setText(text("ExportTo", "ReportTitle"));
-    Label2->setText(text("ExportTo", "Destination"));
-    Command1->setText(text("Common", "Browse"));
-    Frame1->setTitle(text("ExportTo", "WhatExport"));
-    ExportOptions[1]->setText(text("ExportTo", "Export2"));
-    ExportOptions[3]->setText(text("ExportTo", "Export4"));
-    Options->setTitle(text("New230", "ContestFrameName"));
-    OptionsSemi[0]->setText(text("New230", "SemiFinal"));
-    OptionsSemi[1]->setText(text("New230", "Final"));
-    Frame2->setTitle(text("ExportTo", "Demiliter"));
-    Demiliter[0]->setText(text("ExportTo", "Demiliter1") + QStringLiteral(" (;)"));
-    Demiliter[1]->setText(text("ExportTo", "Demiliter2") + QStringLiteral(" (,)"));
-    Demiliter[2]->setText(text("ExportTo", "Demiliter3"));
-    Demiliter[3]->setText(text("ExportTo", "Demiliter4"));
-    Demiliter[4]->setText(text("ExportTo", "Demiliter5"));
-    Frame3->setTitle(text("ExportTo", "Qualifier"));
-    Qualifier[0]->setText(text("ExportTo", "Qualifier1") + QStringLiteral(" (\"\")"));
-    Qualifier[1]->setText(text("ExportTo", "Qualifier2") + QStringLiteral(" (')"));
-    Qualifier[2]->setText(text("ExportTo", "Qualifier3"));
+    Label1->setText(lang.text("ExportTo", "ReportTitle"));
+    Label2->setText(lang.text("ExportTo", "Destination"));
+    Command1->setText(lang.text("Common", "Browse"));
+    Frame1->setTitle(lang.text("ExportTo", "WhatExport"));
+    ExportOptions[1]->setText(lang.text("ExportTo", "Export2"));
+    ExportOptions[3]->setText(lang.text("ExportTo", "Export4"));
+    Options->setTitle(lang.text("New230", "ContestFrameName"));
+    OptionsSemi[0]->setText(lang.text("New230", "SemiFinal"));
+    OptionsSemi[1]->setText(lang.text("New230", "Final"));
+    Frame2->setTitle(lang.text("ExportTo", "Demiliter"));
+    Demiliter[0]->setText(lang.text("ExportTo", "Demiliter1") + QStringLiteral(" (;)"));
+    Demiliter[1]->setText(lang.text("ExportTo", "Demiliter2") + QStringLiteral(" (,)"));
+    Demiliter[2]->setText(lang.text("ExportTo", "Demiliter3"));
+    Demiliter[3]->setText(lang.text("ExportTo", "Demiliter4"));
+    Demiliter[4]->setText(lang.text("ExportTo", "Demiliter5"));
+    Frame3->setTitle(lang.text("ExportTo", "Qualifier"));
+    Qualifier[0]->setText(lang.text("ExportTo", "Qualifier1") + QStringLiteral(" (\"\")"));
+    Qualifier[1]->setText(lang.text("ExportTo", "Qualifier2") + QStringLiteral(" (')"));
+    Qualifier[2]->setText(lang.text("ExportTo", "Qualifier3"));
 
     OptionsSemi[1]->setChecked(true);
     onOptionsSemiClicked(1);
 
     exportText_ = LV().ExportAsText;
-    setWindowTitle(text("ExportTo", "Title") + (exportText_ ? QStringLiteral(" TXT") : QStringLiteral(" HTML")));
+    setWindowTitle(lang.text("ExportTo", "Title") + (exportText_ ? QStringLiteral(" TXT") : QStringLiteral(" HTML")));
     Text2->setText(ProgramFolder::file(exportText_ ? QStringLiteral("ExportMe.txt") : QStringLiteral("ExportMe.htm")));
     Frame2->setVisible(exportText_);
     Frame3->setVisible(exportText_);

@@ -231,30 +231,27 @@ void GeneralStatistics::load()
 {
     const WaitCursor busy;
     const LanguageTexts lang;
-    auto text = [&lang](const char *section, const char *key) {
-        return lang.text(QString::fromLatin1(section), QString::fromLatin1(key));
-    };
-    auto caption = [&text](const char *section, const char *key) { return text(section, key) + QLatin1Char(':'); };
+    auto caption = [&lang](const char *section, const char *key) { return lang.text(section, key) + QLatin1Char(':'); };
 
-    setWindowTitle(QStringLiteral("Larkvale: ") + text("MainMenu", "SubMenuGeneral"));
+    setWindowTitle(QStringLiteral("Larkvale: ") + lang.text("MainMenu", "SubMenuGeneral"));
     const char *listKeys[4] = {"Victories", "Participations", "TotalPoints", "AveragePoints"};
-    const QString country = text("LVCard", "Country");
+    const QString country = lang.text("LVCard", "Country");
     for (int i = 0; i < 4; ++i) {
-        Title[size_t(i)]->setText(text("Statistics", listKeys[i]).toUpper());
-        lists()[i]->setHeaderLabels({country, text("Statistics", listKeys[i])});
+        Title[size_t(i)]->setText(lang.text("Statistics", listKeys[i]).toUpper());
+        lists()[i]->setHeaderLabels({country, lang.text("Statistics", listKeys[i])});
     }
-    Frame2->setTitle(text("Statistics", "DatabaseFrame"));
+    Frame2->setTitle(lang.text("Statistics", "DatabaseFrame"));
     Label1->setText(caption("Statistics", "CountriesIn"));
     Label8->setText(caption("Statistics", "CountriesFlags"));
     Label9->setText(caption("Statistics", "Pics"));
     Label11->setText(caption("Statistics", "Sounds"));
     Label13->setText(caption("Statistics", "Videos"));
-    Frame1->setTitle(text("Statistics", "General"));
+    Frame1->setTitle(lang.text("Statistics", "General"));
     vbMostPoints->setText(caption("Statistics", "MostPoints"));
     vbLessCountry->setText(caption("Statistics", "leastParticipationsCountry"));
     vbMostParticipations->setText(caption("Statistics", "MostParticipations"));
     vbLessParticipations->setText(caption("Statistics", "LeastParticipations"));
-    Frame3->setTitle(text("New230", "SemiFinalFrame"));
+    Frame3->setTitle(lang.text("New230", "SemiFinalFrame"));
     Label21->setText(caption("New230", "MostPartic"));
     Label16->setText(caption("New230", "LessPartic"));
     Label19->setText(caption("New230", "MostSemi2Final"));
@@ -266,7 +263,8 @@ void GeneralStatistics::load()
     // The countries are counted now, not at start-up, so the bar and the
     // count match the list that is read.
     const QStringList lines = readCountryLines();
-    ProgressBox progress(text("Common", "Wait") + QStringLiteral("..."), static_cast<int>(nonEmptyLines(lines).size()));
+    ProgressBox progress(lang.text("Common", "Wait") + QStringLiteral("..."),
+                         static_cast<int>(nonEmptyLines(lines).size()));
     showFigures(computeGeneralStatistics(lines, QDate::currentDate().year(), [&progress] { progress.step(); }));
 }
 

@@ -171,15 +171,12 @@ void GraphR::createControls()
 void GraphR::load()
 {
     const LanguageTexts lang;
-    auto text = [&lang](const char *section, const char *key) {
-        return lang.text(QString::fromLatin1(section), QString::fromLatin1(key));
-    };
-    setWindowTitle(QStringLiteral("Larkvale: ") + text("Charts", "Title"));
-    vbMode1->setText(text("Charts", "Mode1"));
-    vbMode2->setText(text("Charts", "Mode2"));
-    Frame1->setTitle(text("Charts", "Type"));
-    vbZoomIn->setText(text("Common", "ZoomIn"));
-    vbZoomOut->setText(text("Common", "ZoomOut"));
+    setWindowTitle(QStringLiteral("Larkvale: ") + lang.text("Charts", "Title"));
+    vbMode1->setText(lang.text("Charts", "Mode1"));
+    vbMode2->setText(lang.text("Charts", "Mode2"));
+    Frame1->setTitle(lang.text("Charts", "Type"));
+    vbZoomIn->setText(lang.text("Common", "ZoomIn"));
+    vbZoomOut->setText(lang.text("Common", "ZoomOut"));
 
     MSChart1->setGeometry(0, 0, ChartBorder->width(), ChartBorder->height());
     mode_ = ChartMode::Place;
@@ -199,10 +196,10 @@ void GraphR::load()
     VScroll1->hide();
 
     // The empty chart.
-    MSChart1->setXAxisTitle(text("Charts", "Year"));
-    MSChart1->setYAxisTitle(text("Charts", "Mode1"));
-    MSChart1->setTitle(text("Charts", "Chart1"));
-    MSChart1->setData({text("Common", "ChooseCountry")}, {});
+    MSChart1->setXAxisTitle(lang.text("Charts", "Year"));
+    MSChart1->setYAxisTitle(lang.text("Charts", "Mode1"));
+    MSChart1->setTitle(lang.text("Charts", "Chart1"));
+    MSChart1->setData({lang.text("Common", "ChooseCountry")}, {});
 }
 
 bool GraphR::slotDrawn(int slot) const

@@ -31,11 +31,6 @@ namespace lv {
 namespace {
 enum Column { CountryColumn = 0, YearColumn = 1, PathColumn = 2, ContestColumn = 3 };
 
-QString text(const LanguageTexts &texts, const char *section, const char *key)
-{
-    return texts.text(QString::fromLatin1(section), QString::fromLatin1(key));
-}
-
 // Sort state of a list: column and order, kept on the list itself.
 const char *const SortColumnProperty = "sortColumn";
 const char *const SortOrderProperty = "sortOrder";
@@ -72,8 +67,8 @@ Playlist::Playlist(QWidget *parent) : QDialog(parent)
     setFixedSize(twips(10680), twips(7200));
 
     const LanguageTexts texts;
-    const QStringList headers = {text(texts, "LVCard", "Country"), text(texts, "Charts", "Year"),
-                                 text(texts, "BackupForm", "Filename"), text(texts, "New230", "ContestFrameName")};
+    const QStringList headers = {texts.text("LVCard", "Country"), texts.text("Charts", "Year"),
+                                 texts.text("BackupForm", "Filename"), texts.text("New230", "ContestFrameName")};
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -141,18 +136,18 @@ Playlist::Playlist(QWidget *parent) : QDialog(parent)
                 [this, list](int column) { onHeaderClicked(list, column); });
 
     // Load: the texts, the choices, then every song of the database.
-    setWindowTitle(QStringLiteral("Larkvale: ") + text(texts, "Playlist", "Title"));
-    PlaylistOptions[1]->setText(text(texts, "Playlist", "Country"));
-    PlaylistOptions[2]->setText(text(texts, "Playlist", "Contest"));
-    Frame1->setTitle(text(texts, "Playlist", "Open"));
-    UsingChoice[0]->setText(text(texts, "Playlist", "Default"));
+    setWindowTitle(QStringLiteral("Larkvale: ") + texts.text("Playlist", "Title"));
+    PlaylistOptions[1]->setText(texts.text("Playlist", "Country"));
+    PlaylistOptions[2]->setText(texts.text("Playlist", "Contest"));
+    Frame1->setTitle(texts.text("Playlist", "Open"));
+    UsingChoice[0]->setText(texts.text("Playlist", "Default"));
     UsingChoice[1]->setText(QString::fromLatin1(MediaPlayerCaption));
-    Command1->setText(text(texts, "Common", "Cancel"));
-    vbOptions->setTitle(text(texts, "Options", "Title"));
-    Label1->setText(QStringLiteral("1. ") + text(texts, "New230", "AvailableSongs"));
-    Label2->setText(QStringLiteral("2. ") + text(texts, "New230", "AddedSongs"));
-    TransferSong[0]->setToolTip(text(texts, "New230", "AddPlaylist"));
-    TransferSong[1]->setToolTip(text(texts, "New230", "RemovePlaylist"));
+    Command1->setText(texts.text("Common", "Cancel"));
+    vbOptions->setTitle(texts.text("Options", "Title"));
+    Label1->setText(QStringLiteral("1. ") + texts.text("New230", "AvailableSongs"));
+    Label2->setText(QStringLiteral("2. ") + texts.text("New230", "AddedSongs"));
+    TransferSong[0]->setToolTip(texts.text("New230", "AddPlaylist"));
+    TransferSong[1]->setToolTip(texts.text("New230", "RemovePlaylist"));
 
     Combo1->addItems(countryNames());
     Combo2->addItem(QString());

@@ -48,20 +48,6 @@ const QSize ClientSize(OuterSize.width() - 8, OuterSize.height() - 30);
 const QSize ThumbSize(twips(1335), twips(975));
 const QSize NoMediaSize(twips(1335), twips(965));
 
-// The language file of the chosen language, read once for all the captions
-// of one event.
-// The texts of one event, from one read of the language file.
-class CardTexts {
-public:
-    QString operator()(const char *section, const char *key) const
-    {
-        return texts_.text(QLatin1String(section), QLatin1String(key));
-    }
-
-private:
-    LanguageTexts texts_;
-};
-
 QString withColon(const QString &text)
 {
     return text + QLatin1Char(':');
@@ -371,40 +357,42 @@ void SeeCountry::loadFlag(bool keepOldWhenMissing)
 
 void SeeCountry::LanguageText()
 {
-    const CardTexts t;
-    vbInfo->setTitle(t("MainMenu", "MenuInfo"));
-    vbTitle->setText(withColon(t("Common", "SongTitle")));
-    vbArtist->setText(withColon(t("Common", "Artist")));
-    vbComposer->setText(withColon(t("Common", "Composer")));
-    vbLyrics->setText(withColon(t("Common", "Lyricist")));
-    vbPointsFrame->setTitle(t("CountryCard", "Points"));
-    vbPoints->setText(withColon(t("CountryCard", "Points")));
-    vbPlace->setText(withColon(t("CountryCard", "Place")));
-    vbStatistics->setTitle(t("CountryCard", "Statistics"));
-    participation_ = t("CountryCard", "Participation");
-    vbEntries->setText(withColon(t("CountryCard", "Entries")));
-    vbPresence->setText(withColon(t("CountryCard", "Presence")));
-    vbWins->setText(withColon(t("CountryCard", "Wins")));
-    vbWinYears->setText(withColon(t("CountryCard", "WinYears")));
-    Label4->setText(withColon(t("CountryCard", "AverPoints")));
-    vbBestPlace->setText(withColon(t("CountryCard", "BestPlace")));
-    vbMostPoints->setText(withColon(t("CountryCard", "MostPoints")));
-    vbLyricsFrame->setTitle(t("CountryCard", "Lyrics"));
-    Label3->setText(withColon(t("CountryCard", "FontSize")));
-    vbMultimedia->setTitle(t("CountryCard", "Multimedia"));
-    Label1->setText(t("CountryCard", "Sound"));
-    Label2->setText(t("CountryCard", "Video"));
-    vbShowAllEntries->setText(allEntriesShown_ ? t("CountryCard", "HideEntries") : t("CountryCard", "ShowEntries"));
-    vbShowYear->setText(t("CountryCard", "ShowYear"));
-    vbEdit->setText(t("CountryCard", "EditEntry"));
-    vbRefresh->setText(t("CountryCard", "Refresh"));
-    Command1->setText(t("CountryCard", "Previous"));
-    Command2->setText(t("CountryCard", "Next"));
-    vbGoTo->setText(t("CountryCard", "GoTo") + QStringLiteral("..."));
-    Command3->setToolTip(t("Common", "Print"));
-    vbAllList->setHeaderLabels({t("Charts", "Year"), t("Common", "SongTitle"), t("Common", "Artist"),
-                                t("Common", "Composer"), t("Common", "Lyricist"), t("CountryCard", "Place"),
-                                t("CountryCard", "Points")});
+    const LanguageTexts lang;
+    vbInfo->setTitle(lang.text("MainMenu", "MenuInfo"));
+    vbTitle->setText(withColon(lang.text("Common", "SongTitle")));
+    vbArtist->setText(withColon(lang.text("Common", "Artist")));
+    vbComposer->setText(withColon(lang.text("Common", "Composer")));
+    vbLyrics->setText(withColon(lang.text("Common", "Lyricist")));
+    vbPointsFrame->setTitle(lang.text("CountryCard", "Points"));
+    vbPoints->setText(withColon(lang.text("CountryCard", "Points")));
+    vbPlace->setText(withColon(lang.text("CountryCard", "Place")));
+    vbStatistics->setTitle(lang.text("CountryCard", "Statistics"));
+    participation_ = lang.text("CountryCard", "Participation");
+    vbEntries->setText(withColon(lang.text("CountryCard", "Entries")));
+    vbPresence->setText(withColon(lang.text("CountryCard", "Presence")));
+    vbWins->setText(withColon(lang.text("CountryCard", "Wins")));
+    vbWinYears->setText(withColon(lang.text("CountryCard", "WinYears")));
+    Label4->setText(withColon(lang.text("CountryCard", "AverPoints")));
+    vbBestPlace->setText(withColon(lang.text("CountryCard", "BestPlace")));
+    vbMostPoints->setText(withColon(lang.text("CountryCard", "MostPoints")));
+    vbLyricsFrame->setTitle(lang.text("CountryCard", "Lyrics"));
+    Label3->setText(withColon(lang.text("CountryCard", "FontSize")));
+    vbMultimedia->setTitle(lang.text("CountryCard", "Multimedia"));
+    Label1->setText(lang.text("CountryCard", "Sound"));
+    Label2->setText(lang.text("CountryCard", "Video"));
+    vbShowAllEntries->setText(allEntriesShown_ ? lang.text("CountryCard", "HideEntries")
+                                               : lang.text("CountryCard", "ShowEntries"));
+    vbShowYear->setText(lang.text("CountryCard", "ShowYear"));
+    vbEdit->setText(lang.text("CountryCard", "EditEntry"));
+    vbRefresh->setText(lang.text("CountryCard", "Refresh"));
+    Command1->setText(lang.text("CountryCard", "Previous"));
+    Command2->setText(lang.text("CountryCard", "Next"));
+    vbGoTo->setText(lang.text("CountryCard", "GoTo") + QStringLiteral("..."));
+    Command3->setToolTip(lang.text("Common", "Print"));
+    vbAllList->setHeaderLabels({lang.text("Charts", "Year"), lang.text("Common", "SongTitle"),
+                                lang.text("Common", "Artist"), lang.text("Common", "Composer"),
+                                lang.text("Common", "Lyricist"), lang.text("CountryCard", "Place"),
+                                lang.text("CountryCard", "Points")});
 }
 
 void SeeCountry::showEntryTitle()
@@ -815,9 +803,9 @@ void SeeCountry::onLyricsDoubleClicked()
 
 void SeeCountry::openFile(const QString &path, bool picture)
 {
-    const CardTexts t;
+    const LanguageTexts lang;
     if (!isExistingFile(path)) {
-        showMessage(this, t("Messages", "FileNotFound"), MsgIcon::Critical);
+        showMessage(this, lang.text("Messages", "FileNotFound"), MsgIcon::Critical);
         return;
     }
     WaitCursor wait;
@@ -827,7 +815,7 @@ void SeeCountry::openFile(const QString &path, bool picture)
         return;
     }
     if (OpenWithAssociatedProgram(this, path) == OpenNoProgram)
-        showMessage(this, t("Messages", "ProgramNotFound"), MsgIcon::Critical);
+        showMessage(this, lang.text("Messages", "ProgramNotFound"), MsgIcon::Critical);
 }
 
 void SeeCountry::onPictureClicked(int index)
@@ -891,19 +879,19 @@ void SeeCountry::DisplayAll(const QString &allParticipations)
 
 void SeeCountry::setAllEntriesShown(bool shown)
 {
-    const CardTexts t;
+    const LanguageTexts lang;
     allEntriesShown_ = shown;
     if (shown) {
-        DisplayAll(t("CountryCard", "AllParticipations"));
+        DisplayAll(lang.text("CountryCard", "AllParticipations"));
         vbAllFrame->show();
         vbAllFrame->raise();
-        vbShowAllEntries->setText(t("CountryCard", "HideEntries"));
+        vbShowAllEntries->setText(lang.text("CountryCard", "HideEntries"));
         vbShowAllEntries->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
         vbYear2->hide();
-        setWindowTitle(t("CountryCard", "AllParticipations") + QLatin1Char(' ') + country_);
+        setWindowTitle(lang.text("CountryCard", "AllParticipations") + QLatin1Char(' ') + country_);
     } else {
         vbAllFrame->hide();
-        vbShowAllEntries->setText(t("CountryCard", "ShowEntries"));
+        vbShowAllEntries->setText(lang.text("CountryCard", "ShowEntries"));
         vbShowAllEntries->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
         vbYear2->show();
         showEntryTitle();

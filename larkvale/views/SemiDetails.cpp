@@ -59,11 +59,6 @@ const QString VideoFilter = QStringLiteral(
     "Videos (*.avi,*.asf,*.mov,*.mpg,*.mpeg,*.mp4,*.wmv,*.3gp)|*.avi;*.asf;*.mov;*.mpg;*.mpeg;*.mp4;*.wmv;*.3gp|"
     "All Files (*.*)|*.*");
 
-QString text(const LanguageTexts &texts, const char *section, const char *key)
-{
-    return texts.text(QString::fromLatin1(section), QString::fromLatin1(key));
-}
-
 QPixmap statusPicture(const char *name)
 {
     return loadPixmap(ProgramFolder::file(QLatin1String(name)));
@@ -277,17 +272,16 @@ void SemiDetails::createControls()
 
 void SemiDetails::loadTexts(const LanguageTexts &texts)
 {
-    vbInfo->setTitle(text(texts, "MainMenu", "MenuInfo"));
-    vbTitle->setText(text(texts, "Common", "SongTitle") + QLatin1Char(':'));
-    vbArtist->setText(text(texts, "Common", "Artist") + QLatin1Char(':'));
-    vbComposer->setText(text(texts, "Common", "Composer") + QLatin1Char(':'));
-    vbLyrics->setText(text(texts, "Common", "Lyricist") + QLatin1Char(':'));
-    SongList->setHeaderLabels({QStringLiteral("No"), text(texts, "LVCard", "Country"),
-                               text(texts, "Common", "SongTitle"), text(texts, "Common", "Artist"),
-                               text(texts, "CountryCard", "Points")});
-    FrameDetails->setTitle(text(texts, "New230", "Details"));
-    SaveButton->setText(text(texts, "New230", "Save"));
-    Command4->setText(text(texts, "New230", "GoFinals"));
+    vbInfo->setTitle(texts.text("MainMenu", "MenuInfo"));
+    vbTitle->setText(texts.text("Common", "SongTitle") + QLatin1Char(':'));
+    vbArtist->setText(texts.text("Common", "Artist") + QLatin1Char(':'));
+    vbComposer->setText(texts.text("Common", "Composer") + QLatin1Char(':'));
+    vbLyrics->setText(texts.text("Common", "Lyricist") + QLatin1Char(':'));
+    SongList->setHeaderLabels({QStringLiteral("No"), texts.text("LVCard", "Country"), texts.text("Common", "SongTitle"),
+                               texts.text("Common", "Artist"), texts.text("CountryCard", "Points")});
+    FrameDetails->setTitle(texts.text("New230", "Details"));
+    SaveButton->setText(texts.text("New230", "Save"));
+    Command4->setText(texts.text("New230", "GoFinals"));
 }
 
 void SemiDetails::FillScreen()

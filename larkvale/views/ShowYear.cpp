@@ -38,12 +38,6 @@ constexpr int RowHeight = 240;
 
 const char *const RowProperty = "contestRow";
 
-// The language texts of the load, read from the language file once.
-QString text(const LanguageTexts &texts, const char *section, const char *key)
-{
-    return texts.text(QString::fromLatin1(section), QString::fromLatin1(key));
-}
-
 QFont rowFont()
 {
     QFont f(QStringLiteral("MS Sans Serif"));
@@ -94,7 +88,7 @@ ShowYear::ShowYear(QWidget *parent) : QWidget(parent)
     const LanguageTexts texts;
     // The window's year, kept from now on in Label1 only.
     Label1->setText(LV().CurrentYear);
-    setWindowTitle(QStringLiteral("Larkvale: ") + text(texts, "LVCard", "Title") + QLatin1Char(' ') + year());
+    setWindowTitle(QStringLiteral("Larkvale: ") + texts.text("LVCard", "Title") + QLatin1Char(' ') + year());
     loadTexts(texts);
     loadHostData();
     loadLogo();
@@ -239,8 +233,8 @@ void ShowYear::createRows(int count, const LanguageTexts &texts)
 
 void ShowYear::loadRowTexts(const LanguageTexts &texts)
 {
-    const QString sound = text(texts, "LVCard", "Sound");
-    const QString video = text(texts, "LVCard", "Video");
+    const QString sound = texts.text("LVCard", "Sound");
+    const QString video = texts.text("LVCard", "Video");
     for (size_t r = 0; r < vbHearMusic.size(); ++r) {
         vbHearMusic[r]->setToolTip(sound);
         vbPlayVideo[r]->setToolTip(video);
@@ -251,11 +245,11 @@ void ShowYear::loadRowTexts(const LanguageTexts &texts)
 
 void ShowYear::loadTexts(const LanguageTexts &texts)
 {
-    vbFlag->setText(text(texts, "LVCard", "FlagName"));
-    vbCountry->setText(text(texts, "LVCard", "Country"));
-    vbTitle->setText(text(texts, "Common", "SongTitle"));
-    vbPoints->setText(text(texts, "CountryCard", "Points"));
-    Command3->setToolTip(text(texts, "Common", "Print"));
+    vbFlag->setText(texts.text("LVCard", "FlagName"));
+    vbCountry->setText(texts.text("LVCard", "Country"));
+    vbTitle->setText(texts.text("Common", "SongTitle"));
+    vbPoints->setText(texts.text("CountryCard", "Points"));
+    Command3->setToolTip(texts.text("Common", "Print"));
 
     header_.setUpHostRows(texts);
 }
@@ -274,7 +268,7 @@ void ShowYear::buildTable(const LanguageTexts &texts)
 {
     ContestScan scan;
     {
-        ProgressBox progress(text(texts, "Common", "Wait2"), 36);
+        ProgressBox progress(texts.text("Common", "Wait2"), 36);
         scan = finalOfYear(year().toInt(), readCountryLines(), [&progress] { progress.step(); });
     }
     table_ = std::move(scan.table);
