@@ -10,7 +10,7 @@
 #include "larkvale/editor/EntryEdit.h"
 #include "larkvale/editor/LyricsForm.h"
 #include "larkvale/shell/LV.h"
-#include "larkvale/shell/PlacedControl.h"
+#include "platform/PlacedControl.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
 #include "larkvale/shell/WindowRegistry.h"
@@ -82,21 +82,6 @@ QPointer<vbAddASong> &theEditor()
 QString withColon(const QString &text)
 {
     return text + QLatin1Char(':');
-}
-
-QPushButton *makeButton(QWidget *parent, const char *name, const QRect &r)
-{
-    auto *b = placedControl<QPushButton>(parent, QLatin1String(name), r);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QToolButton *makeToolButton(QWidget *parent, const QString &name, const QRect &r, const QIcon &icon)
-{
-    auto *b = placedControl<QToolButton>(parent, name, r);
-    b->setIcon(icon);
-    b->setIconSize(QSize(16, 16));
-    return b;
 }
 
 } // namespace
@@ -221,7 +206,7 @@ void vbAddASong::buildControls()
         EntryText[i]->setParent(vbSongDetails);
         EntryText[i]->setGeometry(i == 0 ? QRect(104, y, 60, 24) : QRect(104, y, 284, 24));
     }
-    vbSearch = makeButton(vbSongDetails, "vbSearch", QRect(172, 25, 100, 26));
+    vbSearch = placedControl<QPushButton>(vbSongDetails, "vbSearch", QRect(172, 25, 100, 26));
     vbSearch->hide();
 
     // Points and place.
@@ -234,7 +219,7 @@ void vbAddASong::buildControls()
     EntryText[20]->setGeometry(250, 28, 44, 24);
     vbWhat = placedControl<QLabel>(vbNumericSong, QStringLiteral("vbWhat"), QRect(298, 28, 30, 24));
 
-    vbLyricsButton = makeButton(this, "vbLyricsButton", QRect(8, 328, 180, 30));
+    vbLyricsButton = placedControl<QPushButton>(this, "vbLyricsButton", QRect(8, 328, 180, 30));
 
     // Pictures, sound and video: a name box with its three buttons and a
     // description box under it.
@@ -272,19 +257,26 @@ void vbAddASong::buildControls()
         description->setParent(vbMultimedia);
         description->setGeometry(104, y + 26, 252, 24);
         description->setText(Placeholder);
-        browseButtons[row] = makeToolButton(vbMultimedia, browse, QRect(362, y, 28, 24), browseIcon);
-        removeButtons[row] = makeToolButton(vbMultimedia, remove, QRect(392, y, 28, 24), removeIcon);
-        copyButtons[row] = makeToolButton(vbMultimedia, copy, QRect(422, y, 28, 24), copyIcon);
+        browseButtons[row] =
+            placedControl<QToolButton>(vbMultimedia, browse, QRect(362, y, 28, 24), {.icon = browseIcon});
+        removeButtons[row] =
+            placedControl<QToolButton>(vbMultimedia, remove, QRect(392, y, 28, 24), {.icon = removeIcon});
+        copyButtons[row] = placedControl<QToolButton>(vbMultimedia, copy, QRect(422, y, 28, 24), {.icon = copyIcon});
+        for (QToolButton *button : {browseButtons[row], removeButtons[row], copyButtons[row]})
+            button->setIconSize(QSize(16, 16));
         connect(browseButtons[row], &QToolButton::clicked, this, [this, row] { onBrowseClicked(row); });
         connect(removeButtons[row], &QToolButton::clicked, this, [this, row] { onRemoveClicked(row); });
         connect(copyButtons[row], &QToolButton::clicked, this, [this, row] { onCopyClicked(row); });
     }
 
-    vbPrevious = makeButton(this, "vbPrevious", QRect(416, 484, 100, 30));
-    vbNext = makeButton(this, "vbNext", QRect(520, 484, 100, 30));
-    Command1 = makeButton(this, "Command1", QRect(668, 484, 100, 30));
+    vbPrevious = placedControl<QPushButton>(this, "vbPrevious", QRect(416, 484, 100, 30));
+    vbNext = placedControl<QPushButton>(this, "vbNext", QRect(520, 484, 100, 30));
+    Command1 = placedControl<QPushButton>(this, "Command1", QRect(668, 484, 100, 30));
     Command1->setText(QStringLiteral("OK"));
-    vbCancel = makeButton(this, "vbCancel", QRect(772, 484, 100, 30));
+    vbCancel = placedControl<QPushButton>(this, "vbCancel", QRect(772, 484, 100, 30));
+    // Enter presses only the button that the mode makes the default.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
     vbPrevious->hide();
     vbNext->hide();
 

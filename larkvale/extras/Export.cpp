@@ -10,6 +10,7 @@
 #include "larkvale/shell/SharedServices.h"
 #include "platform/DialogHost.h"
 #include "platform/Programs.h"
+#include "platform/PlacedControl.h"
 #include "platform/Twips.h"
 
 #include <QCloseEvent>
@@ -45,28 +46,16 @@ QPointer<Export> &slot()
 const char *const DelimiterCodes[] = {";", ",", "T", " ", "S"};
 const char *const QualifierTexts[] = {"\"", "'", ""};
 
-QListWidget *makeList(QWidget *parent, const char *name)
-{
-    auto *list = new QListWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    // A click toggles an item; several may be selected.
-    list->setSelectionMode(QAbstractItemView::MultiSelection);
-    list->setContextMenuPolicy(Qt::NoContextMenu);
-    list->setMinimumSize(twips(2800), twips(2400));
-    return list;
-}
-
 template <size_t N>
 QGroupBox *optionFrame(QWidget *parent, const char *frameName, const char *optionName,
                        std::array<QRadioButton *, N> &options, bool vertical = true)
 {
-    auto *frame = new QGroupBox(parent);
-    frame->setObjectName(QString::fromLatin1(frameName));
+    auto *frame = placedControl<QGroupBox>(parent, frameName);
     QBoxLayout *layout = vertical ? static_cast<QBoxLayout *>(new QVBoxLayout(frame))
                                   : static_cast<QBoxLayout *>(new QHBoxLayout(frame));
     for (size_t i = 0; i < N; ++i) {
-        options[i] = new QRadioButton(frame);
-        options[i]->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(optionName)).arg(i));
+        options[i] =
+            placedControl<QRadioButton>(frame, QStringLiteral("%1_%2").arg(QString::fromLatin1(optionName)).arg(i));
         layout->addWidget(options[i]);
     }
     return frame;
@@ -116,8 +105,14 @@ Export::Export(QWidget *parent)
         ExportOptions[i] = new QRadioButton(Frame1);
         ExportOptions[i]->setObjectName(QStringLiteral("ExportOptions_%1").arg(i));
     }
-    Combo1 = makeList(Frame1, "Combo1");
-    Combo2 = makeList(Frame1, "Combo2");
+    Combo1 = placedControl<QListWidget>(Frame1, "Combo1");
+    Combo2 = placedControl<QListWidget>(Frame1, "Combo2");
+    for (QListWidget *list : {Combo1, Combo2}) {
+        // A click toggles an item; several may be selected.
+        list->setSelectionMode(QAbstractItemView::MultiSelection);
+        list->setContextMenuPolicy(Qt::NoContextMenu);
+        list->setMinimumSize(twips(2800), twips(2400));
+    }
     Options = optionFrame(Frame1, "Options", "OptionsSemi", OptionsSemi, false);
     auto *source = new QGridLayout(Frame1);
     source->addWidget(ExportOptions[1], 0, 0);

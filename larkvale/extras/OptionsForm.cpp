@@ -9,6 +9,7 @@
 #include "platform/DialogHost.h"
 #include "platform/Images.h"
 #include "platform/Ini.h"
+#include "platform/PlacedControl.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
@@ -37,13 +38,6 @@ QString programFile(const char *name)
     return ProgramFolder::file(QLatin1String(name));
 }
 
-QCheckBox *checkBox(QWidget *parent, const char *name)
-{
-    auto *b = new QCheckBox(parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
 const char *const IconSets[3] = {"Default", "Guy", "To the Road"};
 } // namespace
 
@@ -64,19 +58,19 @@ OptionsForm::OptionsForm(QWidget *parent) : QDialog(parent, FixedDialogFlags)
     tbsOptions->addTab(picOptions_1, texts.text("Options", "Card2"));
 
     // Tab 1.
-    SetThumbnails = checkBox(picOptions_0, "SetThumbnails");
+    SetThumbnails = placedControl<QCheckBox>(picOptions_0, "SetThumbnails");
     SetThumbnails->setText(texts.text("Options", "Thumbnails"));
-    ShowTips = checkBox(picOptions_0, "ShowTips");
+    ShowTips = placedControl<QCheckBox>(picOptions_0, "ShowTips");
     ShowTips->setText(texts.text("Options", "Tips"));
     Frame1 = new QGroupBox(texts.text("Options", "Internal"), picOptions_0);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    UseImage = checkBox(Frame1, "UseImage");
+    UseImage = placedControl<QCheckBox>(Frame1, "UseImage");
     UseImage->setText(texts.text("Options", "InternalImage"));
-    UsePlayer = checkBox(Frame1, "UsePlayer");
+    UsePlayer = placedControl<QCheckBox>(Frame1, "UsePlayer");
     UsePlayer->setText(texts.text("Options", "InternalMultimedia"));
-    UsePlayerB = checkBox(Frame1, "UsePlayerB");
+    UsePlayerB = placedControl<QCheckBox>(Frame1, "UsePlayerB");
     UsePlayerB->setText(texts.text("Options", "InternalMultimedia1"));
-    UsePlayerC = checkBox(Frame1, "UsePlayerC");
+    UsePlayerC = placedControl<QCheckBox>(Frame1, "UsePlayerC");
     UsePlayerC->setText(texts.text("Options", "InternalMultimedia2"));
     auto *internal = new QVBoxLayout(Frame1);
     internal->addWidget(UseImage);
@@ -117,7 +111,7 @@ OptionsForm::OptionsForm(QWidget *parent) : QDialog(parent, FixedDialogFlags)
     Combo3->setObjectName(QStringLiteral("Combo3"));
     for (const char *set : IconSets)
         Combo3->addItem(QLatin1String(set));
-    ShowWallpaper = checkBox(picOptions_1, "ShowWallpaper");
+    ShowWallpaper = placedControl<QCheckBox>(picOptions_1, "ShowWallpaper");
     ShowWallpaper->setText(texts.text("Options", "Wallpaper"));
     WallPreview = new QLabel(picOptions_1);
     WallPreview->setObjectName(QStringLiteral("WallPreview"));

@@ -11,7 +11,7 @@
 #include "larkvale/media/PictureViewer.h"
 #include "larkvale/media/PlayerHandOver.h"
 #include "larkvale/shell/LV.h"
-#include "larkvale/shell/PlacedControl.h"
+#include "platform/PlacedControl.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
 #include "larkvale/shell/WindowRegistry.h"
@@ -51,33 +51,6 @@ const QSize NoMediaSize(twips(1335), twips(965));
 QString withColon(const QString &text)
 {
     return text + QLatin1Char(':');
-}
-
-QLabel *makeLabel(QWidget *parent, const char *name, const QRect &r)
-{
-    return placedControl<QLabel>(parent, QLatin1String(name), r);
-}
-
-QLabel *makeValue(QWidget *parent, const char *name, const QRect &r, const QColor &color)
-{
-    QLabel *l = makeLabel(parent, name, r);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
-    return l;
-}
-
-QGroupBox *makeFrame(QWidget *parent, const char *name, const QRect &r)
-{
-    return placedControl<QGroupBox>(parent, QLatin1String(name), r);
-}
-
-QPushButton *makeButton(QWidget *parent, const char *name, const QRect &r)
-{
-    return placedControl<QPushButton>(parent, QLatin1String(name), r);
 }
 
 // A media field of a record that was never written holds zero bytes, which
@@ -159,10 +132,10 @@ SeeCountry::~SeeCountry()
 void SeeCountry::buildControls()
 {
     // Title block.
-    FlagImage = makeLabel(this, "FlagImage", QRect(8, 8, 150, 100));
+    FlagImage = placedControl<QLabel>(this, "FlagImage", QRect(8, 8, 150, 100));
     FlagImage->setScaledContents(true);
-    Country2 = makeLabel(this, "Country2", QRect(172, 8, 330, 44));
-    Country1 = makeLabel(this, "Country1", QRect(170, 6, 330, 44));
+    Country2 = placedControl<QLabel>(this, "Country2", QRect(172, 8, 330, 44));
+    Country1 = placedControl<QLabel>(this, "Country1", QRect(170, 6, 330, 44));
     {
         QFont f(QStringLiteral("Times New Roman"));
         f.setPointSize(24);
@@ -176,7 +149,7 @@ void SeeCountry::buildControls()
         p2.setColor(QPalette::WindowText, Qt::black);
         Country2->setPalette(p2);
     }
-    vbYear2 = makeLabel(this, "vbYear2", QRect(172, 58, 200, 44));
+    vbYear2 = placedControl<QLabel>(this, "vbYear2", QRect(172, 58, 200, 44));
     {
         QFont f(QStringLiteral("Times New Roman"));
         f.setPointSize(20);
@@ -184,22 +157,22 @@ void SeeCountry::buildControls()
         f.setItalic(true);
         vbYear2->setFont(f);
     }
-    vbYear = makeLabel(this, "vbYear", QRect(0, 0, 40, 16));
+    vbYear = placedControl<QLabel>(this, "vbYear", QRect(0, 0, 40, 16));
     vbYear->hide();
-    StoreEntry = makeLabel(this, "StoreEntry", QRect(0, 0, 40, 16));
+    StoreEntry = placedControl<QLabel>(this, "StoreEntry", QRect(0, 0, 40, 16));
     StoreEntry->hide();
 
     // Buttons, in two rows right of the title.
     const int bw = 124, bh = 28, bx = 444;
-    Command1 = makeButton(this, "Command1", QRect(bx, 6, bw, bh));
+    Command1 = placedControl<QPushButton>(this, "Command1", QRect(bx, 6, bw, bh));
     Command1->setEnabled(false);
-    Command2 = makeButton(this, "Command2", QRect(bx + 128, 6, bw, bh));
-    vbGoTo = makeButton(this, "vbGoTo", QRect(bx + 256, 6, bw, bh));
-    vbShowYear = makeButton(this, "vbShowYear", QRect(bx, 38, bw, bh));
-    vbEdit = makeButton(this, "vbEdit", QRect(bx + 128, 38, bw, bh));
-    vbRefresh = makeButton(this, "vbRefresh", QRect(bx + 256, 38, bw, bh));
-    vbShowAllEntries = makeButton(this, "vbShowAllEntries", QRect(bx, 70, 2 * bw + 4, bh));
-    Command3 = makeButton(this, "Command3", QRect(bx + 256, 70, bw, bh));
+    Command2 = placedControl<QPushButton>(this, "Command2", QRect(bx + 128, 6, bw, bh));
+    vbGoTo = placedControl<QPushButton>(this, "vbGoTo", QRect(bx + 256, 6, bw, bh));
+    vbShowYear = placedControl<QPushButton>(this, "vbShowYear", QRect(bx, 38, bw, bh));
+    vbEdit = placedControl<QPushButton>(this, "vbEdit", QRect(bx + 128, 38, bw, bh));
+    vbRefresh = placedControl<QPushButton>(this, "vbRefresh", QRect(bx + 256, 38, bw, bh));
+    vbShowAllEntries = placedControl<QPushButton>(this, "vbShowAllEntries", QRect(bx, 70, 2 * bw + 4, bh));
+    Command3 = placedControl<QPushButton>(this, "Command3", QRect(bx + 256, 70, bw, bh));
     Command3->setIcon(printerIcon());
     Command3->setIconSize(QSize(24, 24));
     vbShowAllEntries->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -207,25 +180,27 @@ void SeeCountry::buildControls()
     const QColor blue(0, 0, 192), red(192, 0, 0);
 
     // Entry information.
-    vbInfo = makeFrame(this, "vbInfo", QRect(8, 116, 434, 104));
+    vbInfo = placedControl<QGroupBox>(this, "vbInfo", QRect(8, 116, 434, 104));
     const char *infoNames[4][2] = {
         {"vbTitle", "vbTitleb"}, {"vbArtist", "vbArtistb"}, {"vbComposer", "vbComposerb"}, {"vbLyrics", "vbLyricsb"}};
     QLabel **infoLabels[4] = {&vbTitle, &vbArtist, &vbComposer, &vbLyrics};
     QLabel **infoValues[4] = {&vbTitleb, &vbArtistb, &vbComposerb, &vbLyricsb};
     for (int i = 0; i < 4; ++i) {
-        *infoLabels[i] = makeLabel(vbInfo, infoNames[i][0], QRect(8, 18 + 21 * i, 84, 20));
-        *infoValues[i] = makeValue(vbInfo, infoNames[i][1], QRect(94, 18 + 21 * i, 334, 20), i < 2 ? blue : red);
+        *infoLabels[i] = placedControl<QLabel>(vbInfo, infoNames[i][0], QRect(8, 18 + 21 * i, 84, 20));
+        *infoValues[i] = placedControl<QLabel>(vbInfo, infoNames[i][1], QRect(94, 18 + 21 * i, 334, 20),
+                                               {.bold = true, .color = i < 2 ? blue : red});
     }
 
-    vbPointsFrame = makeFrame(this, "vbPointsFrame", QRect(8, 222, 434, 50));
-    vbPlace = makeLabel(vbPointsFrame, "vbPlace", QRect(8, 22, 60, 20));
-    vbPlaceb = makeValue(vbPointsFrame, "vbPlaceb", QRect(70, 22, 100, 20), red);
-    vbPoints = makeLabel(vbPointsFrame, "vbPoints", QRect(200, 22, 60, 20));
-    vbPointsb = makeValue(vbPointsFrame, "vbPointsb", QRect(262, 22, 100, 20), red);
+    vbPointsFrame = placedControl<QGroupBox>(this, "vbPointsFrame", QRect(8, 222, 434, 50));
+    vbPlace = placedControl<QLabel>(vbPointsFrame, "vbPlace", QRect(8, 22, 60, 20));
+    vbPlaceb = placedControl<QLabel>(vbPointsFrame, "vbPlaceb", QRect(70, 22, 100, 20), {.bold = true, .color = red});
+    vbPoints = placedControl<QLabel>(vbPointsFrame, "vbPoints", QRect(200, 22, 60, 20));
+    vbPointsb =
+        placedControl<QLabel>(vbPointsFrame, "vbPointsb", QRect(262, 22, 100, 20), {.bold = true, .color = red});
 
     static const char *medalTips[3] = {"Country in 1st Place!", "Country in 2nd Place!", "Country in 3rd Place!"};
     for (int i = 0; i < 3; ++i) {
-        ShowPlace[i] = makeLabel(this, "", QRect(448, 136, 40, 40));
+        ShowPlace[i] = placedControl<QLabel>(this, "", QRect(448, 136, 40, 40));
         ShowPlace[i]->setObjectName(QStringLiteral("ShowPlace_%1").arg(i + 1));
         ShowPlace[i]->setPixmap(medalPicture(i + 1));
         ShowPlace[i]->setToolTip(QLatin1String(medalTips[i]));
@@ -233,7 +208,7 @@ void SeeCountry::buildControls()
     }
 
     // Statistics.
-    vbStatistics = makeFrame(this, "vbStatistics", QRect(504, 116, 320, 172));
+    vbStatistics = placedControl<QGroupBox>(this, "vbStatistics", QRect(504, 116, 320, 172));
     const char *statNames[7][2] = {
         {"vbEntries", "vbEntriesb"},      {"vbPresence", "vbPresenceb"}, {"vbWins", "vbWinsb"},
         {"vbWinYears", "vbWinYearsb"},    {"Label4", "vbMiddlePoints"},  {"vbBestPlace", "vbBestPlaceb"},
@@ -242,12 +217,13 @@ void SeeCountry::buildControls()
     QLabel **statValues[7] = {&vbEntriesb,     &vbPresenceb,  &vbWinsb,      &vbWinYearsb,
                               &vbMiddlePoints, &vbBestPlaceb, &vbMostPointsb};
     for (int i = 0; i < 7; ++i) {
-        *statLabels[i] = makeLabel(vbStatistics, statNames[i][0], QRect(8, 20 + 21 * i, 118, 20));
-        *statValues[i] = makeValue(vbStatistics, statNames[i][1], QRect(128, 20 + 21 * i, 186, 20), Qt::black);
+        *statLabels[i] = placedControl<QLabel>(vbStatistics, statNames[i][0], QRect(8, 20 + 21 * i, 118, 20));
+        *statValues[i] = placedControl<QLabel>(vbStatistics, statNames[i][1], QRect(128, 20 + 21 * i, 186, 20),
+                                               {.bold = true, .color = Qt::black});
     }
 
     // Multimedia.
-    vbMultimedia = makeFrame(this, "vbMultimedia", QRect(8, 276, 490, 222));
+    vbMultimedia = placedControl<QGroupBox>(this, "vbMultimedia", QRect(8, 276, 490, 222));
     for (int k = 0; k < 5; ++k) {
         vbPic[k] = new ClickableLabel(vbMultimedia);
         vbPic[k]->setObjectName(QStringLiteral("vbPic_%1").arg(k));
@@ -255,7 +231,7 @@ void SeeCountry::buildControls()
         vbPic[k]->setScaledContents(true);
         vbPic[k]->setFrameShape(QFrame::Box);
         connect(vbPic[k], &ClickableLabel::clicked, this, [this, k] { onPictureClicked(k); });
-        vbPicLabel[k] = makeLabel(vbMultimedia, "", QRect(8 + 96 * k, 88, 92, 18));
+        vbPicLabel[k] = placedControl<QLabel>(vbMultimedia, "", QRect(8 + 96 * k, 88, 92, 18));
         vbPicLabel[k]->setObjectName(QStringLiteral("vbPicLabel_%1").arg(k));
         vbPicLabel[k]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         QFont f = vbPicLabel[k]->font();
@@ -267,8 +243,9 @@ void SeeCountry::buildControls()
     Picture1->setGeometry(QRect(QPoint(8, 120), NoMediaSize));
     Picture1->setScaledContents(true);
     connect(Picture1, &ClickableLabel::clicked, this, &SeeCountry::onSoundClicked);
-    Label1 = makeLabel(vbMultimedia, "Label1", QRect(104, 124, 130, 18));
-    vbSoundb = makeValue(vbMultimedia, "vbSoundb", QRect(104, 144, 140, 50), Qt::black);
+    Label1 = placedControl<QLabel>(vbMultimedia, "Label1", QRect(104, 124, 130, 18));
+    vbSoundb =
+        placedControl<QLabel>(vbMultimedia, "vbSoundb", QRect(104, 144, 140, 50), {.bold = true, .color = Qt::black});
     vbSoundb->setWordWrap(true);
     vbSoundb->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Picture2 = new ClickableLabel(vbMultimedia);
@@ -276,14 +253,15 @@ void SeeCountry::buildControls()
     Picture2->setGeometry(QRect(QPoint(250, 120), NoMediaSize));
     Picture2->setScaledContents(true);
     connect(Picture2, &ClickableLabel::clicked, this, &SeeCountry::onVideoClicked);
-    Label2 = makeLabel(vbMultimedia, "Label2", QRect(346, 124, 130, 18));
-    vbVideob = makeValue(vbMultimedia, "vbVideob", QRect(346, 144, 140, 50), Qt::black);
+    Label2 = placedControl<QLabel>(vbMultimedia, "Label2", QRect(346, 124, 130, 18));
+    vbVideob =
+        placedControl<QLabel>(vbMultimedia, "vbVideob", QRect(346, 144, 140, 50), {.bold = true, .color = Qt::black});
     vbVideob->setWordWrap(true);
     vbVideob->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // Lyrics.
-    vbLyricsFrame = makeFrame(this, "vbLyricsFrame", QRect(504, 292, 320, 206));
-    Label3 = makeLabel(vbLyricsFrame, "Label3", QRect(8, 18, 200, 20));
+    vbLyricsFrame = placedControl<QGroupBox>(this, "vbLyricsFrame", QRect(504, 292, 320, 206));
+    Label3 = placedControl<QLabel>(vbLyricsFrame, "Label3", QRect(8, 18, 200, 20));
     static const char *sizes[7] = {"8", "10", "12", "14", "16", "18", "20"};
     for (int i = 0; i < 7; ++i) {
         auto *r = new QRadioButton(QLatin1String(sizes[i]), vbLyricsFrame);
@@ -310,7 +288,7 @@ void SeeCountry::buildControls()
 
     // The list of all entries, covering the card below the title block: from
     // the top of the Info and Statistics frames, their captions included.
-    vbAllFrame = makeFrame(this, "vbAllFrame", QRect(8, vbInfo->y(), 816, 498 - vbInfo->y()));
+    vbAllFrame = placedControl<QGroupBox>(this, "vbAllFrame", QRect(8, vbInfo->y(), 816, 498 - vbInfo->y()));
     vbAllFrame->setAutoFillBackground(true);
     vbAllList = new QTreeWidget(vbAllFrame);
     vbAllList->setObjectName(QStringLiteral("vbAllList"));
