@@ -5,11 +5,13 @@
 #include "database/Cp1252.h"
 #include "database/EntryFiles.h"
 #include "database/MediaNames.h"
+#include "database/SafeReplace.h"
 #include "larkvale/shell/LV.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
 #include "platform/DialogHost.h"
 #include "platform/Programs.h"
+#include "platform/PlacedControl.h"
 #include "platform/Twips.h"
 
 #include <QComboBox>
@@ -21,7 +23,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTreeWidget>
@@ -37,8 +38,7 @@ const char *const SortOrderProperty = "sortOrder";
 
 QTreeWidget *songList(QWidget *parent, const char *name, const QStringList &headers)
 {
-    auto *list = new QTreeWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
+    auto *list = placedControl<QTreeWidget>(parent, name);
     list->setColumnCount(4);
     list->setHeaderLabels(headers);
     list->setRootIsDecorated(false);
@@ -296,25 +296,16 @@ void Playlist::onYearChosen(int index)
     SearchYear(Combo2->itemText(index));
 }
 
-bool Playlist::writePlaylist(const QString &file)
+FileResult Playlist::writePlaylist(const QString &file)
 {
     QByteArray content;
     for (int i = 0; i < AddedSongs->topLevelItemCount(); ++i)
         content += toCp1252(AddedSongs->topLevelItem(i)->text(PathColumn)) + "\r\n";
+    if (QFileInfo(file).isDir())
+        return FileResult::failure(QStringLiteral("A folder of that name exists."));
     // Written beside the target and renamed over it at the end, so a failure
     // leaves an existing file as it was.
-    writeError_.clear();
-    if (QFileInfo(file).isDir()) {
-        writeError_ = QStringLiteral("A folder of that name exists.");
-        return false;
-    }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit()) {
-        writeError_ = out.errorString();
-        out.cancelWriting();
-        return false;
-    }
-    return true;
+    return replaceFile(file, content);
 }
 
 void Playlist::onOKButtonClicked()
@@ -334,7 +325,7 @@ void Playlist::onOKButtonClicked()
             this, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(file)),
             MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("Replace file?"), 1) != MsgAnswer::Yes)
         return;
-    bool written = false;
+    FileResult written;
     {
         const WaitCursor busy;
         written = writePlaylist(file);
@@ -342,7 +333,7 @@ void Playlist::onOKButtonClicked()
     if (!written) {
         showMessage(this,
                     QStringLiteral("The playlist could not be written:\n%1\n\n%2")
-                        .arg(QDir::toNativeSeparators(file), writeError_),
+                        .arg(QDir::toNativeSeparators(file), written.message),
                     MsgIcon::Critical);
         return;
     }
