@@ -370,7 +370,7 @@ void BackupForm::onBackupFinished()
         return;
     }
     bool ok = outcome.zip.ok;
-    QString error = outcome.zip.error;
+    QString error = outcome.zip.message;
     if (ok) {
         std::error_code ec;
         std::filesystem::rename(QFile::encodeName(partialPath_).toStdString(),
@@ -521,7 +521,7 @@ void BackupForm::onRestoreFinished()
     job_ = nullptr;
     setBusy(false);
     if (!result.ok) {
-        showMessage(this, result.error, MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Error"));
+        showMessage(this, result.message, MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Error"));
         Frame1->hide();
         emit jobEnded(false);
         return;
