@@ -77,7 +77,7 @@ lv::ZipResult waitFor(lv::ZipJob *job)
     lv::ZipResult r = job->result();
     delete job;
     if (!r.ok)
-        throw std::runtime_error(r.error.toStdString());
+        throw std::runtime_error(r.message.toStdString());
     return r;
 }
 

@@ -9,67 +9,56 @@
 
 namespace lv {
 
-bool writeWhole(QIODevice &device, const char *data, qint64 size, QString *error)
+FileResult writeWhole(QIODevice &device, const char *data, qint64 size)
 {
     qint64 done = 0;
     int stalled = 0;
     while (done < size) {
         const qint64 n = device.write(data + done, size - done);
         if (n < 0 || (n == 0 && ++stalled > 1)) {
-            if (error) {
-                // A device that takes nothing twice without an error of its
-                // own is full.
-                *error = n < 0 ? device.errorString() : QString::fromLocal8Bit(std::strerror(ENOSPC));
-            }
-            return false;
+            // A device that takes nothing twice without an error of its own
+            // is full.
+            return FileResult::failure(n < 0 ? device.errorString() : QString::fromLocal8Bit(std::strerror(ENOSPC)));
         }
         if (n > 0)
             stalled = 0;
         done += n;
     }
-    return true;
+    return FileResult::success();
 }
 
-bool flushAndClose(QFileDevice &file, QString *error)
+FileResult flushAndClose(QFileDevice &file)
 {
     const bool flushed = file.flush();
     const QString why = file.errorString();
     file.close();
-    if (!flushed && error)
-        *error = why;
-    return flushed;
+    return flushed ? FileResult::success() : FileResult::failure(why);
 }
 
-bool copyWholeFile(const QString &from, const QString &to, QString *error)
+FileResult copyWholeFile(const QString &from, const QString &to)
 {
     QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = in.errorString();
-        return false;
-    }
+    if (!in.open(QIODevice::ReadOnly))
+        return FileResult::failure(in.errorString());
     QFile out(to);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (error)
-            *error = out.errorString();
-        return false;
-    }
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return FileResult::failure(out.errorString());
     constexpr qint64 Block = 1 << 20;
-    bool ok = true;
-    while (ok && !in.atEnd()) {
+    FileResult result;
+    while (result && !in.atEnd()) {
         const QByteArray block = in.read(Block);
-        if (block.isEmpty() && in.error() != QFileDevice::NoError) {
-            if (error)
-                *error = in.errorString();
-            ok = false;
-        } else {
-            ok = writeWhole(out, block, error);
-        }
+        if (block.isEmpty() && in.error() != QFileDevice::NoError)
+            result = FileResult::failure(in.errorString());
+        else
+            result = writeWhole(out, block);
     }
-    ok = flushAndClose(out, ok ? error : nullptr) && ok;
-    if (!ok)
+    // The first reason is the one told; closing is still tried after a failure.
+    const FileResult closed = flushAndClose(out);
+    if (result && !closed)
+        result = closed;
+    if (!result)
         QFile::remove(to);
-    return ok;
+    return result;
 }
 
 } // namespace lv

@@ -1,5 +1,11 @@
 #pragma once
-// The outcome of a write: success, or a failure with a message for the user.
+// The result of an operation that can fail with a reason for the user: a
+// write, a copy, an archive, a check of an address. It is ok, or not ok with
+// the reason in message (a sentence or a system's error text). Every such
+// operation returns it, or a type built on it that adds what the operation
+// found (ZipResult adds the entries and the files written); none hands its
+// reason back through a `QString *error` beside a bool. A lookup that can
+// only find nothing, with no reason to tell, returns std::optional instead.
 #include <QString>
 
 namespace lv {

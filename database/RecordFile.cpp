@@ -123,10 +123,10 @@ FileResult writeBytesAt(const QString &path, qint64 offset, const char *data, qi
         return FileResult::failure(QStringLiteral("Could not open \"%1\" for writing: %2").arg(path, f.errorString()));
     if (f.size() < offset && !f.resize(offset))
         return FileResult::failure(QStringLiteral("Could not extend \"%1\": %2").arg(path, f.errorString()));
-    QString why;
-    if (!f.seek(offset) || !writeWhole(f, data, size, &why) || !f.flush())
-        return FileResult::failure(
-            QStringLiteral("Could not write \"%1\": %2").arg(path, why.isEmpty() ? f.errorString() : why));
+    FileResult written;
+    if (!f.seek(offset) || !(written = writeWhole(f, data, size)) || !f.flush())
+        return FileResult::failure(QStringLiteral("Could not write \"%1\": %2")
+                                       .arg(path, written.message.isEmpty() ? f.errorString() : written.message));
     return FileResult::success();
 }
 } // namespace detail

@@ -492,7 +492,7 @@ void DownloadFiles::onArchiveExtracted(const ZipResult &result)
     zipJob_ = nullptr;
     const QString staging = stagingFolder();
     if (!result.ok) {
-        refuseArchive(result.error);
+        refuseArchive(result.message);
         return;
     }
     const int k = DownloadedCount + 1;

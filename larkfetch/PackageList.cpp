@@ -83,9 +83,8 @@ QString rowRefusal(const PackageListRecord &r, const QUrl &listAddress, qint64 f
     if (!isPlainFileName(archiveFileName(url)))
         return QStringLiteral("the address does not end in a plain file name");
     const QUrl address(url, QUrl::StrictMode);
-    QString why;
-    if (!isAllowedHttpUrl(address, &why))
-        return why;
+    if (const FileResult allowed = isAllowedHttpUrl(address); !allowed)
+        return allowed.message;
     // A list must not send Larkfetch to other services of this machine or of
     // the local network: such an address is taken only on the list's own
     // server, by the same rule as a redirect.

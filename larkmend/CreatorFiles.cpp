@@ -186,7 +186,7 @@ void startPackageZip(QObject *owner, int n, std::function<void(const ZipResult &
     const QString archive = ProgramFolder::file(packageArchiveName(n));
     if (!QFileInfo(archives).isDir() && !QDir().mkpath(archives)) {
         ZipResult failed;
-        failed.error = QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(archives));
+        failed.message = QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(archives));
         // Reported after the caller has returned, as a finished job would be.
         QMetaObject::invokeMethod(
             owner, [done, failed] { done(failed); }, Qt::QueuedConnection);

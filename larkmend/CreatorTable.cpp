@@ -15,6 +15,7 @@
 #include "platform/ClickableLabel.h"
 #include "platform/DialogHost.h"
 #include "platform/Images.h"
+#include "platform/PlacedControl.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -45,8 +46,7 @@ void error(QWidget *parent, const QString &text)
 
 ClickableLabel *cell(QWidget *parent, const QString &name, int width)
 {
-    auto *l = new ClickableLabel(parent);
-    l->setObjectName(name);
+    auto *l = placedControl<ClickableLabel>(parent, name);
     l->setFrameShape(QFrame::Box);
     l->setFixedSize(width, 20);
     QFont f = l->font();

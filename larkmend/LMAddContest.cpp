@@ -223,7 +223,7 @@ void LMAddContest::onZipFinished(const ZipResult &result)
     const int n = PackageNumber;
     if (!result.ok) {
         // The work files stay as they are, so the user can try again.
-        failed(result.error.isEmpty() ? QStringLiteral("The archive could not be made.") : result.error);
+        failed(result.message.isEmpty() ? QStringLiteral("The archive could not be made.") : result.message);
         emit packageFinished(false);
         return;
     }

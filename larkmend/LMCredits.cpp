@@ -1,6 +1,7 @@
 #include "larkmend/LMCredits.h"
 
 #include "larkmend/LMOptions.h"
+#include "platform/PlacedControl.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,9 +17,9 @@ namespace lv {
 namespace {
 QLabel *link(QWidget *parent, const QString &name, const QString &caption, const QString &target)
 {
-    auto *label = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(target, caption.toHtmlEscaped()), parent);
-    label->setObjectName(name);
+    auto *label = placedControl<QLabel>(parent, name);
     label->setTextFormat(Qt::RichText);
+    label->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(target, caption.toHtmlEscaped()));
     label->setOpenExternalLinks(true);
     return label;
 }

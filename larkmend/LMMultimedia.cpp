@@ -704,7 +704,7 @@ void LMMultimedia::onZipFinished(const ZipResult &result)
 {
     const int n = PackageNumber;
     if (!result.ok) {
-        failed(result.error.isEmpty() ? QStringLiteral("The archive could not be made.") : result.error);
+        failed(result.message.isEmpty() ? QStringLiteral("The archive could not be made.") : result.message);
         emit packageFinished(false);
         return;
     }

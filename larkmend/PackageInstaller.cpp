@@ -71,11 +71,11 @@ FileResult copyOver(const QString &source, const QString &folder, const QString 
     const QString target = resolveIn(folder, name);
     const QString temp = target + QStringLiteral(".part");
     QFile::remove(temp);
-    QString why;
-    if (!copyWholeFile(source, temp, &why)) {
+    if (const FileResult copied = copyWholeFile(source, temp); !copied) {
         QFile::remove(temp);
-        return FileResult::failure(QStringLiteral("The file %1 could not be copied to %2: %3.")
-                                       .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target), why));
+        return FileResult::failure(
+            QStringLiteral("The file %1 could not be copied to %2: %3.")
+                .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target), copied.message));
     }
     QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     std::error_code ec;

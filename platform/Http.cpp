@@ -102,9 +102,8 @@ bool mayReachAddress(const QUrl &origin, const QUrl &target)
 
 QString redirectRefusal(const QList<QUrl> &road, const QUrl &next)
 {
-    QString why;
-    if (!isAllowedHttpUrl(next, &why))
-        return QStringLiteral("The server sent the transfer elsewhere: %1").arg(why);
+    if (const FileResult allowed = isAllowedHttpUrl(next); !allowed)
+        return QStringLiteral("The server sent the transfer elsewhere: %1").arg(allowed.message);
     const auto isHttps = [](const QUrl &u) {
         return u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
     };
@@ -121,24 +120,21 @@ QString redirectRefusal(const QList<QUrl> &road, const QUrl &next)
     return QString();
 }
 
-bool isAllowedHttpUrl(const QUrl &url, QString *why)
+FileResult isAllowedHttpUrl(const QUrl &url)
 {
-    auto refuse = [why](const QString &text) {
-        if (why)
-            *why = text;
-        return false;
-    };
     if (!url.isValid() || url.host().isEmpty())
-        return refuse(QStringLiteral("The address \"%1\" is not valid").arg(url.toString()));
+        return FileResult::failure(QStringLiteral("The address \"%1\" is not valid").arg(url.toString()));
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("https"))
-        return true;
+        return FileResult::success();
     if (scheme == QLatin1String("http")) {
         if (isLoopbackHost(url.host()))
-            return true;
-        return refuse(QStringLiteral("Plain http is not used for \"%1\"; the address must use https").arg(url.host()));
+            return FileResult::success();
+        return FileResult::failure(
+            QStringLiteral("Plain http is not used for \"%1\"; the address must use https").arg(url.host()));
     }
-    return refuse(QStringLiteral("Only http and https addresses are followed, not \"%1\"").arg(url.toString()));
+    return FileResult::failure(
+        QStringLiteral("Only http and https addresses are followed, not \"%1\"").arg(url.toString()));
 }
 
 HttpTransfer::HttpTransfer(const QUrl &url, int timeoutMs, QObject *parent)
@@ -176,11 +172,10 @@ HttpTransfer *HttpTransfer::download(const QUrl &url, const QString &file, qint6
 void HttpTransfer::begin()
 {
     running_ = true;
-    QString why;
-    if (!isAllowedHttpUrl(url_, &why)) {
+    if (const FileResult allowed = isAllowedHttpUrl(url_); !allowed) {
         stopped_ = true;
         result_.outcome = HttpOutcome::Refused;
-        result_.error = why;
+        result_.error = allowed.message;
         QTimer::singleShot(0, this, &HttpTransfer::complete);
         return;
     }
@@ -272,8 +267,9 @@ void HttpTransfer::onReadyRead()
         return;
     }
     if (file_) {
-        if (QString why; !writeWhole(*file_, chunk, &why)) {
-            stop(HttpOutcome::Failed, QStringLiteral("The file %1 could not be written: %2").arg(filePath_, why));
+        if (const FileResult written = writeWhole(*file_, chunk); !written) {
+            stop(HttpOutcome::Failed,
+                 QStringLiteral("The file %1 could not be written: %2").arg(filePath_, written.message));
             return;
         }
     } else {
@@ -367,9 +363,9 @@ void HttpTransfer::onFinished()
         } else if (reply->error() != QNetworkReply::NoError) {
             result_.outcome = HttpOutcome::Failed;
             result_.error = reply->errorString();
-        } else if (QString why; file_ && !commitFile(&why)) {
+        } else if (const FileResult committed = file_ ? commitFile() : FileResult::success(); !committed) {
             result_.outcome = HttpOutcome::Failed;
-            result_.error = QStringLiteral("The file %1 could not be written: %2").arg(filePath_, why);
+            result_.error = QStringLiteral("The file %1 could not be written: %2").arg(filePath_, committed.message);
         } else {
             result_.outcome = HttpOutcome::Success;
         }
@@ -380,21 +376,19 @@ void HttpTransfer::onFinished()
     complete();
 }
 
-bool HttpTransfer::commitFile(QString *why)
+FileResult HttpTransfer::commitFile()
 {
-    if (!flushAndClose(*file_, why))
-        return false;
+    if (const FileResult closed = flushAndClose(*file_); !closed)
+        return closed;
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(file_->fileName()).toStdString(),
                             QFile::encodeName(filePath_).toStdString(), ec);
-    if (ec) {
-        *why = QString::fromLocal8Bit(ec.message().c_str());
-        return false;
-    }
+    if (ec)
+        return FileResult::failure(QString::fromLocal8Bit(ec.message().c_str()));
     file_->setAutoRemove(false);
     delete file_;
     file_ = nullptr;
-    return true;
+    return FileResult::success();
 }
 
 void HttpTransfer::complete()

@@ -4,6 +4,8 @@
 // included, at most ten of them, each judged by redirectRefusal); plain http
 // only to loopback addresses; https certificates are always checked. A transfer ends with exactly one finished signal
 // carrying success, an HTTP error, a timeout, a cancel, a refusal or a failure.
+#include "database/FileResult.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
@@ -39,9 +41,10 @@ struct HttpResult {
     bool ok() const { return outcome == HttpOutcome::Success; }
 };
 
-// True for http and https addresses with a host, where plain http is kept to
-// loopback hosts (localhost, 127.0.0.0/8, ::1). why receives the reason.
-bool isAllowedHttpUrl(const QUrl &url, QString *why = nullptr);
+// Success for http and https addresses with a host, where plain http is kept
+// to loopback hosts (localhost, 127.0.0.0/8, ::1); otherwise a failure with
+// the reason.
+FileResult isAllowedHttpUrl(const QUrl &url);
 // True for a host that names this machine or a private network: localhost,
 // 127.0.0.0/8, ::1, 10.0.0.0/8, 172.16.0.0/12, 192.168.0.0/16, 169.254.0.0/16,
 // 0.0.0.0, fc00::/7 and fe80::/10 (IPv4 mapped into IPv6 included).
@@ -104,7 +107,7 @@ private:
     void onFinished();
     void stop(HttpOutcome outcome, const QString &error);
     void complete();
-    bool commitFile(QString *why);
+    FileResult commitFile();
     void checkPace();
 
     QUrl url_;

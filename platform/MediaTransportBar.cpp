@@ -1,6 +1,7 @@
 #include "platform/MediaTransportBar.h"
 
 #include "platform/MediaPlayerControl.h"
+#include "platform/PlacedControl.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -34,9 +35,7 @@ public:
 
 QToolButton *transportButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon, const QString &tip)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(parent->style()->standardIcon(icon));
+    auto *button = placedControl<QToolButton>(parent, name, QRect(), {.icon = parent->style()->standardIcon(icon)});
     button->setToolTip(tip);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::TabFocus);
@@ -57,8 +56,8 @@ QStyle *jumpClickStyle()
 
 QSlider *transportSlider(QWidget *parent, const char *name)
 {
-    auto *slider = new QSlider(Qt::Horizontal, parent);
-    slider->setObjectName(QString::fromLatin1(name));
+    auto *slider = placedControl<QSlider>(parent, name);
+    slider->setOrientation(Qt::Horizontal);
     slider->setStyle(jumpClickStyle());
     slider->setFocusPolicy(Qt::TabFocus);
     return slider;

@@ -143,7 +143,7 @@ bool cancelled(const std::atomic<bool> *cancel)
 ZipResult fail(const QString &error)
 {
     ZipResult r;
-    r.error = error;
+    r.message = error;
     return r;
 }
 
@@ -151,7 +151,7 @@ ZipResult cancelledResult()
 {
     ZipResult r;
     r.cancelled = true;
-    r.error = QStringLiteral("The job was cancelled.");
+    r.message = QStringLiteral("The job was cancelled.");
     return r;
 }
 

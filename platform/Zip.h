@@ -17,6 +17,8 @@
 // nor the free space of the destination's drive less 100 MB, and no entry may
 // bring more bytes than it declares. A refused or stopped extraction leaves
 // nothing behind.
+#include "database/FileResult.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -49,10 +51,11 @@ struct ZipEntry {
                             // (deflate: 0 normal, 1 maximum, 2 fast, 3 super fast); -1 unknown
 };
 
-struct ZipResult {
-    bool ok = false;
+// A zip operation's outcome: ok, or the reason in message (a sentence for
+// the user), with what the operation found. A failure until the work is done.
+struct ZipResult : FileResult {
+    ZipResult() : FileResult{false, {}} {}
     bool cancelled = false;
-    QString error;           // a sentence for the user when not ok
     QList<ZipEntry> entries; // list: every entry in archive order
     QStringList written;     // extract: relative paths of the files written
 };

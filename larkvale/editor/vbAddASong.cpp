@@ -10,7 +10,7 @@
 #include "larkvale/editor/EntryEdit.h"
 #include "larkvale/editor/LyricsForm.h"
 #include "larkvale/shell/LV.h"
-#include "larkvale/shell/PlacedControl.h"
+#include "platform/PlacedControl.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
 #include "larkvale/shell/SingleWindow.h"
@@ -77,21 +77,6 @@ const char *const Filters[3] = {
 QString withColon(const QString &text)
 {
     return text + QLatin1Char(':');
-}
-
-QPushButton *makeButton(QWidget *parent, const char *name, const QRect &r)
-{
-    auto *b = placedControl<QPushButton>(parent, QLatin1String(name), r);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QToolButton *makeToolButton(QWidget *parent, const QString &name, const QRect &r, const QIcon &icon)
-{
-    auto *b = placedControl<QToolButton>(parent, name, r);
-    b->setIcon(icon);
-    b->setIconSize(QSize(16, 16));
-    return b;
 }
 
 } // namespace
@@ -214,7 +199,7 @@ void vbAddASong::buildControls()
         EntryText[i]->setParent(vbSongDetails);
         EntryText[i]->setGeometry(i == 0 ? QRect(104, y, 60, 24) : QRect(104, y, 284, 24));
     }
-    vbSearch = makeButton(vbSongDetails, "vbSearch", QRect(172, 25, 100, 26));
+    vbSearch = placedControl<QPushButton>(vbSongDetails, "vbSearch", QRect(172, 25, 100, 26));
     vbSearch->hide();
 
     // Points and place.
@@ -227,7 +212,7 @@ void vbAddASong::buildControls()
     EntryText[20]->setGeometry(250, 28, 44, 24);
     vbWhat = placedControl<QLabel>(vbNumericSong, QStringLiteral("vbWhat"), QRect(298, 28, 30, 24));
 
-    vbLyricsButton = makeButton(this, "vbLyricsButton", QRect(8, 328, 180, 30));
+    vbLyricsButton = placedControl<QPushButton>(this, "vbLyricsButton", QRect(8, 328, 180, 30));
 
     // Pictures, sound and video: a name box with its three buttons and a
     // description box under it.
@@ -265,19 +250,26 @@ void vbAddASong::buildControls()
         description->setParent(vbMultimedia);
         description->setGeometry(104, y + 26, 252, 24);
         description->setText(Placeholder);
-        browseButtons[row] = makeToolButton(vbMultimedia, browse, QRect(362, y, 28, 24), browseIcon);
-        removeButtons[row] = makeToolButton(vbMultimedia, remove, QRect(392, y, 28, 24), removeIcon);
-        copyButtons[row] = makeToolButton(vbMultimedia, copy, QRect(422, y, 28, 24), copyIcon);
+        browseButtons[row] =
+            placedControl<QToolButton>(vbMultimedia, browse, QRect(362, y, 28, 24), {.icon = browseIcon});
+        removeButtons[row] =
+            placedControl<QToolButton>(vbMultimedia, remove, QRect(392, y, 28, 24), {.icon = removeIcon});
+        copyButtons[row] = placedControl<QToolButton>(vbMultimedia, copy, QRect(422, y, 28, 24), {.icon = copyIcon});
+        for (QToolButton *button : {browseButtons[row], removeButtons[row], copyButtons[row]})
+            button->setIconSize(QSize(16, 16));
         connect(browseButtons[row], &QToolButton::clicked, this, [this, row] { onBrowseClicked(row); });
         connect(removeButtons[row], &QToolButton::clicked, this, [this, row] { onRemoveClicked(row); });
         connect(copyButtons[row], &QToolButton::clicked, this, [this, row] { onCopyClicked(row); });
     }
 
-    vbPrevious = makeButton(this, "vbPrevious", QRect(416, 484, 100, 30));
-    vbNext = makeButton(this, "vbNext", QRect(520, 484, 100, 30));
-    Command1 = makeButton(this, "Command1", QRect(668, 484, 100, 30));
+    vbPrevious = placedControl<QPushButton>(this, "vbPrevious", QRect(416, 484, 100, 30));
+    vbNext = placedControl<QPushButton>(this, "vbNext", QRect(520, 484, 100, 30));
+    Command1 = placedControl<QPushButton>(this, "Command1", QRect(668, 484, 100, 30));
     Command1->setText(QStringLiteral("OK"));
-    vbCancel = makeButton(this, "vbCancel", QRect(772, 484, 100, 30));
+    vbCancel = placedControl<QPushButton>(this, "vbCancel", QRect(772, 484, 100, 30));
+    // Enter presses only the button that the mode makes the default.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
     vbPrevious->hide();
     vbNext->hide();
 
@@ -304,41 +296,34 @@ void vbAddASong::buildControls()
 void vbAddASong::LanguageText()
 {
     const LanguageTexts lang;
-    auto t = [&lang](const char *section, const char *key) {
-        return lang.text(QLatin1String(section), QLatin1String(key));
-    };
-    setWindowTitle(QStringLiteral("Larkvale: ") + t("Edit", "Title"));
-    vbSongDetails->setTitle(t("MainMenu", "MenuInfo"));
-    vbYear->setText(t("Charts", "Year"));
-    vbSearch->setText(t("SearchEngine", "Search"));
-    vbSong->setText(withColon(t("Common", "SongTitle")));
-    vbArtist->setText(withColon(t("Common", "Artist")));
-    vbComposer->setText(withColon(t("Common", "Composer")));
-    vbLyrics->setText(withColon(t("Common", "Lyricist")));
-    vbNumericSong->setTitle(t("CountryCard", "Points"));
-    vbPoints->setText(withColon(t("CountryCard", "Points")));
-    vbPlace->setText(withColon(t("CountryCard", "Place")));
-    vbMultimedia->setTitle(t("CountryCard", "Multimedia"));
-    const QString picture = t("Edit", "Picture");
+    setWindowTitle(QStringLiteral("Larkvale: ") + lang.text("Edit", "Title"));
+    vbSongDetails->setTitle(lang.text("MainMenu", "MenuInfo"));
+    vbYear->setText(lang.text("Charts", "Year"));
+    vbSearch->setText(lang.text("SearchEngine", "Search"));
+    vbSong->setText(withColon(lang.text("Common", "SongTitle")));
+    vbArtist->setText(withColon(lang.text("Common", "Artist")));
+    vbComposer->setText(withColon(lang.text("Common", "Composer")));
+    vbLyrics->setText(withColon(lang.text("Common", "Lyricist")));
+    vbNumericSong->setTitle(lang.text("CountryCard", "Points"));
+    vbPoints->setText(withColon(lang.text("CountryCard", "Points")));
+    vbPlace->setText(withColon(lang.text("CountryCard", "Place")));
+    vbMultimedia->setTitle(lang.text("CountryCard", "Multimedia"));
+    const QString picture = lang.text("Edit", "Picture");
     for (int row = 0; row < SoundRow; ++row)
         rowLabels[row]->setText(picture + QStringLiteral(" #%1:").arg(row + 1));
-    rowLabels[SoundRow]->setText(withColon(t("Edit", "Sound")));
-    rowLabels[VideoRow]->setText(withColon(t("Edit", "Video")));
-    const QString browse = t("Common", "Browse"), remove = t("Edit", "Delete"), copy = t("Edit", "Copy");
+    rowLabels[SoundRow]->setText(withColon(lang.text("Edit", "Sound")));
+    rowLabels[VideoRow]->setText(withColon(lang.text("Edit", "Video")));
+    const QString browse = lang.text("Common", "Browse"), remove = lang.text("Edit", "Delete"),
+                  copy = lang.text("Edit", "Copy");
     for (int row = 0; row < RowCount; ++row) {
         browseButtons[row]->setToolTip(browse);
         removeButtons[row]->setToolTip(remove);
         copyButtons[row]->setToolTip(copy);
     }
-    vbLyricsButton->setText(t("CountryCard", "Lyrics"));
-    vbCancel->setText(t("Common", "Cancel"));
-    vbPrevious->setText(t("CountryCard", "Previous"));
-    vbNext->setText(t("CountryCard", "Next"));
-}
-
-QString vbAddASong::messageText(const char *key) const
-{
-    return LookupLanguageText(QStringLiteral("Messages"), QLatin1String(key));
+    vbLyricsButton->setText(lang.text("CountryCard", "Lyrics"));
+    vbCancel->setText(lang.text("Common", "Cancel"));
+    vbPrevious->setText(lang.text("CountryCard", "Previous"));
+    vbNext->setText(lang.text("CountryCard", "Next"));
 }
 
 QList<SongRecord> vbAddASong::readRecords(bool *missing)
@@ -552,21 +537,21 @@ void vbAddASong::save()
 {
     for (int i = 0; i <= 4; ++i) {
         if (EntryText[i]->text().trimmed().isEmpty()) {
-            showMessage(this, messageText("CriticalInfo"), MsgIcon::Critical);
+            showMessage(this, LookupLanguageText("Messages", "CriticalInfo"), MsgIcon::Critical);
             EntryText[i]->setFocus();
             return;
         }
     }
     const std::optional<int> year = parseEditorYear(EntryText[0]->text());
     if (!year) {
-        showMessage(this, messageText("BadYear"), MsgIcon::Critical);
+        showMessage(this, LookupLanguageText("Messages", "BadYear"), MsgIcon::Critical);
         EntryText[0]->setFocus();
         return;
     }
     const std::optional<int> points = parseRoundedNumber(EntryText[19]->text(), -32768, 32767);
     const std::optional<int> place = parseRoundedNumber(EntryText[20]->text(), 0, 255);
     if (!points || !place) {
-        showMessage(this, messageText("NoPoints"), MsgIcon::Critical);
+        showMessage(this, LookupLanguageText("Messages", "NoPoints"), MsgIcon::Critical);
         EntryText[19]->setFocus();
         return;
     }
@@ -608,11 +593,12 @@ void vbAddASong::save()
         if (!shownEntryUnchanged(now, false))
             return;
         if (findEntryRecord(now, *year, recordNo_) == 0) {
-            showMessage(this, messageText("NoDataYear"), MsgIcon::Critical);
+            showMessage(this, LookupLanguageText("Messages", "NoDataYear"), MsgIcon::Critical);
             return;
         }
     }
-    if (showMessage(this, messageText("Replace"), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+    if (showMessage(this, LookupLanguageText("Messages", "Replace"), MsgIcon::Question, MsgButtons::YesNo) !=
+        MsgAnswer::Yes)
         return;
 
     int n = 0;
@@ -643,7 +629,7 @@ void vbAddASong::save()
         return;
     }
     if (n == 0) {
-        showMessage(this, messageText("NoDataYear"), MsgIcon::Critical);
+        showMessage(this, LookupLanguageText("Messages", "NoDataYear"), MsgIcon::Critical);
         return;
     }
     if (!written) {
@@ -667,7 +653,7 @@ void vbAddASong::save()
         }
     }
     WindowRegistry::AnnounceDatabaseChange(country_, *year);
-    showMessage(this, messageText("ReplaceDone"), MsgIcon::Information);
+    showMessage(this, LookupLanguageText("Messages", "ReplaceDone"), MsgIcon::Information);
     close();
 }
 
@@ -675,13 +661,13 @@ void vbAddASong::deleteEntry()
 {
     const QString yearText = EntryText[0]->text();
     if (yearText.trimmed().isEmpty()) {
-        showMessage(this, messageText("CriticalInfo"), MsgIcon::Critical);
+        showMessage(this, LookupLanguageText("Messages", "CriticalInfo"), MsgIcon::Critical);
         EntryText[0]->setFocus();
         return;
     }
     const std::optional<int> year = parseEditorYear(yearText);
     if (!year) {
-        showMessage(this, messageText("BadYear"), MsgIcon::Critical);
+        showMessage(this, LookupLanguageText("Messages", "BadYear"), MsgIcon::Critical);
         EntryText[0]->setFocus();
         return;
     }
@@ -690,12 +676,12 @@ void vbAddASong::deleteEntry()
         if (!shownEntryUnchanged(now, true))
             return;
         if (findEntryRecord(now, *year, recordNo_) == 0) {
-            showMessage(this, messageText("NoDataYear"), MsgIcon::Critical);
+            showMessage(this, LookupLanguageText("Messages", "NoDataYear"), MsgIcon::Critical);
             return;
         }
     }
-    if (showMessage(this, messageText("Delete") + QLatin1Char(' ') + QString::number(*year), MsgIcon::Information,
-                    MsgButtons::YesNo) != MsgAnswer::Yes)
+    if (showMessage(this, LookupLanguageText("Messages", "Delete") + QLatin1Char(' ') + QString::number(*year),
+                    MsgIcon::Information, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
 
     int n = 0;
@@ -741,7 +727,7 @@ void vbAddASong::deleteEntry()
         return;
     }
     if (n == 0) {
-        showMessage(this, messageText("NoDataYear"), MsgIcon::Critical);
+        showMessage(this, LookupLanguageText("Messages", "NoDataYear"), MsgIcon::Critical);
         return;
     }
     if (!done) {
@@ -763,7 +749,7 @@ void vbAddASong::deleteEntry()
     dropPendingLyrics();
     recordNo_ = 0;
     showEntryNear(n, after);
-    showMessage(this, messageText("DeleteDone"), MsgIcon::Information);
+    showMessage(this, LookupLanguageText("Messages", "DeleteDone"), MsgIcon::Information);
 }
 
 QString vbAddASong::pendingLyrics() const
@@ -783,7 +769,7 @@ void vbAddASong::onLyricsClicked()
 {
     const std::optional<int> year = parseEditorYear(EntryText[0]->text());
     if (!year) {
-        showMessage(this, messageText("BadYear"), MsgIcon::Critical);
+        showMessage(this, LookupLanguageText("Messages", "BadYear"), MsgIcon::Critical);
         EntryText[0]->setFocus();
         return;
     }
@@ -832,7 +818,7 @@ void vbAddASong::onBrowseClicked(int row)
     if (!folder.isEmpty() && chosen.size() > prefix.size() && chosen.startsWith(prefix))
         name = chosen.mid(prefix.size()).replace(QLatin1Char('/'), QLatin1Char('\\'));
     if (name.size() > MaxStoredName) {
-        showMessage(this, messageText("LongFile"), MsgIcon::Critical, MsgButtons::Ok, LongFileTitle);
+        showMessage(this, LookupLanguageText("Messages", "LongFile"), MsgIcon::Critical, MsgButtons::Ok, LongFileTitle);
         return;
     }
     EntryText[nameBoxOf(row)]->setText(name);
@@ -847,7 +833,7 @@ void vbAddASong::onCopyClicked(int row)
     // A picture named by a full path that does not exist is reported; a name
     // inside the country folder is already where a copy would put it.
     if (isPictureRow(row) && !name.isEmpty() && isFullMediaPath(name) && !QFileInfo(name).isFile()) {
-        showMessage(this, messageText("FileNotFound"), MsgIcon::Critical);
+        showMessage(this, LookupLanguageText("Messages", "FileNotFound"), MsgIcon::Critical);
         return;
     }
     if (name.isEmpty() || !isFullMediaPath(name))
@@ -880,7 +866,8 @@ void vbAddASong::onCopyClicked(int row)
     if (!isAcceptableCopyName(fileName) || taken(fileName)) {
         // Ask until the answer is one plain file name that the folder does
         // not hold yet; Cancel ends the copy.
-        const QString prompt = messageText("WriteFile") + QLatin1Char(' ') + fileName + QLatin1Char('.');
+        const QString prompt =
+            LookupLanguageText("Messages", "WriteFile") + QLatin1Char(' ') + fileName + QLatin1Char('.');
         for (;;) {
             const std::optional<QString> answer =
                 dialogs().askText(this, prompt, QStringLiteral("Rename File"), QString());
@@ -905,7 +892,8 @@ void vbAddASong::onCopyClicked(int row)
         return;
     }
     box->setText(newName);
-    showMessage(this, messageText("CopyDone"), MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Done"));
+    showMessage(this, LookupLanguageText("Messages", "CopyDone"), MsgIcon::Information, MsgButtons::Ok,
+                QStringLiteral("Done"));
 }
 
 void vbAddASong::onRemoveClicked(int row)
@@ -919,7 +907,8 @@ void vbAddASong::onRemoveClicked(int row)
     const QString stored = name->text();
     if (!stored.isEmpty()) {
         const MsgAnswer answer =
-            showMessage(this, messageText("DelActualFile") + QLatin1Char(' ') + stored + QLatin1Char('?'),
+            showMessage(this,
+                        LookupLanguageText("Messages", "DelActualFile") + QLatin1Char(' ') + stored + QLatin1Char('?'),
                         MsgIcon::Information, MsgButtons::YesNoCancel, QStringLiteral("Confirmation"));
         if (answer == MsgAnswer::Cancel)
             return;
@@ -927,10 +916,11 @@ void vbAddASong::onRemoveClicked(int row)
             const QString path = resolveMediaName(country_, stored, MediaNameTest::Drive);
             QFile file(path);
             if (path.isEmpty() || !QFileInfo::exists(path))
-                showMessage(this, messageText("FileNotFound2"), MsgIcon::Critical, MsgButtons::Ok,
+                showMessage(this, LookupLanguageText("Messages", "FileNotFound2"), MsgIcon::Critical, MsgButtons::Ok,
                             QStringLiteral("Error"));
             else if (!file.remove())
-                showMessage(this, messageText("NoDelete"), MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Error"));
+                showMessage(this, LookupLanguageText("Messages", "NoDelete"), MsgIcon::Critical, MsgButtons::Ok,
+                            QStringLiteral("Error"));
         }
         name->clear();
         description->clear();

@@ -100,7 +100,6 @@ private:
     // stays on the entry (Cancel) or the lyrics could not be written.
     bool settlePendingLyrics();
     bool isPictureRow(int row) const { return row < SoundRow; }
-    QString messageText(const char *key) const;
 
     QString country_;
     CountryAction mode_ = CountryAction::Edit;

@@ -177,28 +177,25 @@ BackupForm::BackupForm(QWidget *parent) : QDialog(parent)
 
     // Texts of the language file.
     const LanguageTexts lang;
-    auto t = [&lang](const char *section, const char *key) {
-        return lang.text(QString::fromLatin1(section), QString::fromLatin1(key));
-    };
-    setWindowTitle(t("BackupForm", "Title"));
-    tbsOptions->setTabText(0, t("BackupForm", "BackupCard"));
-    tbsOptions->setTabText(1, t("BackupForm", "RestoreCard"));
-    Label1->setText(t("BackupForm", "Filename") + QLatin1Char(':'));
+    setWindowTitle(lang.text("BackupForm", "Title"));
+    tbsOptions->setTabText(0, lang.text("BackupForm", "BackupCard"));
+    tbsOptions->setTabText(1, lang.text("BackupForm", "RestoreCard"));
+    Label1->setText(lang.text("BackupForm", "Filename") + QLatin1Char(':'));
     Label2->setText(Label1->text());
-    fraSample1->setTitle(t("BackupForm", "Include"));
-    BackupSettings[0]->setText(t("BackupForm", "IncludeDatabase"));
-    BackupSettings[1]->setText(t("BackupForm", "IncludeLyrics"));
-    BackupSettings[2]->setText(t("BackupForm", "IncludeMultimedia"));
-    BackupSettings[3]->setText(t("BackupForm", "IncludeFlags"));
-    Command1->setText(t("Common", "Browse"));
-    fraSample2->setTitle(t("BackupForm", "BackupInfo"));
-    Label3->setText(t("BackupForm", "NoFiles") + QLatin1Char(':'));
-    Label4->setText(t("BackupForm", "NoFolders") + QLatin1Char(':'));
-    Label5->setText(t("BackupForm", "NoItems") + QLatin1Char(':'));
-    Label6->setText(t("BackupForm", "Uncompressed") + QLatin1Char(':'));
-    waitTitle->setText(t("Common", "Wait") + QStringLiteral("..."));
-    Label8->setText(t("Common", "Proceeding"));
-    cmdCancel->setText(t("Common", "Cancel"));
+    fraSample1->setTitle(lang.text("BackupForm", "Include"));
+    BackupSettings[0]->setText(lang.text("BackupForm", "IncludeDatabase"));
+    BackupSettings[1]->setText(lang.text("BackupForm", "IncludeLyrics"));
+    BackupSettings[2]->setText(lang.text("BackupForm", "IncludeMultimedia"));
+    BackupSettings[3]->setText(lang.text("BackupForm", "IncludeFlags"));
+    Command1->setText(lang.text("Common", "Browse"));
+    fraSample2->setTitle(lang.text("BackupForm", "BackupInfo"));
+    Label3->setText(lang.text("BackupForm", "NoFiles") + QLatin1Char(':'));
+    Label4->setText(lang.text("BackupForm", "NoFolders") + QLatin1Char(':'));
+    Label5->setText(lang.text("BackupForm", "NoItems") + QLatin1Char(':'));
+    Label6->setText(lang.text("BackupForm", "Uncompressed") + QLatin1Char(':'));
+    waitTitle->setText(lang.text("Common", "Wait") + QStringLiteral("..."));
+    Label8->setText(lang.text("Common", "Proceeding"));
+    cmdCancel->setText(lang.text("Common", "Cancel"));
     Text1->setText(QStringLiteral("Larkvale Backup at ") +
                    QDate::currentDate().toString(QStringLiteral("dd-MM -yyyy")));
 
@@ -239,11 +236,6 @@ BackupForm *BackupForm::open(int tab)
 BackupForm *BackupForm::loaded()
 {
     return singleWindow<BackupForm>();
-}
-
-QString BackupForm::text(const QString &section, const QString &key) const
-{
-    return LookupLanguageText(section, key);
 }
 
 void BackupForm::onTabChanged(int tab)
@@ -304,8 +296,9 @@ void BackupForm::backup()
     archivePath_ = folder + QLatin1Char('/') + name + QStringLiteral(".zip");
     if (QFileInfo::exists(archivePath_)) {
         setEnabled(false);
-        const MsgAnswer answer = showMessage(this, text(QStringLiteral("Messages"), QStringLiteral("BackupExists")),
-                                             MsgIcon::Critical, MsgButtons::YesNo, QStringLiteral("File Exists"));
+        const MsgAnswer answer =
+            showMessage(this, LookupLanguageText(QStringLiteral("Messages"), QStringLiteral("BackupExists")),
+                        MsgIcon::Critical, MsgButtons::YesNo, QStringLiteral("File Exists"));
         setEnabled(true);
         if (answer != MsgAnswer::Yes || QFileInfo(archivePath_).isDir()) {
             Text1->setFocus();
@@ -315,7 +308,7 @@ void BackupForm::backup()
     }
     if (!QDir().mkpath(folder)) {
         showMessage(this,
-                    text(QStringLiteral("Messages"), QStringLiteral("NoCreateDir")) + QLatin1Char(' ') +
+                    LookupLanguageText(QStringLiteral("Messages"), QStringLiteral("NoCreateDir")) + QLatin1Char(' ') +
                         QDir::toNativeSeparators(folder) + QLatin1Char('!'),
                     MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Error"));
         return;
@@ -323,7 +316,8 @@ void BackupForm::backup()
 
     setBusy(true);
     Frame1->show();
-    Label7->setText(text(QStringLiteral("BackupForm"), QStringLiteral("Backup")).toUpper() + QStringLiteral("..."));
+    Label7->setText(LookupLanguageText(QStringLiteral("BackupForm"), QStringLiteral("Backup")).toUpper() +
+                    QStringLiteral("..."));
     BackupChoice choice;
     choice.lyrics = BackupSettings[1]->isChecked();
     choice.multimedia = BackupSettings[2]->isChecked();
@@ -337,7 +331,8 @@ void BackupForm::backup()
     connect(job_, &BackupJob::copying, this,
             [this](const QString &path) { Label7->setText(QDir::toNativeSeparators(path)); });
     connect(job_, &BackupJob::zipping, this, [this] {
-        Label7->setText(text(QStringLiteral("BackupForm"), QStringLiteral("Backup")).toUpper() + QStringLiteral("..."));
+        Label7->setText(LookupLanguageText(QStringLiteral("BackupForm"), QStringLiteral("Backup")).toUpper() +
+                        QStringLiteral("..."));
     });
     connect(job_, &BackupJob::finished, this, &BackupForm::onBackupFinished);
 }
@@ -352,12 +347,12 @@ void BackupForm::onBackupFinished()
         setBusy(false);
         QString message;
         if (staged.error == StageError::NoCreateTemp)
-            message = text(QStringLiteral("Messages"), QStringLiteral("NoCreateTemp"));
+            message = LookupLanguageText(QStringLiteral("Messages"), QStringLiteral("NoCreateTemp"));
         else if (staged.error == StageError::NoCreateDir)
-            message = text(QStringLiteral("Messages"), QStringLiteral("NoCreateDir")) + QLatin1Char(' ') +
+            message = LookupLanguageText(QStringLiteral("Messages"), QStringLiteral("NoCreateDir")) + QLatin1Char(' ') +
                       staged.subject + QLatin1Char('!');
         else
-            message = text(QStringLiteral("Messages"), QStringLiteral("NoCopyFile")) + QLatin1Char(' ') +
+            message = LookupLanguageText(QStringLiteral("Messages"), QStringLiteral("NoCopyFile")) + QLatin1Char(' ') +
                       QDir::toNativeSeparators(staged.subject) + QLatin1Char('!');
         showMessage(this, message, MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Error"));
         Frame1->hide();
@@ -366,14 +361,14 @@ void BackupForm::onBackupFinished()
         return;
     }
     bool ok = outcome.zip.ok;
-    QString error = outcome.zip.error;
+    QString error = outcome.zip.message;
     if (ok) {
         std::error_code ec;
         std::filesystem::rename(QFile::encodeName(partialPath_).toStdString(),
                                 QFile::encodeName(archivePath_).toStdString(), ec);
         if (ec) {
             ok = false;
-            error = text(QStringLiteral("Messages"), QStringLiteral("NoDeleteOld"));
+            error = LookupLanguageText(QStringLiteral("Messages"), QStringLiteral("NoDeleteOld"));
         }
     }
     setBusy(false);
@@ -385,7 +380,7 @@ void BackupForm::onBackupFinished()
         return;
     }
     showMessage(this,
-                text(QStringLiteral("Messages"), QStringLiteral("BackupDone")) + QLatin1Char(' ') +
+                LookupLanguageText(QStringLiteral("Messages"), QStringLiteral("BackupDone")) + QLatin1Char(' ') +
                     QDir::toNativeSeparators(archivePath_),
                 MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Done"));
     emit jobEnded(true);
@@ -415,7 +410,7 @@ void BackupForm::listArchive(const QString &path)
     const int code = listBackupArchive(path, &listing);
     if (code != 0) {
         const char *key = code == 1 ? "NoOpenBackupp" : code == 2 ? "BackupSmall" : "InvalidBackup";
-        showMessage(this, text(QStringLiteral("Messages"), QString::fromLatin1(key)), MsgIcon::Critical,
+        showMessage(this, LookupLanguageText(QStringLiteral("Messages"), QString::fromLatin1(key)), MsgIcon::Critical,
                     MsgButtons::Ok);
         return;
     }
@@ -463,7 +458,7 @@ void BackupForm::listArchive(const QString &path)
 void BackupForm::showRefusal(const QString &path, const QString &refusal)
 {
     showMessage(this,
-                text(QStringLiteral("Messages"), QStringLiteral("InvalidBackup")) + CR + CR +
+                LookupLanguageText(QStringLiteral("Messages"), QStringLiteral("InvalidBackup")) + CR + CR +
                     QStringLiteral("The archive %1 was refused: %2.").arg(QDir::toNativeSeparators(path), refusal),
                 MsgIcon::Critical, MsgButtons::Ok);
 }
@@ -472,7 +467,7 @@ void BackupForm::restore()
 {
     const QString path = Text2->text();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        showMessage(this, text(QStringLiteral("Messages"), QStringLiteral("NoBackup")), MsgIcon::Critical,
+        showMessage(this, LookupLanguageText(QStringLiteral("Messages"), QStringLiteral("NoBackup")), MsgIcon::Critical,
                     MsgButtons::Ok, QStringLiteral("Error"));
         return;
     }
@@ -487,8 +482,9 @@ void BackupForm::restore()
         return;
     }
     restorePrepared_ = true;
-    const MsgAnswer answer = showMessage(this, text(QStringLiteral("Messages"), QStringLiteral("OverwriteBackup")),
-                                         MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("Overwrite files?"));
+    const MsgAnswer answer =
+        showMessage(this, LookupLanguageText(QStringLiteral("Messages"), QStringLiteral("OverwriteBackup")),
+                    MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("Overwrite files?"));
     if (answer != MsgAnswer::Yes || !restoreSourceUnchanged(source)) {
         discardRestore();
         restorePrepared_ = false;
@@ -501,7 +497,8 @@ void BackupForm::restore()
         return;
     }
     restorePrepared_ = false; // from here the job owns the private folder
-    Label7->setText(text(QStringLiteral("BackupForm"), QStringLiteral("Restore")).toUpper() + QStringLiteral("..."));
+    Label7->setText(LookupLanguageText(QStringLiteral("BackupForm"), QStringLiteral("Restore")).toUpper() +
+                    QStringLiteral("..."));
     Frame1->show();
     setBusy(true);
     job_ = BackupJob::restore(source, this);
@@ -515,7 +512,7 @@ void BackupForm::onRestoreFinished()
     job_ = nullptr;
     setBusy(false);
     if (!result.ok) {
-        showMessage(this, result.error, MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Error"));
+        showMessage(this, result.message, MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Error"));
         Frame1->hide();
         emit jobEnded(false);
         return;
@@ -524,7 +521,7 @@ void BackupForm::onRestoreFinished()
     // changes keeps them, and its save is refused when its entry changed.
     WindowRegistry::AnnounceDatabaseChange(QString(), 0);
     WindowRegistry::runCommand(RegistryCommand::ReloadDatabaseLists);
-    showMessage(this, text(QStringLiteral("Messages"), QStringLiteral("RestoreDone")), MsgIcon::Information,
+    showMessage(this, LookupLanguageText(QStringLiteral("Messages"), QStringLiteral("RestoreDone")), MsgIcon::Information,
                 MsgButtons::Ok, QStringLiteral("Done"));
     emit jobEnded(true);
     close();

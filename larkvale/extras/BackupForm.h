@@ -63,7 +63,6 @@ private:
     void onBackupFinished();
     void onRestoreFinished();
     void showRefusal(const QString &path, const QString &refusal);
-    QString text(const QString &section, const QString &key) const;
 
     QPointer<BackupJob> job_;
     QString archivePath_; // the archive a backup makes

@@ -49,7 +49,7 @@ QByteArray encoded(const QString &path)
 ZipResult failed(const QString &error)
 {
     ZipResult r;
-    r.error = error;
+    r.message = error;
     return r;
 }
 

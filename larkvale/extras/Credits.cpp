@@ -7,6 +7,7 @@
 #include "platform/DialogHost.h"
 #include "platform/ProgramIcon.h"
 #include "platform/Programs.h"
+#include "platform/PlacedControl.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -29,10 +30,9 @@ namespace {
 // the address with the desktop.
 QLabel *hyperlink(QWidget *parent, const char *name, const QString &caption, const QString &address)
 {
-    auto *l = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), caption.toHtmlEscaped()),
-                         parent);
-    l->setObjectName(QLatin1String(name));
+    auto *l = placedControl<QLabel>(parent, name);
     l->setTextFormat(Qt::RichText);
+    l->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), caption.toHtmlEscaped()));
     // Opened by the mouse only: a link never takes the keyboard focus, so
     // Enter keeps pressing OK after a link was clicked.
     l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
@@ -42,12 +42,6 @@ QLabel *hyperlink(QWidget *parent, const char *name, const QString &caption, con
     return l;
 }
 
-QLabel *plain(QWidget *parent, const char *name, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
 } // namespace
 
 QString larkvaleVersionLine()
@@ -67,14 +61,14 @@ Credits::Credits(QWidget *parent) : QDialog(parent, FixedDialogFlags)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(programIcon(QStringLiteral("Larkvale")).pixmap(48, 48));
 
-    Label1 = plain(this, "Label1", larkvaleVersionLine());
+    Label1 = placedControl<QLabel>(this, "Label1", QRect(), {.text = larkvaleVersionLine()});
     QFont title(QStringLiteral("DejaVu Serif"));
     title.setStyleHint(QFont::Serif);
     title.setPointSizeF(15.75);
     title.setBold(true);
     Label1->setFont(title);
 
-    Label6 = plain(this, "Label6", QStringLiteral("changes in this version"));
+    Label6 = placedControl<QLabel>(this, "Label6", QRect(), {.text = QStringLiteral("changes in this version")});
     QFont link = Label6->font();
     link.setUnderline(true);
     Label6->setFont(link);
@@ -89,9 +83,9 @@ Credits::Credits(QWidget *parent) : QDialog(parent, FixedDialogFlags)
 
     Frame1 = new QGroupBox(QStringLiteral("Who is responsible for this"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Label2 = plain(Frame1, "Label2", QStringLiteral("Creator:"));
+    Label2 = placedControl<QLabel>(Frame1, "Label2", QRect(), {.text = QStringLiteral("Creator:")});
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label3 = plain(Frame1, "Label3", QStringLiteral("The Larkvale team"));
+    Label3 = placedControl<QLabel>(Frame1, "Label3", QRect(), {.text = QStringLiteral("The Larkvale team")});
     QFont maker = Label3->font();
     maker.setBold(true);
     maker.setUnderline(true);
@@ -108,9 +102,9 @@ Credits::Credits(QWidget *parent) : QDialog(parent, FixedDialogFlags)
                            QStringLiteral("https://team.larkvale.example/"));
     Frame2 = new QGroupBox(QStringLiteral("Special Thanks to"), Frame1);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Label5 = plain(Frame2, "Label5",
-                   QStringLiteral("Everyone who sent results, pictures and translations,\n"
-                                  "and the testers of every version."));
+    Label5 = placedControl<QLabel>(Frame2, "Label5", QRect(),
+                                   {.text = QStringLiteral("Everyone who sent results, pictures and translations,\n"
+                                                           "and the testers of every version.")});
     auto *thanks = new QVBoxLayout(Frame2);
     thanks->addWidget(Label5);
 

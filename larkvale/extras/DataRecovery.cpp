@@ -26,11 +26,6 @@
 namespace lv {
 namespace {
 
-QString message(const char *key)
-{
-    return LookupLanguageText(QStringLiteral("Messages"), QLatin1String(key));
-}
-
 const QString ConfirmTitle = QStringLiteral("Comfirm Data Recovery");
 
 // The stored years of the entries in an entries file.
@@ -85,8 +80,8 @@ bool RecoverCountry()
 {
     QWidget *owner = lockableMainWindow();
     const QString country = LV().CurrentCountry;
-    if (showMessage(owner, message("RestoreFile"), MsgIcon::Question, MsgButtons::YesNo, ConfirmTitle) !=
-        MsgAnswer::Yes)
+    if (showMessage(owner, LookupLanguageText("Messages", "RestoreFile"), MsgIcon::Question, MsgButtons::YesNo,
+                    ConfirmTitle) != MsgAnswer::Yes)
         return false;
     if (!isPlainCountryName(country)) {
         showMessage(owner, refusedCountryNameMessage(country), MsgIcon::Critical);
@@ -106,7 +101,7 @@ bool RecoverCountry()
     if (QFileInfo(countryFolder(country)).isDir() && !lock.isHeld())
         return notRestored(lock.refusal());
     if (!QFileInfo(backupPath(country)).isFile()) {
-        showMessage(owner, message("NoBackupFile"), MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Not Done"));
+        showMessage(owner, LookupLanguageText("Messages", "NoBackupFile"), MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Not Done"));
         return false;
     }
     const QSet<int> before = entryYears(songsPath(country));
@@ -115,7 +110,7 @@ bool RecoverCountry()
         return notRestored(error);
     const QString lyricsLine = lyricsNotBack(country, before);
     WindowRegistry::AnnounceDatabaseChange(country, 0);
-    showMessage(owner, message("RestoreDone") + lyricsLine, MsgIcon::Information, MsgButtons::Ok,
+    showMessage(owner, LookupLanguageText("Messages", "RestoreDone") + lyricsLine, MsgIcon::Information, MsgButtons::Ok,
                 QStringLiteral("Done"));
     return true;
 }
@@ -123,8 +118,8 @@ bool RecoverCountry()
 bool RecoverAllCountries()
 {
     QWidget *owner = lockableMainWindow();
-    if (showMessage(owner, message("RestoreDatabase"), MsgIcon::Question, MsgButtons::YesNo, ConfirmTitle) !=
-        MsgAnswer::Yes)
+    if (showMessage(owner, LookupLanguageText("Messages", "RestoreDatabase"), MsgIcon::Question, MsgButtons::YesNo,
+                    ConfirmTitle) != MsgAnswer::Yes)
         return false;
     QStringList failures;
     {
@@ -155,7 +150,8 @@ bool RecoverAllCountries()
                     MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Not Done"));
         return false;
     }
-    showMessage(owner, message("RestoreDone"), MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Done"));
+    showMessage(owner, LookupLanguageText("Messages", "RestoreDone"), MsgIcon::Information, MsgButtons::Ok,
+                QStringLiteral("Done"));
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "larkvale/shell/SingleWindow.h"
 #include "platform/DialogHost.h"
 #include "platform/Programs.h"
+#include "platform/PlacedControl.h"
 #include "platform/Twips.h"
 
 #include <QCloseEvent>
@@ -40,28 +41,16 @@ namespace {
 const char *const DelimiterCodes[] = {";", ",", "T", " ", "S"};
 const char *const QualifierTexts[] = {"\"", "'", ""};
 
-QListWidget *makeList(QWidget *parent, const char *name)
-{
-    auto *list = new QListWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    // A click toggles an item; several may be selected.
-    list->setSelectionMode(QAbstractItemView::MultiSelection);
-    list->setContextMenuPolicy(Qt::NoContextMenu);
-    list->setMinimumSize(twips(2800), twips(2400));
-    return list;
-}
-
 template <size_t N>
 QGroupBox *optionFrame(QWidget *parent, const char *frameName, const char *optionName,
                        std::array<QRadioButton *, N> &options, bool vertical = true)
 {
-    auto *frame = new QGroupBox(parent);
-    frame->setObjectName(QString::fromLatin1(frameName));
+    auto *frame = placedControl<QGroupBox>(parent, frameName);
     QBoxLayout *layout = vertical ? static_cast<QBoxLayout *>(new QVBoxLayout(frame))
                                   : static_cast<QBoxLayout *>(new QHBoxLayout(frame));
     for (size_t i = 0; i < N; ++i) {
-        options[i] = new QRadioButton(frame);
-        options[i]->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(optionName)).arg(i));
+        options[i] =
+            placedControl<QRadioButton>(frame, QStringLiteral("%1_%2").arg(QString::fromLatin1(optionName)).arg(i));
         layout->addWidget(options[i]);
     }
     return frame;
@@ -111,8 +100,14 @@ Export::Export(QWidget *parent)
         ExportOptions[i] = new QRadioButton(Frame1);
         ExportOptions[i]->setObjectName(QStringLiteral("ExportOptions_%1").arg(i));
     }
-    Combo1 = makeList(Frame1, "Combo1");
-    Combo2 = makeList(Frame1, "Combo2");
+    Combo1 = placedControl<QListWidget>(Frame1, "Combo1");
+    Combo2 = placedControl<QListWidget>(Frame1, "Combo2");
+    for (QListWidget *list : {Combo1, Combo2}) {
+        // A click toggles an item; several may be selected.
+        list->setSelectionMode(QAbstractItemView::MultiSelection);
+        list->setContextMenuPolicy(Qt::NoContextMenu);
+        list->setMinimumSize(twips(2800), twips(2400));
+    }
     Options = optionFrame(Frame1, "Options", "OptionsSemi", OptionsSemi, false);
     auto *source = new QGridLayout(Frame1);
     source->addWidget(ExportOptions[1], 0, 0);
@@ -199,34 +194,31 @@ Export *Export::loaded()
 void Export::load()
 {
     const LanguageTexts lang;
-    const auto text = [&lang](const char *section, const char *key) {
-        return lang.text(QString::fromLatin1(section), QString::fromLatin1(key));
-    };
-    Label1->setText(text("ExportTo", "ReportTitle"));
-    Label2->setText(text("ExportTo", "Destination"));
-    Command1->setText(text("Common", "Browse"));
-    Frame1->setTitle(text("ExportTo", "WhatExport"));
-    ExportOptions[1]->setText(text("ExportTo", "Export2"));
-    ExportOptions[3]->setText(text("ExportTo", "Export4"));
-    Options->setTitle(text("New230", "ContestFrameName"));
-    OptionsSemi[0]->setText(text("New230", "SemiFinal"));
-    OptionsSemi[1]->setText(text("New230", "Final"));
-    Frame2->setTitle(text("ExportTo", "Demiliter"));
-    Demiliter[0]->setText(text("ExportTo", "Demiliter1") + QStringLiteral(" (;)"));
-    Demiliter[1]->setText(text("ExportTo", "Demiliter2") + QStringLiteral(" (,)"));
-    Demiliter[2]->setText(text("ExportTo", "Demiliter3"));
-    Demiliter[3]->setText(text("ExportTo", "Demiliter4"));
-    Demiliter[4]->setText(text("ExportTo", "Demiliter5"));
-    Frame3->setTitle(text("ExportTo", "Qualifier"));
-    Qualifier[0]->setText(text("ExportTo", "Qualifier1") + QStringLiteral(" (\"\")"));
-    Qualifier[1]->setText(text("ExportTo", "Qualifier2") + QStringLiteral(" (')"));
-    Qualifier[2]->setText(text("ExportTo", "Qualifier3"));
+    Label1->setText(lang.text("ExportTo", "ReportTitle"));
+    Label2->setText(lang.text("ExportTo", "Destination"));
+    Command1->setText(lang.text("Common", "Browse"));
+    Frame1->setTitle(lang.text("ExportTo", "WhatExport"));
+    ExportOptions[1]->setText(lang.text("ExportTo", "Export2"));
+    ExportOptions[3]->setText(lang.text("ExportTo", "Export4"));
+    Options->setTitle(lang.text("New230", "ContestFrameName"));
+    OptionsSemi[0]->setText(lang.text("New230", "SemiFinal"));
+    OptionsSemi[1]->setText(lang.text("New230", "Final"));
+    Frame2->setTitle(lang.text("ExportTo", "Demiliter"));
+    Demiliter[0]->setText(lang.text("ExportTo", "Demiliter1") + QStringLiteral(" (;)"));
+    Demiliter[1]->setText(lang.text("ExportTo", "Demiliter2") + QStringLiteral(" (,)"));
+    Demiliter[2]->setText(lang.text("ExportTo", "Demiliter3"));
+    Demiliter[3]->setText(lang.text("ExportTo", "Demiliter4"));
+    Demiliter[4]->setText(lang.text("ExportTo", "Demiliter5"));
+    Frame3->setTitle(lang.text("ExportTo", "Qualifier"));
+    Qualifier[0]->setText(lang.text("ExportTo", "Qualifier1") + QStringLiteral(" (\"\")"));
+    Qualifier[1]->setText(lang.text("ExportTo", "Qualifier2") + QStringLiteral(" (')"));
+    Qualifier[2]->setText(lang.text("ExportTo", "Qualifier3"));
 
     OptionsSemi[1]->setChecked(true);
     onOptionsSemiClicked(1);
 
     exportText_ = LV().ExportAsText;
-    setWindowTitle(text("ExportTo", "Title") + (exportText_ ? QStringLiteral(" TXT") : QStringLiteral(" HTML")));
+    setWindowTitle(lang.text("ExportTo", "Title") + (exportText_ ? QStringLiteral(" TXT") : QStringLiteral(" HTML")));
     Text2->setText(ProgramFolder::file(exportText_ ? QStringLiteral("ExportMe.txt") : QStringLiteral("ExportMe.htm")));
     Frame2->setVisible(exportText_);
     Frame3->setVisible(exportText_);

@@ -8,6 +8,7 @@
 #include "larkvale/shell/SharedServices.h"
 #include "larkvale/shell/SingleWindow.h"
 #include "larkvale/shell/WindowRegistry.h"
+#include "platform/PlacedControl.h"
 #include "platform/Twips.h"
 
 #include <QDate>
@@ -24,6 +25,9 @@
 
 namespace lv {
 namespace {
+// A caption stands right of its value; a value is bold and blue.
+const ControlLook CaptionLook{.alignment = Qt::AlignRight | Qt::AlignVCenter};
+const ControlLook ValueLook{.bold = true, .color = QColor(0, 0, 255), .alignment = Qt::AlignLeft | Qt::AlignVCenter};
 
 constexpr int ValueRole = Qt::UserRole;
 constexpr int OrderRole = Qt::UserRole + 1;
@@ -56,43 +60,9 @@ public:
     }
 };
 
-QLabel *captionLabel(QWidget *parent, const char *name, int x, int y, int w)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(twips(x), twips(y), twips(w), twips(255));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QLabel *valueLabel(QWidget *parent, const char *name, int x, int y, int w)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(twips(x), twips(y), twips(w), twips(255));
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    l->setPalette(pal);
-    return l;
-}
-
-QGroupBox *frame(QWidget *parent, const char *name, int x, int y, int w, int h)
-{
-    auto *g = new QGroupBox(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setGeometry(twips(x), twips(y), twips(w), twips(h));
-    return g;
-}
-
 QTreeWidget *rankedList(QWidget *parent, const char *name, int x)
 {
-    auto *t = new QTreeWidget(parent);
-    t->setObjectName(QString::fromLatin1(name));
-    t->setGeometry(twips(x), twips(540), twips(3720), twips(4080));
+    auto *t = placedControl<QTreeWidget>(parent, name, twipsRect(x, 540, 3720, 4080));
     t->setColumnCount(2);
     t->setRootIsDecorated(false);
     t->setUniformRowHeights(true);
@@ -161,9 +131,8 @@ void GeneralStatistics::createControls()
     titleFont.setItalic(true);
     const int listX[4] = {120, 3960, 7800, 11640};
     for (int i = 0; i < 4; ++i) {
-        Title[size_t(i)] = new QLabel(this);
-        Title[size_t(i)]->setObjectName(QStringLiteral("Title_%1").arg(i));
-        Title[size_t(i)]->setGeometry(twips(listX[i]), twips(120), twips(3720), twips(360));
+        Title[size_t(i)] =
+            placedControl<QLabel>(this, QStringLiteral("Title_%1").arg(i), twipsRect(listX[i], 120, 3720, 360));
         Title[size_t(i)]->setFont(titleFont);
     }
     VictoryList = rankedList(this, "VictoryList", listX[0]);
@@ -176,48 +145,50 @@ void GeneralStatistics::createControls()
     }
 
     // Database counts, left.
-    Frame2 = frame(this, "Frame2", 120, 4800, 5400, 2160);
+    Frame2 = placedControl<QGroupBox>(this, "Frame2", twipsRect(120, 4800, 5400, 2160));
     const int captionW = 3240, valueX = 3420, valueW = 1860;
-    Label1 = captionLabel(Frame2, "Label1", 60, 300, captionW);
-    Label3 = valueLabel(Frame2, "Label3", valueX, 300, valueW);
-    Label8 = captionLabel(Frame2, "Label8", 60, 660, captionW);
-    Label4 = valueLabel(Frame2, "Label4", valueX, 660, valueW);
-    Label9 = captionLabel(Frame2, "Label9", 60, 1020, captionW);
-    Label10 = valueLabel(Frame2, "Label10", valueX, 1020, valueW);
-    Label11 = captionLabel(Frame2, "Label11", 60, 1380, captionW);
-    Label12 = valueLabel(Frame2, "Label12", valueX, 1380, valueW);
-    Label13 = captionLabel(Frame2, "Label13", 60, 1740, captionW);
-    Label14 = valueLabel(Frame2, "Label14", valueX, 1740, valueW);
+    Label1 = placedControl<QLabel>(Frame2, "Label1", twipsRect(60, 300, captionW, 255), CaptionLook);
+    Label3 = placedControl<QLabel>(Frame2, "Label3", twipsRect(valueX, 300, valueW, 255), ValueLook);
+    Label8 = placedControl<QLabel>(Frame2, "Label8", twipsRect(60, 660, captionW, 255), CaptionLook);
+    Label4 = placedControl<QLabel>(Frame2, "Label4", twipsRect(valueX, 660, valueW, 255), ValueLook);
+    Label9 = placedControl<QLabel>(Frame2, "Label9", twipsRect(60, 1020, captionW, 255), CaptionLook);
+    Label10 = placedControl<QLabel>(Frame2, "Label10", twipsRect(valueX, 1020, valueW, 255), ValueLook);
+    Label11 = placedControl<QLabel>(Frame2, "Label11", twipsRect(60, 1380, captionW, 255), CaptionLook);
+    Label12 = placedControl<QLabel>(Frame2, "Label12", twipsRect(valueX, 1380, valueW, 255), ValueLook);
+    Label13 = placedControl<QLabel>(Frame2, "Label13", twipsRect(60, 1740, captionW, 255), CaptionLook);
+    Label14 = placedControl<QLabel>(Frame2, "Label14", twipsRect(valueX, 1740, valueW, 255), ValueLook);
 
     // Finals records, right.
-    Frame1 = frame(this, "Frame1", 5640, 4800, 9720, 2160);
+    Frame1 = placedControl<QGroupBox>(this, "Frame1", twipsRect(5640, 4800, 9720, 2160));
     const int fCaptionW = 3840, fValueX = 4020, fValueW = 5580;
-    vbMostPoints = captionLabel(Frame1, "vbMostPoints", 60, 300, fCaptionW);
-    Label2 = valueLabel(Frame1, "Label2", fValueX, 300, fValueW);
-    vbLessCountry = captionLabel(Frame1, "vbLessCountry", 60, 720, fCaptionW);
-    Label5 = valueLabel(Frame1, "Label5", fValueX, 720, fValueW);
-    vbMostParticipations = captionLabel(Frame1, "vbMostParticipations", 60, 1140, fCaptionW);
-    Label6 = valueLabel(Frame1, "Label6", fValueX, 1140, fValueW);
-    vbLessParticipations = captionLabel(Frame1, "vbLessParticipations", 60, 1560, fCaptionW);
-    Label7 = valueLabel(Frame1, "Label7", fValueX, 1560, fValueW);
+    vbMostPoints = placedControl<QLabel>(Frame1, "vbMostPoints", twipsRect(60, 300, fCaptionW, 255), CaptionLook);
+    Label2 = placedControl<QLabel>(Frame1, "Label2", twipsRect(fValueX, 300, fValueW, 255), ValueLook);
+    vbLessCountry = placedControl<QLabel>(Frame1, "vbLessCountry", twipsRect(60, 720, fCaptionW, 255), CaptionLook);
+    Label5 = placedControl<QLabel>(Frame1, "Label5", twipsRect(fValueX, 720, fValueW, 255), ValueLook);
+    vbMostParticipations =
+        placedControl<QLabel>(Frame1, "vbMostParticipations", twipsRect(60, 1140, fCaptionW, 255), CaptionLook);
+    Label6 = placedControl<QLabel>(Frame1, "Label6", twipsRect(fValueX, 1140, fValueW, 255), ValueLook);
+    vbLessParticipations =
+        placedControl<QLabel>(Frame1, "vbLessParticipations", twipsRect(60, 1560, fCaptionW, 255), CaptionLook);
+    Label7 = placedControl<QLabel>(Frame1, "Label7", twipsRect(fValueX, 1560, fValueW, 255), ValueLook);
 
     // Semi-final figures, across the window.
-    Frame3 = frame(this, "Frame3", 120, 7080, 15240, 2040);
+    Frame3 = placedControl<QGroupBox>(this, "Frame3", twipsRect(120, 7080, 15240, 2040));
     const int sCaptionW = 3240, sValueW = 4080;
-    Label21 = captionLabel(Frame3, "Label21", 60, 300, sCaptionW);
-    Label22 = valueLabel(Frame3, "Label22", 3360, 300, sValueW);
-    Label16 = captionLabel(Frame3, "Label16", 60, 720, sCaptionW);
-    Label15 = valueLabel(Frame3, "Label15", 3360, 720, sValueW);
-    Label19 = captionLabel(Frame3, "Label19", 60, 1140, sCaptionW);
-    Label17 = valueLabel(Frame3, "Label17", 3360, 1140, sValueW);
-    Label20 = captionLabel(Frame3, "Label20", 60, 1560, sCaptionW);
-    Label18 = valueLabel(Frame3, "Label18", 3360, 1560, sValueW);
-    Label24 = captionLabel(Frame3, "Label24", 7680, 300, sCaptionW);
-    Label23 = valueLabel(Frame3, "Label23", 11040, 300, sValueW);
-    Label26 = captionLabel(Frame3, "Label26", 7680, 720, sCaptionW);
-    Label25 = valueLabel(Frame3, "Label25", 11040, 720, sValueW);
-    Label27 = captionLabel(Frame3, "Label27", 7680, 1140, sCaptionW);
-    Label28 = valueLabel(Frame3, "Label28", 11040, 1140, sValueW);
+    Label21 = placedControl<QLabel>(Frame3, "Label21", twipsRect(60, 300, sCaptionW, 255), CaptionLook);
+    Label22 = placedControl<QLabel>(Frame3, "Label22", twipsRect(3360, 300, sValueW, 255), ValueLook);
+    Label16 = placedControl<QLabel>(Frame3, "Label16", twipsRect(60, 720, sCaptionW, 255), CaptionLook);
+    Label15 = placedControl<QLabel>(Frame3, "Label15", twipsRect(3360, 720, sValueW, 255), ValueLook);
+    Label19 = placedControl<QLabel>(Frame3, "Label19", twipsRect(60, 1140, sCaptionW, 255), CaptionLook);
+    Label17 = placedControl<QLabel>(Frame3, "Label17", twipsRect(3360, 1140, sValueW, 255), ValueLook);
+    Label20 = placedControl<QLabel>(Frame3, "Label20", twipsRect(60, 1560, sCaptionW, 255), CaptionLook);
+    Label18 = placedControl<QLabel>(Frame3, "Label18", twipsRect(3360, 1560, sValueW, 255), ValueLook);
+    Label24 = placedControl<QLabel>(Frame3, "Label24", twipsRect(7680, 300, sCaptionW, 255), CaptionLook);
+    Label23 = placedControl<QLabel>(Frame3, "Label23", twipsRect(11040, 300, sValueW, 255), ValueLook);
+    Label26 = placedControl<QLabel>(Frame3, "Label26", twipsRect(7680, 720, sCaptionW, 255), CaptionLook);
+    Label25 = placedControl<QLabel>(Frame3, "Label25", twipsRect(11040, 720, sValueW, 255), ValueLook);
+    Label27 = placedControl<QLabel>(Frame3, "Label27", twipsRect(7680, 1140, sCaptionW, 255), CaptionLook);
+    Label28 = placedControl<QLabel>(Frame3, "Label28", twipsRect(11040, 1140, sValueW, 255), ValueLook);
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -231,30 +202,27 @@ void GeneralStatistics::load()
 {
     const WaitCursor busy;
     const LanguageTexts lang;
-    auto text = [&lang](const char *section, const char *key) {
-        return lang.text(QString::fromLatin1(section), QString::fromLatin1(key));
-    };
-    auto caption = [&text](const char *section, const char *key) { return text(section, key) + QLatin1Char(':'); };
+    auto caption = [&lang](const char *section, const char *key) { return lang.text(section, key) + QLatin1Char(':'); };
 
-    setWindowTitle(QStringLiteral("Larkvale: ") + text("MainMenu", "SubMenuGeneral"));
+    setWindowTitle(QStringLiteral("Larkvale: ") + lang.text("MainMenu", "SubMenuGeneral"));
     const char *listKeys[4] = {"Victories", "Participations", "TotalPoints", "AveragePoints"};
-    const QString country = text("LVCard", "Country");
+    const QString country = lang.text("LVCard", "Country");
     for (int i = 0; i < 4; ++i) {
-        Title[size_t(i)]->setText(text("Statistics", listKeys[i]).toUpper());
-        lists()[i]->setHeaderLabels({country, text("Statistics", listKeys[i])});
+        Title[size_t(i)]->setText(lang.text("Statistics", listKeys[i]).toUpper());
+        lists()[i]->setHeaderLabels({country, lang.text("Statistics", listKeys[i])});
     }
-    Frame2->setTitle(text("Statistics", "DatabaseFrame"));
+    Frame2->setTitle(lang.text("Statistics", "DatabaseFrame"));
     Label1->setText(caption("Statistics", "CountriesIn"));
     Label8->setText(caption("Statistics", "CountriesFlags"));
     Label9->setText(caption("Statistics", "Pics"));
     Label11->setText(caption("Statistics", "Sounds"));
     Label13->setText(caption("Statistics", "Videos"));
-    Frame1->setTitle(text("Statistics", "General"));
+    Frame1->setTitle(lang.text("Statistics", "General"));
     vbMostPoints->setText(caption("Statistics", "MostPoints"));
     vbLessCountry->setText(caption("Statistics", "leastParticipationsCountry"));
     vbMostParticipations->setText(caption("Statistics", "MostParticipations"));
     vbLessParticipations->setText(caption("Statistics", "LeastParticipations"));
-    Frame3->setTitle(text("New230", "SemiFinalFrame"));
+    Frame3->setTitle(lang.text("New230", "SemiFinalFrame"));
     Label21->setText(caption("New230", "MostPartic"));
     Label16->setText(caption("New230", "LessPartic"));
     Label19->setText(caption("New230", "MostSemi2Final"));
@@ -266,7 +234,8 @@ void GeneralStatistics::load()
     // The countries are counted now, not at start-up, so the bar and the
     // count match the list that is read.
     const QStringList lines = readCountryLines();
-    ProgressBox progress(text("Common", "Wait") + QStringLiteral("..."), static_cast<int>(nonEmptyLines(lines).size()));
+    ProgressBox progress(lang.text("Common", "Wait") + QStringLiteral("..."),
+                         static_cast<int>(nonEmptyLines(lines).size()));
     showFigures(computeGeneralStatistics(lines, QDate::currentDate().year(), [&progress] { progress.step(); }));
 }
 

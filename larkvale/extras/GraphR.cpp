@@ -4,6 +4,7 @@
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
 #include "larkvale/shell/SingleWindow.h"
+#include "platform/PlacedControl.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
@@ -30,16 +31,6 @@ namespace {
 constexpr int ScrollUnitTwips = 100;
 
 constexpr ChartKind KindOfOption[4] = {ChartKind::Line2D, ChartKind::Bar2D, ChartKind::Line3D, ChartKind::Bar3D};
-
-QToolButton *pictureButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon, int x, int y, int w)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(twips(x), twips(y), twips(w), twips(480));
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    return b;
-}
 
 int scrollMaximum(int chartPixels, int areaPixels)
 {
@@ -129,10 +120,16 @@ void GraphR::createControls()
         });
     }
 
-    vbMode1 = pictureButton(this, "vbMode1", QStyle::SP_ArrowDown, 120, 4380, 1680);
-    vbMode2 = pictureButton(this, "vbMode2", QStyle::SP_ArrowUp, 1920, 4380, 1680);
-    vbZoomIn = pictureButton(this, "vbZoomIn", QStyle::SP_TitleBarMaxButton, 120, 5040, 1680);
-    vbZoomOut = pictureButton(this, "vbZoomOut", QStyle::SP_TitleBarMinButton, 1920, 5040, 1680);
+    vbMode1 = placedControl<QToolButton>(this, "vbMode1", twipsRect(120, 4380, 1680, 480),
+                                         {.icon = style()->standardIcon(QStyle::SP_ArrowDown)});
+    vbMode2 = placedControl<QToolButton>(this, "vbMode2", twipsRect(1920, 4380, 1680, 480),
+                                         {.icon = style()->standardIcon(QStyle::SP_ArrowUp)});
+    vbZoomIn = placedControl<QToolButton>(this, "vbZoomIn", twipsRect(120, 5040, 1680, 480),
+                                          {.icon = style()->standardIcon(QStyle::SP_TitleBarMaxButton)});
+    vbZoomOut = placedControl<QToolButton>(this, "vbZoomOut", twipsRect(1920, 5040, 1680, 480),
+                                           {.icon = style()->standardIcon(QStyle::SP_TitleBarMinButton)});
+    for (QToolButton *button : {vbMode1, vbMode2, vbZoomIn, vbZoomOut})
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(vbMode1, &QToolButton::clicked, this, &GraphR::onMode1Clicked);
     connect(vbMode2, &QToolButton::clicked, this, &GraphR::onMode2Clicked);
     connect(vbZoomIn, &QToolButton::clicked, this, &GraphR::onZoomInClicked);
@@ -165,15 +162,12 @@ void GraphR::createControls()
 void GraphR::load()
 {
     const LanguageTexts lang;
-    auto text = [&lang](const char *section, const char *key) {
-        return lang.text(QString::fromLatin1(section), QString::fromLatin1(key));
-    };
-    setWindowTitle(QStringLiteral("Larkvale: ") + text("Charts", "Title"));
-    vbMode1->setText(text("Charts", "Mode1"));
-    vbMode2->setText(text("Charts", "Mode2"));
-    Frame1->setTitle(text("Charts", "Type"));
-    vbZoomIn->setText(text("Common", "ZoomIn"));
-    vbZoomOut->setText(text("Common", "ZoomOut"));
+    setWindowTitle(QStringLiteral("Larkvale: ") + lang.text("Charts", "Title"));
+    vbMode1->setText(lang.text("Charts", "Mode1"));
+    vbMode2->setText(lang.text("Charts", "Mode2"));
+    Frame1->setTitle(lang.text("Charts", "Type"));
+    vbZoomIn->setText(lang.text("Common", "ZoomIn"));
+    vbZoomOut->setText(lang.text("Common", "ZoomOut"));
 
     MSChart1->setGeometry(0, 0, ChartBorder->width(), ChartBorder->height());
     mode_ = ChartMode::Place;
@@ -193,10 +187,10 @@ void GraphR::load()
     VScroll1->hide();
 
     // The empty chart.
-    MSChart1->setXAxisTitle(text("Charts", "Year"));
-    MSChart1->setYAxisTitle(text("Charts", "Mode1"));
-    MSChart1->setTitle(text("Charts", "Chart1"));
-    MSChart1->setData({text("Common", "ChooseCountry")}, {});
+    MSChart1->setXAxisTitle(lang.text("Charts", "Year"));
+    MSChart1->setYAxisTitle(lang.text("Charts", "Mode1"));
+    MSChart1->setTitle(lang.text("Charts", "Chart1"));
+    MSChart1->setData({lang.text("Common", "ChooseCountry")}, {});
 }
 
 bool GraphR::slotDrawn(int slot) const

@@ -17,11 +17,6 @@
 namespace lv {
 namespace {
 
-QString message(const char *key)
-{
-    return LookupLanguageText(QStringLiteral("Messages"), QLatin1String(key));
-}
-
 const QString UpdateTitle = QStringLiteral("Update");
 
 // Every field of the version-1 record in the same field of the new one: the
@@ -69,7 +64,7 @@ QByteArray convertLegacySongs(const QByteArray &legacyBytes, QString *refusal)
 
 bool UpdateDataFiles(QWidget *owner)
 {
-    showMessage(owner, message("UpdateMe"), MsgIcon::Information, MsgButtons::Ok, UpdateTitle);
+    showMessage(owner, LookupLanguageText("Messages", "UpdateMe"), MsgIcon::Information, MsgButtons::Ok, UpdateTitle);
     QStringList failures;
     {
         ProgressBox progress(LookupLanguageText(QStringLiteral("Common"), QStringLiteral("Wait2")), 50);
@@ -125,7 +120,7 @@ bool UpdateDataFiles(QWidget *owner)
                     MsgIcon::Critical, MsgButtons::Ok, UpdateTitle);
         return false;
     }
-    showMessage(owner, message("UpdateDone"), MsgIcon::Information, MsgButtons::Ok, UpdateTitle);
+    showMessage(owner, LookupLanguageText("Messages", "UpdateDone"), MsgIcon::Information, MsgButtons::Ok, UpdateTitle);
     return true;
 }
 
@@ -137,8 +132,8 @@ bool ConvertVersion1Files()
 bool UpdateDataFilesCommand()
 {
     QWidget *owner = lockableMainWindow();
-    if (showMessage(owner, message("UpdateMe2"), MsgIcon::Information, MsgButtons::YesNo, UpdateTitle) !=
-        MsgAnswer::Yes)
+    if (showMessage(owner, LookupLanguageText("Messages", "UpdateMe2"), MsgIcon::Information, MsgButtons::YesNo,
+                    UpdateTitle) != MsgAnswer::Yes)
         return false;
     return UpdateDataFiles(owner);
 }

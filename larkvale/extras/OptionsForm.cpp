@@ -9,6 +9,7 @@
 #include "platform/DialogHost.h"
 #include "platform/Images.h"
 #include "platform/Ini.h"
+#include "platform/PlacedControl.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
@@ -37,13 +38,6 @@ QString programFile(const char *name)
     return ProgramFolder::file(QLatin1String(name));
 }
 
-QCheckBox *checkBox(QWidget *parent, const char *name)
-{
-    auto *b = new QCheckBox(parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
 const char *const IconSets[3] = {"Default", "Guy", "To the Road"};
 } // namespace
 
@@ -52,10 +46,7 @@ OptionsForm::OptionsForm(QWidget *parent) : QDialog(parent, FixedDialogFlags)
     setObjectName(QStringLiteral("OptionsForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     const LanguageTexts texts;
-    auto t = [&texts](const char *section, const char *key) {
-        return texts.text(QLatin1String(section), QLatin1String(key));
-    };
-    setWindowTitle(QStringLiteral("Larkvale: ") + t("Options", "Title"));
+    setWindowTitle(QStringLiteral("Larkvale: ") + texts.text("Options", "Title"));
 
     tbsOptions = new QTabWidget(this);
     tbsOptions->setObjectName(QStringLiteral("tbsOptions"));
@@ -63,24 +54,24 @@ OptionsForm::OptionsForm(QWidget *parent) : QDialog(parent, FixedDialogFlags)
     picOptions_0->setObjectName(QStringLiteral("picOptions_0"));
     picOptions_1 = new QWidget;
     picOptions_1->setObjectName(QStringLiteral("picOptions_1"));
-    tbsOptions->addTab(picOptions_0, t("Options", "Card1"));
-    tbsOptions->addTab(picOptions_1, t("Options", "Card2"));
+    tbsOptions->addTab(picOptions_0, texts.text("Options", "Card1"));
+    tbsOptions->addTab(picOptions_1, texts.text("Options", "Card2"));
 
     // Tab 1.
-    SetThumbnails = checkBox(picOptions_0, "SetThumbnails");
-    SetThumbnails->setText(t("Options", "Thumbnails"));
-    ShowTips = checkBox(picOptions_0, "ShowTips");
-    ShowTips->setText(t("Options", "Tips"));
-    Frame1 = new QGroupBox(t("Options", "Internal"), picOptions_0);
+    SetThumbnails = placedControl<QCheckBox>(picOptions_0, "SetThumbnails");
+    SetThumbnails->setText(texts.text("Options", "Thumbnails"));
+    ShowTips = placedControl<QCheckBox>(picOptions_0, "ShowTips");
+    ShowTips->setText(texts.text("Options", "Tips"));
+    Frame1 = new QGroupBox(texts.text("Options", "Internal"), picOptions_0);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    UseImage = checkBox(Frame1, "UseImage");
-    UseImage->setText(t("Options", "InternalImage"));
-    UsePlayer = checkBox(Frame1, "UsePlayer");
-    UsePlayer->setText(t("Options", "InternalMultimedia"));
-    UsePlayerB = checkBox(Frame1, "UsePlayerB");
-    UsePlayerB->setText(t("Options", "InternalMultimedia1"));
-    UsePlayerC = checkBox(Frame1, "UsePlayerC");
-    UsePlayerC->setText(t("Options", "InternalMultimedia2"));
+    UseImage = placedControl<QCheckBox>(Frame1, "UseImage");
+    UseImage->setText(texts.text("Options", "InternalImage"));
+    UsePlayer = placedControl<QCheckBox>(Frame1, "UsePlayer");
+    UsePlayer->setText(texts.text("Options", "InternalMultimedia"));
+    UsePlayerB = placedControl<QCheckBox>(Frame1, "UsePlayerB");
+    UsePlayerB->setText(texts.text("Options", "InternalMultimedia1"));
+    UsePlayerC = placedControl<QCheckBox>(Frame1, "UsePlayerC");
+    UsePlayerC->setText(texts.text("Options", "InternalMultimedia2"));
     auto *internal = new QVBoxLayout(Frame1);
     internal->addWidget(UseImage);
     internal->addWidget(UsePlayer);
@@ -90,7 +81,7 @@ OptionsForm::OptionsForm(QWidget *parent) : QDialog(parent, FixedDialogFlags)
         row->addWidget(sub);
         internal->addLayout(row);
     }
-    Label2 = new QLabel(t("Options", "Lang"), picOptions_0);
+    Label2 = new QLabel(texts.text("Options", "Lang"), picOptions_0);
     Label2->setObjectName(QStringLiteral("Label2"));
     AvailLang = new QComboBox(picOptions_0);
     AvailLang->setObjectName(QStringLiteral("AvailLang"));
@@ -106,7 +97,7 @@ OptionsForm::OptionsForm(QWidget *parent) : QDialog(parent, FixedDialogFlags)
     first->addStretch();
 
     // Tab 2.
-    Label1 = new QLabel(t("Options", "Font"), picOptions_1);
+    Label1 = new QLabel(texts.text("Options", "Font"), picOptions_1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Combo1 = new QComboBox(picOptions_1);
     Combo1->setObjectName(QStringLiteral("Combo1"));
@@ -114,25 +105,25 @@ OptionsForm::OptionsForm(QWidget *parent) : QDialog(parent, FixedDialogFlags)
     SampleText->setObjectName(QStringLiteral("SampleText"));
     SampleText->setAlignment(Qt::AlignCenter);
     SampleText->setMinimumHeight(30);
-    Label3 = new QLabel(t("Options", "Toolbar"), picOptions_1);
+    Label3 = new QLabel(texts.text("Options", "Toolbar"), picOptions_1);
     Label3->setObjectName(QStringLiteral("Label3"));
     Combo3 = new QComboBox(picOptions_1);
     Combo3->setObjectName(QStringLiteral("Combo3"));
     for (const char *set : IconSets)
         Combo3->addItem(QLatin1String(set));
-    ShowWallpaper = checkBox(picOptions_1, "ShowWallpaper");
-    ShowWallpaper->setText(t("Options", "Wallpaper"));
+    ShowWallpaper = placedControl<QCheckBox>(picOptions_1, "ShowWallpaper");
+    ShowWallpaper->setText(texts.text("Options", "Wallpaper"));
     WallPreview = new QLabel(picOptions_1);
     WallPreview->setObjectName(QStringLiteral("WallPreview"));
     WallPreview->setFrameShape(QFrame::Box);
     WallPreview->setScaledContents(true);
     WallPreview->setFixedSize(120, 90);
-    WallName = new QLabel(t("Options", "WallName"), picOptions_1);
+    WallName = new QLabel(texts.text("Options", "WallName"), picOptions_1);
     WallName->setObjectName(QStringLiteral("WallName"));
     Text1 = new QLineEdit(picOptions_1);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setReadOnly(true);
-    WallBrowse = new QPushButton(t("Common", "Browse"), picOptions_1);
+    WallBrowse = new QPushButton(texts.text("Common", "Browse"), picOptions_1);
     WallBrowse->setObjectName(QStringLiteral("WallBrowse"));
     WallDefault = new QPushButton(QStringLiteral("Reset"), picOptions_1);
     WallDefault->setObjectName(QStringLiteral("WallDefault"));
@@ -158,9 +149,9 @@ OptionsForm::OptionsForm(QWidget *parent) : QDialog(parent, FixedDialogFlags)
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(t("Common", "Cancel"), this);
+    cmdCancel = new QPushButton(texts.text("Common", "Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdApply = new QPushButton(t("Common", "Apply"), this);
+    cmdApply = new QPushButton(texts.text("Common", "Apply"), this);
     cmdApply->setObjectName(QStringLiteral("cmdApply"));
     for (QPushButton *b : {cmdOK, cmdCancel, cmdApply})
         b->setAutoDefault(false);

@@ -5,11 +5,13 @@
 #include "database/Cp1252.h"
 #include "database/EntryFiles.h"
 #include "database/MediaNames.h"
+#include "database/SafeReplace.h"
 #include "larkvale/shell/LV.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
 #include "platform/DialogHost.h"
 #include "platform/Programs.h"
+#include "platform/PlacedControl.h"
 #include "platform/Twips.h"
 
 #include <QComboBox>
@@ -21,7 +23,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTreeWidget>
@@ -31,19 +32,13 @@ namespace lv {
 namespace {
 enum Column { CountryColumn = 0, YearColumn = 1, PathColumn = 2, ContestColumn = 3 };
 
-QString text(const LanguageTexts &texts, const char *section, const char *key)
-{
-    return texts.text(QString::fromLatin1(section), QString::fromLatin1(key));
-}
-
 // Sort state of a list: column and order, kept on the list itself.
 const char *const SortColumnProperty = "sortColumn";
 const char *const SortOrderProperty = "sortOrder";
 
 QTreeWidget *songList(QWidget *parent, const char *name, const QStringList &headers)
 {
-    auto *list = new QTreeWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
+    auto *list = placedControl<QTreeWidget>(parent, name);
     list->setColumnCount(4);
     list->setHeaderLabels(headers);
     list->setRootIsDecorated(false);
@@ -72,8 +67,8 @@ Playlist::Playlist(QWidget *parent) : QDialog(parent)
     setFixedSize(twips(10680), twips(7200));
 
     const LanguageTexts texts;
-    const QStringList headers = {text(texts, "LVCard", "Country"), text(texts, "Charts", "Year"),
-                                 text(texts, "BackupForm", "Filename"), text(texts, "New230", "ContestFrameName")};
+    const QStringList headers = {texts.text("LVCard", "Country"), texts.text("Charts", "Year"),
+                                 texts.text("BackupForm", "Filename"), texts.text("New230", "ContestFrameName")};
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -141,18 +136,18 @@ Playlist::Playlist(QWidget *parent) : QDialog(parent)
                 [this, list](int column) { onHeaderClicked(list, column); });
 
     // Load: the texts, the choices, then every song of the database.
-    setWindowTitle(QStringLiteral("Larkvale: ") + text(texts, "Playlist", "Title"));
-    PlaylistOptions[1]->setText(text(texts, "Playlist", "Country"));
-    PlaylistOptions[2]->setText(text(texts, "Playlist", "Contest"));
-    Frame1->setTitle(text(texts, "Playlist", "Open"));
-    UsingChoice[0]->setText(text(texts, "Playlist", "Default"));
+    setWindowTitle(QStringLiteral("Larkvale: ") + texts.text("Playlist", "Title"));
+    PlaylistOptions[1]->setText(texts.text("Playlist", "Country"));
+    PlaylistOptions[2]->setText(texts.text("Playlist", "Contest"));
+    Frame1->setTitle(texts.text("Playlist", "Open"));
+    UsingChoice[0]->setText(texts.text("Playlist", "Default"));
     UsingChoice[1]->setText(QString::fromLatin1(MediaPlayerCaption));
-    Command1->setText(text(texts, "Common", "Cancel"));
-    vbOptions->setTitle(text(texts, "Options", "Title"));
-    Label1->setText(QStringLiteral("1. ") + text(texts, "New230", "AvailableSongs"));
-    Label2->setText(QStringLiteral("2. ") + text(texts, "New230", "AddedSongs"));
-    TransferSong[0]->setToolTip(text(texts, "New230", "AddPlaylist"));
-    TransferSong[1]->setToolTip(text(texts, "New230", "RemovePlaylist"));
+    Command1->setText(texts.text("Common", "Cancel"));
+    vbOptions->setTitle(texts.text("Options", "Title"));
+    Label1->setText(QStringLiteral("1. ") + texts.text("New230", "AvailableSongs"));
+    Label2->setText(QStringLiteral("2. ") + texts.text("New230", "AddedSongs"));
+    TransferSong[0]->setToolTip(texts.text("New230", "AddPlaylist"));
+    TransferSong[1]->setToolTip(texts.text("New230", "RemovePlaylist"));
 
     Combo1->addItems(countryNames());
     Combo2->addItem(QString());
@@ -301,25 +296,16 @@ void Playlist::onYearChosen(int index)
     SearchYear(Combo2->itemText(index));
 }
 
-bool Playlist::writePlaylist(const QString &file)
+FileResult Playlist::writePlaylist(const QString &file)
 {
     QByteArray content;
     for (int i = 0; i < AddedSongs->topLevelItemCount(); ++i)
         content += toCp1252(AddedSongs->topLevelItem(i)->text(PathColumn)) + "\r\n";
+    if (QFileInfo(file).isDir())
+        return FileResult::failure(QStringLiteral("A folder of that name exists."));
     // Written beside the target and renamed over it at the end, so a failure
     // leaves an existing file as it was.
-    writeError_.clear();
-    if (QFileInfo(file).isDir()) {
-        writeError_ = QStringLiteral("A folder of that name exists.");
-        return false;
-    }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit()) {
-        writeError_ = out.errorString();
-        out.cancelWriting();
-        return false;
-    }
-    return true;
+    return replaceFile(file, content);
 }
 
 void Playlist::onOKButtonClicked()
@@ -339,7 +325,7 @@ void Playlist::onOKButtonClicked()
             this, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(file)),
             MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("Replace file?"), 1) != MsgAnswer::Yes)
         return;
-    bool written = false;
+    FileResult written;
     {
         const WaitCursor busy;
         written = writePlaylist(file);
@@ -347,7 +333,7 @@ void Playlist::onOKButtonClicked()
     if (!written) {
         showMessage(this,
                     QStringLiteral("The playlist could not be written:\n%1\n\n%2")
-                        .arg(QDir::toNativeSeparators(file), writeError_),
+                        .arg(QDir::toNativeSeparators(file), written.message),
                     MsgIcon::Critical);
         return;
     }

@@ -4,6 +4,8 @@
 // playlist, which is written as an .m3u file (one full path a line, CR LF) and
 // opened in the desktop's program for playlists or its media player. A modal
 // dialog of the main window.
+#include "database/FileResult.h"
+
 #include <QDialog>
 
 #include <array>
@@ -64,11 +66,9 @@ private:
     void sortList(QTreeWidget *list);
     void onHeaderClicked(QTreeWidget *list, int column);
     void updateButtons();
-    // Writes the playlist through a temporary file; false (and writeError_
-    // set) when it could not be written.
-    bool writePlaylist(const QString &file);
-
-    QString writeError_;
+    // Writes the playlist through a temporary file; a failure carries the
+    // reason when it could not be written.
+    FileResult writePlaylist(const QString &file);
 };
 
 } // namespace lv

@@ -42,10 +42,6 @@ enum RowRole { CountryRole = Qt::UserRole, FileRole, YearRole, KindRole };
 
 const QString TotalResults = QStringLiteral("Total Results : ");
 
-QString text(const LanguageTexts &texts, const char *section, const char *key)
-{
-    return texts.text(QString::fromLatin1(section), QString::fromLatin1(key));
-}
 } // namespace
 
 ViewMultimedia::ViewMultimedia(QWidget *parent) : QWidget(parent)
@@ -122,18 +118,18 @@ ViewMultimedia::ViewMultimedia(QWidget *parent) : QWidget(parent)
 
     // Load: the texts of the language file.
     const LanguageTexts texts;
-    setWindowTitle(text(texts, "SearchMultimedia", "Title"));
-    ViewPics->setText(text(texts, "SearchMultimedia", "Pictures"));
-    ViewSounds->setText(text(texts, "SearchMultimedia", "Sounds"));
-    ViewVideos->setText(text(texts, "SearchMultimedia", "Videos"));
-    SearchButton->setText(text(texts, "MainMenu", "MenuSearch"));
-    vbMultimedia->setText(text(texts, "New230", "OpenFile"));
-    vbContest->setText(text(texts, "New230", "OpenEntry"));
-    Command1->setText(text(texts, "Common", "Cancel"));
-    Label1->setText(text(texts, "SearchMultimedia", "Right"));
-    List1->setHeaderLabels({text(texts, "LVCard", "Country"), text(texts, "Charts", "Year"),
-                            text(texts, "SearchMultimedia", "Type"), text(texts, "Common", "SongTitle"),
-                            text(texts, "SearchMultimedia", "Description")});
+    setWindowTitle(texts.text("SearchMultimedia", "Title"));
+    ViewPics->setText(texts.text("SearchMultimedia", "Pictures"));
+    ViewSounds->setText(texts.text("SearchMultimedia", "Sounds"));
+    ViewVideos->setText(texts.text("SearchMultimedia", "Videos"));
+    SearchButton->setText(texts.text("MainMenu", "MenuSearch"));
+    vbMultimedia->setText(texts.text("New230", "OpenFile"));
+    vbContest->setText(texts.text("New230", "OpenEntry"));
+    Command1->setText(texts.text("Common", "Cancel"));
+    Label1->setText(texts.text("SearchMultimedia", "Right"));
+    List1->setHeaderLabels({texts.text("LVCard", "Country"), texts.text("Charts", "Year"),
+                            texts.text("SearchMultimedia", "Type"), texts.text("Common", "SongTitle"),
+                            texts.text("SearchMultimedia", "Description")});
     setColumnWidths();
 }
 

@@ -6,7 +6,6 @@
 #include "larkvale/shell/SharedServices.h"
 #include "larkvale/shell/SingleWindow.h"
 #include "platform/DialogHost.h"
-#include "platform/Ini.h"
 #include "platform/Twips.h"
 #include "platform/MediaPlayerControl.h"
 #include "platform/MediaTransportBar.h"
@@ -155,11 +154,11 @@ MultimediaPlayer::MultimediaPlayer()
     connect(control_, &MediaPlayerControl::failed, this, &MultimediaPlayer::onFailed);
 
     // Load: the texts of the language, the lyrics font, and the shared flag.
-    const IniFile language = LoadLanguageFile();
-    Command1->setToolTip(language.value(QStringLiteral("Multimedia"), QStringLiteral("Hide")));
-    vbDelete->setText(language.value(QStringLiteral("MainMenu"), QStringLiteral("SubMenuDelete")));
-    vbOpenExternal->setText(language.value(QStringLiteral("New230"), QStringLiteral("OpenExternal")));
-    Label3->setText(language.value(QStringLiteral("CountryCard"), QStringLiteral("Lyrics")));
+    const LanguageTexts language;
+    Command1->setToolTip(language.text(QStringLiteral("Multimedia"), QStringLiteral("Hide")));
+    vbDelete->setText(language.text(QStringLiteral("MainMenu"), QStringLiteral("SubMenuDelete")));
+    vbOpenExternal->setText(language.text(QStringLiteral("New230"), QStringLiteral("OpenExternal")));
+    Label3->setText(language.text(QStringLiteral("CountryCard"), QStringLiteral("Lyrics")));
     QFont lyricsFont = StixoiString->font();
     lyricsFont.setFamily(LV().LyricsFontName);
     StixoiString->setFont(lyricsFont);

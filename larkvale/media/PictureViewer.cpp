@@ -1,11 +1,11 @@
 #include "larkvale/media/PictureViewer.h"
 
 #include "larkvale/shell/LV.h"
+#include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
 #include "larkvale/shell/SingleWindow.h"
 #include "platform/DialogHost.h"
 #include "platform/Images.h"
-#include "platform/Ini.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -64,14 +64,14 @@ PictureViewer::PictureViewer()
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setMovable(false);
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const IniFile language = LoadLanguageFile();
+    const LanguageTexts language;
     zoomInButton = Toolbar1->addAction(style()->standardIcon(QStyle::SP_ArrowUp),
-                                       language.value(QStringLiteral("Common"), QStringLiteral("ZoomIn")));
+                                       language.text(QStringLiteral("Common"), QStringLiteral("ZoomIn")));
     zoomOutButton = Toolbar1->addAction(style()->standardIcon(QStyle::SP_ArrowDown),
-                                        language.value(QStringLiteral("Common"), QStringLiteral("ZoomOut")));
+                                        language.text(QStringLiteral("Common"), QStringLiteral("ZoomOut")));
     Toolbar1->addSeparator();
     exitButton = Toolbar1->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton),
-                                     language.value(QStringLiteral("Common"), QStringLiteral("Exit")));
+                                     language.text(QStringLiteral("Common"), QStringLiteral("Exit")));
     connect(zoomInButton, &QAction::triggered, this, &PictureViewer::zoomIn);
     connect(zoomOutButton, &QAction::triggered, this, &PictureViewer::zoomOut);
     connect(exitButton, &QAction::triggered, this, &QWidget::close);

@@ -26,11 +26,6 @@ QString existingPath(const QString &path)
     return QFileInfo(resolved).isFile() ? resolved : path;
 }
 
-QString text(const char *section, const char *key)
-{
-    return LookupLanguageText(QString::fromLatin1(section), QString::fromLatin1(key));
-}
-
 // The desktop's program for the file; ProgramNotFound when there is none.
 bool openExternally(QWidget *owner, const QString &file, const QStringList &parameters, std::optional<WaitCursor> &busy)
 {
@@ -38,7 +33,7 @@ bool openExternally(QWidget *owner, const QString &file, const QStringList &para
     if (result != OpenNoProgram)
         return true;
     busy.reset();
-    showMessage(owner, text("Messages", "ProgramNotFound"), MsgIcon::Critical);
+    showMessage(owner, LookupLanguageText("Messages", "ProgramNotFound"), MsgIcon::Critical);
     return false;
 }
 } // namespace
@@ -87,7 +82,7 @@ MediaResult playMediaFile(QWidget *owner, const MediaRequest &request)
     // in the current folder, which means nothing to the program.
     const QString file = existingPath(request.item.file);
     if (!file.startsWith(QLatin1Char('/')) || !QFileInfo(file).isFile()) {
-        showMessage(owner, text("Messages", "FileNotFound"), MsgIcon::Critical);
+        showMessage(owner, LookupLanguageText("Messages", "FileNotFound"), MsgIcon::Critical);
         return MediaResult::FileMissing;
     }
     std::optional<WaitCursor> busy;
@@ -98,7 +93,7 @@ MediaResult playMediaFile(QWidget *owner, const MediaRequest &request)
                                                                              : MediaResult::NoProgram;
     if (isRefusedByInternalPlayer(file)) {
         busy.reset();
-        showMessage(owner, text("Messages", "NotSupported"), MsgIcon::Critical, MsgButtons::Ok,
+        showMessage(owner, LookupLanguageText("Messages", "NotSupported"), MsgIcon::Critical, MsgButtons::Ok,
                     QStringLiteral("Not Supported"));
         if (request.hourglass)
             busy.emplace();

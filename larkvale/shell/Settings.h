@@ -45,6 +45,10 @@ bool SaveSettings(const SettingsValues &values);
 // The current settings variables as values (for the options dialog).
 SettingsValues CurrentSettings();
 
+// The language texts of the whole program: every window takes its captions
+// and messages from these two, with the section and key as written in the
+// file (`lang.text("Common", "Cancel")`).
+//
 // The text of key in section of LANG\<LanguageName>.ini in the program
 // folder; "" when the file, the section or the key is missing, or when the
 // language name is not a plain file name. Read anew on every call.

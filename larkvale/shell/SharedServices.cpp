@@ -202,14 +202,6 @@ WaitCursor::~WaitCursor()
     QApplication::restoreOverrideCursor();
 }
 
-IniFile LoadLanguageFile()
-{
-    const QString &name = LV().LanguageName;
-    if (!isPlainFileName(name))
-        return IniFile();
-    return IniFile::load(iniFilePath(QStringLiteral("LANG\\") + name + QStringLiteral(".ini"), QString()));
-}
-
 bool countryHasEntriesFile(QWidget *owner, const QString &country)
 {
     if (!country.isEmpty() && !isPlainCountryName(country)) {

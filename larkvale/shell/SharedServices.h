@@ -14,7 +14,6 @@
 
 #include <functional>
 
-#include "platform/Ini.h"
 #include "platform/Pacer.h"
 
 class QMainWindow;
@@ -86,11 +85,6 @@ public:
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
-
-// The current language file, read once, for a window that takes many texts
-// in one event (the same texts as LookupLanguageText gives; see also
-// LanguageTexts in Settings.h).
-IniFile LoadLanguageFile();
 
 // True when the country's entry file songs.lv2 exists. Otherwise the user is
 // told ([Messages]NoData; or, for a name that cannot be a folder name, why)

@@ -8,6 +8,7 @@
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
 #include "platform/Images.h"
+#include "platform/PlacedControl.h"
 #include "platform/Twips.h"
 
 #include <QFileInfo>
@@ -20,21 +21,15 @@ namespace lv {
 namespace {
 constexpr int HeaderHeightLimit = 1000; // above it the header panel is unfolded
 
-QLabel *centredLabel(QWidget *parent, const char *name, int x, int y, int w, int h)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(twips(x), twips(y), twips(w), twips(h));
-    l->setAlignment(Qt::AlignCenter);
-    return l;
-}
 }
 
 ContestHeader ContestHeader::create(QWidget *parent, const QRect &frameTwips, const QRect &logoTwips,
                                     const QColor &background, const QColor &headerColor)
 {
     ContestHeader h;
-    h.Image1 = centredLabel(parent, "Image1", logoTwips.x(), logoTwips.y(), logoTwips.width(), logoTwips.height());
+    h.Image1 = placedControl<QLabel>(parent, "Image1",
+                                     twipsRect(logoTwips.x(), logoTwips.y(), logoTwips.width(), logoTwips.height()),
+                                     {.alignment = Qt::AlignCenter});
     h.Image1->setScaledContents(true);
     h.Image1->setCursor(Qt::PointingHandCursor);
     h.Image1->hide();
@@ -52,12 +47,14 @@ ContestHeader ContestHeader::create(QWidget *parent, const QRect &frameTwips, co
 
     const int inner = frameTwips.width() - 240;
     const QString moreInfo = QStringLiteral("Click to show more information");
-    h.Label2 = centredLabel(h.Frame1, "Label2", 120, 60, inner, 255);
+    h.Label2 =
+        placedControl<QLabel>(h.Frame1, "Label2", twipsRect(120, 60, inner, 255), {.alignment = Qt::AlignCenter});
     QFont tf(QStringLiteral("MS Sans Serif"));
     tf.setPointSizeF(9.75);
     h.Label2->setFont(tf);
     h.Label2->setToolTip(moreInfo);
-    h.vbHeader = centredLabel(h.Frame1, "vbHeader", 120, 330, inner, 450);
+    h.vbHeader =
+        placedControl<QLabel>(h.Frame1, "vbHeader", twipsRect(120, 330, inner, 450), {.alignment = Qt::AlignCenter});
     QFont hf(QStringLiteral("Arial Black"));
     hf.setPointSizeF(15.75);
     hf.setBold(true);

@@ -260,22 +260,19 @@ SearchForm::SearchForm(QWidget *parent) : QWidget(parent)
     layout->addWidget(StatusBar1);
 
     const LanguageTexts texts;
-    auto t = [&texts](const char *section, const char *key) {
-        return texts.text(QLatin1String(section), QLatin1String(key));
-    };
-    setWindowTitle(QStringLiteral("Larkvale: ") + t("SearchEngine", "Title"));
-    vbExplain->setText(t("SearchEngine", "Title"));
+    setWindowTitle(QStringLiteral("Larkvale: ") + texts.text("SearchEngine", "Title"));
+    vbExplain->setText(texts.text("SearchEngine", "Title"));
     const char *fieldKeys[4] = {"SongTitle", "Artist", "Composer", "Lyricist"};
     for (int i = 0; i < 4; ++i)
-        SearchFields[size_t(i)]->setText(t("Common", fieldKeys[i]));
-    SearchFieldsAll->setText(t("SearchEngine", "AllFields"));
-    ListWholeWords->setText(t("SearchEngine", "Whole"));
-    CaseSensitive->setText(t("SearchEngine", "Sensitive"));
-    vbSearch3->setText(t("SearchEngine", "Search"));
-    vbCancel->setText(t("Common", "Cancel"));
-    Options->setTitle(t("New230", "ContestFrameName"));
-    OptionsSemi[0]->setText(t("New230", "SemiFinal"));
-    OptionsSemi[1]->setText(t("New230", "Final"));
+        SearchFields[size_t(i)]->setText(texts.text("Common", fieldKeys[i]));
+    SearchFieldsAll->setText(texts.text("SearchEngine", "AllFields"));
+    ListWholeWords->setText(texts.text("SearchEngine", "Whole"));
+    CaseSensitive->setText(texts.text("SearchEngine", "Sensitive"));
+    vbSearch3->setText(texts.text("SearchEngine", "Search"));
+    vbCancel->setText(texts.text("Common", "Cancel"));
+    Options->setTitle(texts.text("New230", "ContestFrameName"));
+    OptionsSemi[0]->setText(texts.text("New230", "SemiFinal"));
+    OptionsSemi[1]->setText(texts.text("New230", "Final"));
 
     OptionsSemi[1]->setChecked(true);
     SearchFieldsAll->setChecked(true);

@@ -11,7 +11,7 @@
 #include "larkvale/media/PictureViewer.h"
 #include "larkvale/media/PlayerHandOver.h"
 #include "larkvale/shell/LV.h"
-#include "larkvale/shell/PlacedControl.h"
+#include "platform/PlacedControl.h"
 #include "larkvale/shell/Settings.h"
 #include "larkvale/shell/SharedServices.h"
 #include "larkvale/shell/WindowRegistry.h"
@@ -48,50 +48,9 @@ const QSize ClientSize(OuterSize.width() - 8, OuterSize.height() - 30);
 const QSize ThumbSize(twips(1335), twips(975));
 const QSize NoMediaSize(twips(1335), twips(965));
 
-// The language file of the chosen language, read once for all the captions
-// of one event.
-// The texts of one event, from one read of the language file.
-class CardTexts {
-public:
-    QString operator()(const char *section, const char *key) const
-    {
-        return texts_.text(QLatin1String(section), QLatin1String(key));
-    }
-
-private:
-    LanguageTexts texts_;
-};
-
 QString withColon(const QString &text)
 {
     return text + QLatin1Char(':');
-}
-
-QLabel *makeLabel(QWidget *parent, const char *name, const QRect &r)
-{
-    return placedControl<QLabel>(parent, QLatin1String(name), r);
-}
-
-QLabel *makeValue(QWidget *parent, const char *name, const QRect &r, const QColor &color)
-{
-    QLabel *l = makeLabel(parent, name, r);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
-    return l;
-}
-
-QGroupBox *makeFrame(QWidget *parent, const char *name, const QRect &r)
-{
-    return placedControl<QGroupBox>(parent, QLatin1String(name), r);
-}
-
-QPushButton *makeButton(QWidget *parent, const char *name, const QRect &r)
-{
-    return placedControl<QPushButton>(parent, QLatin1String(name), r);
 }
 
 // A media field of a record that was never written holds zero bytes, which
@@ -173,10 +132,10 @@ SeeCountry::~SeeCountry()
 void SeeCountry::buildControls()
 {
     // Title block.
-    FlagImage = makeLabel(this, "FlagImage", QRect(8, 8, 150, 100));
+    FlagImage = placedControl<QLabel>(this, "FlagImage", QRect(8, 8, 150, 100));
     FlagImage->setScaledContents(true);
-    Country2 = makeLabel(this, "Country2", QRect(172, 8, 330, 44));
-    Country1 = makeLabel(this, "Country1", QRect(170, 6, 330, 44));
+    Country2 = placedControl<QLabel>(this, "Country2", QRect(172, 8, 330, 44));
+    Country1 = placedControl<QLabel>(this, "Country1", QRect(170, 6, 330, 44));
     {
         QFont f(QStringLiteral("Times New Roman"));
         f.setPointSize(24);
@@ -190,7 +149,7 @@ void SeeCountry::buildControls()
         p2.setColor(QPalette::WindowText, Qt::black);
         Country2->setPalette(p2);
     }
-    vbYear2 = makeLabel(this, "vbYear2", QRect(172, 58, 200, 44));
+    vbYear2 = placedControl<QLabel>(this, "vbYear2", QRect(172, 58, 200, 44));
     {
         QFont f(QStringLiteral("Times New Roman"));
         f.setPointSize(20);
@@ -198,22 +157,22 @@ void SeeCountry::buildControls()
         f.setItalic(true);
         vbYear2->setFont(f);
     }
-    vbYear = makeLabel(this, "vbYear", QRect(0, 0, 40, 16));
+    vbYear = placedControl<QLabel>(this, "vbYear", QRect(0, 0, 40, 16));
     vbYear->hide();
-    StoreEntry = makeLabel(this, "StoreEntry", QRect(0, 0, 40, 16));
+    StoreEntry = placedControl<QLabel>(this, "StoreEntry", QRect(0, 0, 40, 16));
     StoreEntry->hide();
 
     // Buttons, in two rows right of the title.
     const int bw = 124, bh = 28, bx = 444;
-    Command1 = makeButton(this, "Command1", QRect(bx, 6, bw, bh));
+    Command1 = placedControl<QPushButton>(this, "Command1", QRect(bx, 6, bw, bh));
     Command1->setEnabled(false);
-    Command2 = makeButton(this, "Command2", QRect(bx + 128, 6, bw, bh));
-    vbGoTo = makeButton(this, "vbGoTo", QRect(bx + 256, 6, bw, bh));
-    vbShowYear = makeButton(this, "vbShowYear", QRect(bx, 38, bw, bh));
-    vbEdit = makeButton(this, "vbEdit", QRect(bx + 128, 38, bw, bh));
-    vbRefresh = makeButton(this, "vbRefresh", QRect(bx + 256, 38, bw, bh));
-    vbShowAllEntries = makeButton(this, "vbShowAllEntries", QRect(bx, 70, 2 * bw + 4, bh));
-    Command3 = makeButton(this, "Command3", QRect(bx + 256, 70, bw, bh));
+    Command2 = placedControl<QPushButton>(this, "Command2", QRect(bx + 128, 6, bw, bh));
+    vbGoTo = placedControl<QPushButton>(this, "vbGoTo", QRect(bx + 256, 6, bw, bh));
+    vbShowYear = placedControl<QPushButton>(this, "vbShowYear", QRect(bx, 38, bw, bh));
+    vbEdit = placedControl<QPushButton>(this, "vbEdit", QRect(bx + 128, 38, bw, bh));
+    vbRefresh = placedControl<QPushButton>(this, "vbRefresh", QRect(bx + 256, 38, bw, bh));
+    vbShowAllEntries = placedControl<QPushButton>(this, "vbShowAllEntries", QRect(bx, 70, 2 * bw + 4, bh));
+    Command3 = placedControl<QPushButton>(this, "Command3", QRect(bx + 256, 70, bw, bh));
     Command3->setIcon(printerIcon());
     Command3->setIconSize(QSize(24, 24));
     vbShowAllEntries->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -221,25 +180,27 @@ void SeeCountry::buildControls()
     const QColor blue(0, 0, 192), red(192, 0, 0);
 
     // Entry information.
-    vbInfo = makeFrame(this, "vbInfo", QRect(8, 116, 434, 104));
+    vbInfo = placedControl<QGroupBox>(this, "vbInfo", QRect(8, 116, 434, 104));
     const char *infoNames[4][2] = {
         {"vbTitle", "vbTitleb"}, {"vbArtist", "vbArtistb"}, {"vbComposer", "vbComposerb"}, {"vbLyrics", "vbLyricsb"}};
     QLabel **infoLabels[4] = {&vbTitle, &vbArtist, &vbComposer, &vbLyrics};
     QLabel **infoValues[4] = {&vbTitleb, &vbArtistb, &vbComposerb, &vbLyricsb};
     for (int i = 0; i < 4; ++i) {
-        *infoLabels[i] = makeLabel(vbInfo, infoNames[i][0], QRect(8, 18 + 21 * i, 84, 20));
-        *infoValues[i] = makeValue(vbInfo, infoNames[i][1], QRect(94, 18 + 21 * i, 334, 20), i < 2 ? blue : red);
+        *infoLabels[i] = placedControl<QLabel>(vbInfo, infoNames[i][0], QRect(8, 18 + 21 * i, 84, 20));
+        *infoValues[i] = placedControl<QLabel>(vbInfo, infoNames[i][1], QRect(94, 18 + 21 * i, 334, 20),
+                                               {.bold = true, .color = i < 2 ? blue : red});
     }
 
-    vbPointsFrame = makeFrame(this, "vbPointsFrame", QRect(8, 222, 434, 50));
-    vbPlace = makeLabel(vbPointsFrame, "vbPlace", QRect(8, 22, 60, 20));
-    vbPlaceb = makeValue(vbPointsFrame, "vbPlaceb", QRect(70, 22, 100, 20), red);
-    vbPoints = makeLabel(vbPointsFrame, "vbPoints", QRect(200, 22, 60, 20));
-    vbPointsb = makeValue(vbPointsFrame, "vbPointsb", QRect(262, 22, 100, 20), red);
+    vbPointsFrame = placedControl<QGroupBox>(this, "vbPointsFrame", QRect(8, 222, 434, 50));
+    vbPlace = placedControl<QLabel>(vbPointsFrame, "vbPlace", QRect(8, 22, 60, 20));
+    vbPlaceb = placedControl<QLabel>(vbPointsFrame, "vbPlaceb", QRect(70, 22, 100, 20), {.bold = true, .color = red});
+    vbPoints = placedControl<QLabel>(vbPointsFrame, "vbPoints", QRect(200, 22, 60, 20));
+    vbPointsb =
+        placedControl<QLabel>(vbPointsFrame, "vbPointsb", QRect(262, 22, 100, 20), {.bold = true, .color = red});
 
     static const char *medalTips[3] = {"Country in 1st Place!", "Country in 2nd Place!", "Country in 3rd Place!"};
     for (int i = 0; i < 3; ++i) {
-        ShowPlace[i] = makeLabel(this, "", QRect(448, 136, 40, 40));
+        ShowPlace[i] = placedControl<QLabel>(this, "", QRect(448, 136, 40, 40));
         ShowPlace[i]->setObjectName(QStringLiteral("ShowPlace_%1").arg(i + 1));
         ShowPlace[i]->setPixmap(medalPicture(i + 1));
         ShowPlace[i]->setToolTip(QLatin1String(medalTips[i]));
@@ -247,7 +208,7 @@ void SeeCountry::buildControls()
     }
 
     // Statistics.
-    vbStatistics = makeFrame(this, "vbStatistics", QRect(504, 116, 320, 172));
+    vbStatistics = placedControl<QGroupBox>(this, "vbStatistics", QRect(504, 116, 320, 172));
     const char *statNames[7][2] = {
         {"vbEntries", "vbEntriesb"},      {"vbPresence", "vbPresenceb"}, {"vbWins", "vbWinsb"},
         {"vbWinYears", "vbWinYearsb"},    {"Label4", "vbMiddlePoints"},  {"vbBestPlace", "vbBestPlaceb"},
@@ -256,12 +217,13 @@ void SeeCountry::buildControls()
     QLabel **statValues[7] = {&vbEntriesb,     &vbPresenceb,  &vbWinsb,      &vbWinYearsb,
                               &vbMiddlePoints, &vbBestPlaceb, &vbMostPointsb};
     for (int i = 0; i < 7; ++i) {
-        *statLabels[i] = makeLabel(vbStatistics, statNames[i][0], QRect(8, 20 + 21 * i, 118, 20));
-        *statValues[i] = makeValue(vbStatistics, statNames[i][1], QRect(128, 20 + 21 * i, 186, 20), Qt::black);
+        *statLabels[i] = placedControl<QLabel>(vbStatistics, statNames[i][0], QRect(8, 20 + 21 * i, 118, 20));
+        *statValues[i] = placedControl<QLabel>(vbStatistics, statNames[i][1], QRect(128, 20 + 21 * i, 186, 20),
+                                               {.bold = true, .color = Qt::black});
     }
 
     // Multimedia.
-    vbMultimedia = makeFrame(this, "vbMultimedia", QRect(8, 276, 490, 222));
+    vbMultimedia = placedControl<QGroupBox>(this, "vbMultimedia", QRect(8, 276, 490, 222));
     for (int k = 0; k < 5; ++k) {
         vbPic[k] = new ClickableLabel(vbMultimedia);
         vbPic[k]->setObjectName(QStringLiteral("vbPic_%1").arg(k));
@@ -269,7 +231,7 @@ void SeeCountry::buildControls()
         vbPic[k]->setScaledContents(true);
         vbPic[k]->setFrameShape(QFrame::Box);
         connect(vbPic[k], &ClickableLabel::clicked, this, [this, k] { onPictureClicked(k); });
-        vbPicLabel[k] = makeLabel(vbMultimedia, "", QRect(8 + 96 * k, 88, 92, 18));
+        vbPicLabel[k] = placedControl<QLabel>(vbMultimedia, "", QRect(8 + 96 * k, 88, 92, 18));
         vbPicLabel[k]->setObjectName(QStringLiteral("vbPicLabel_%1").arg(k));
         vbPicLabel[k]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         QFont f = vbPicLabel[k]->font();
@@ -281,8 +243,9 @@ void SeeCountry::buildControls()
     Picture1->setGeometry(QRect(QPoint(8, 120), NoMediaSize));
     Picture1->setScaledContents(true);
     connect(Picture1, &ClickableLabel::clicked, this, &SeeCountry::onSoundClicked);
-    Label1 = makeLabel(vbMultimedia, "Label1", QRect(104, 124, 130, 18));
-    vbSoundb = makeValue(vbMultimedia, "vbSoundb", QRect(104, 144, 140, 50), Qt::black);
+    Label1 = placedControl<QLabel>(vbMultimedia, "Label1", QRect(104, 124, 130, 18));
+    vbSoundb =
+        placedControl<QLabel>(vbMultimedia, "vbSoundb", QRect(104, 144, 140, 50), {.bold = true, .color = Qt::black});
     vbSoundb->setWordWrap(true);
     vbSoundb->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Picture2 = new ClickableLabel(vbMultimedia);
@@ -290,14 +253,15 @@ void SeeCountry::buildControls()
     Picture2->setGeometry(QRect(QPoint(250, 120), NoMediaSize));
     Picture2->setScaledContents(true);
     connect(Picture2, &ClickableLabel::clicked, this, &SeeCountry::onVideoClicked);
-    Label2 = makeLabel(vbMultimedia, "Label2", QRect(346, 124, 130, 18));
-    vbVideob = makeValue(vbMultimedia, "vbVideob", QRect(346, 144, 140, 50), Qt::black);
+    Label2 = placedControl<QLabel>(vbMultimedia, "Label2", QRect(346, 124, 130, 18));
+    vbVideob =
+        placedControl<QLabel>(vbMultimedia, "vbVideob", QRect(346, 144, 140, 50), {.bold = true, .color = Qt::black});
     vbVideob->setWordWrap(true);
     vbVideob->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // Lyrics.
-    vbLyricsFrame = makeFrame(this, "vbLyricsFrame", QRect(504, 292, 320, 206));
-    Label3 = makeLabel(vbLyricsFrame, "Label3", QRect(8, 18, 200, 20));
+    vbLyricsFrame = placedControl<QGroupBox>(this, "vbLyricsFrame", QRect(504, 292, 320, 206));
+    Label3 = placedControl<QLabel>(vbLyricsFrame, "Label3", QRect(8, 18, 200, 20));
     static const char *sizes[7] = {"8", "10", "12", "14", "16", "18", "20"};
     for (int i = 0; i < 7; ++i) {
         auto *r = new QRadioButton(QLatin1String(sizes[i]), vbLyricsFrame);
@@ -324,7 +288,7 @@ void SeeCountry::buildControls()
 
     // The list of all entries, covering the card below the title block: from
     // the top of the Info and Statistics frames, their captions included.
-    vbAllFrame = makeFrame(this, "vbAllFrame", QRect(8, vbInfo->y(), 816, 498 - vbInfo->y()));
+    vbAllFrame = placedControl<QGroupBox>(this, "vbAllFrame", QRect(8, vbInfo->y(), 816, 498 - vbInfo->y()));
     vbAllFrame->setAutoFillBackground(true);
     vbAllList = new QTreeWidget(vbAllFrame);
     vbAllList->setObjectName(QStringLiteral("vbAllList"));
@@ -371,40 +335,42 @@ void SeeCountry::loadFlag(bool keepOldWhenMissing)
 
 void SeeCountry::LanguageText()
 {
-    const CardTexts t;
-    vbInfo->setTitle(t("MainMenu", "MenuInfo"));
-    vbTitle->setText(withColon(t("Common", "SongTitle")));
-    vbArtist->setText(withColon(t("Common", "Artist")));
-    vbComposer->setText(withColon(t("Common", "Composer")));
-    vbLyrics->setText(withColon(t("Common", "Lyricist")));
-    vbPointsFrame->setTitle(t("CountryCard", "Points"));
-    vbPoints->setText(withColon(t("CountryCard", "Points")));
-    vbPlace->setText(withColon(t("CountryCard", "Place")));
-    vbStatistics->setTitle(t("CountryCard", "Statistics"));
-    participation_ = t("CountryCard", "Participation");
-    vbEntries->setText(withColon(t("CountryCard", "Entries")));
-    vbPresence->setText(withColon(t("CountryCard", "Presence")));
-    vbWins->setText(withColon(t("CountryCard", "Wins")));
-    vbWinYears->setText(withColon(t("CountryCard", "WinYears")));
-    Label4->setText(withColon(t("CountryCard", "AverPoints")));
-    vbBestPlace->setText(withColon(t("CountryCard", "BestPlace")));
-    vbMostPoints->setText(withColon(t("CountryCard", "MostPoints")));
-    vbLyricsFrame->setTitle(t("CountryCard", "Lyrics"));
-    Label3->setText(withColon(t("CountryCard", "FontSize")));
-    vbMultimedia->setTitle(t("CountryCard", "Multimedia"));
-    Label1->setText(t("CountryCard", "Sound"));
-    Label2->setText(t("CountryCard", "Video"));
-    vbShowAllEntries->setText(allEntriesShown_ ? t("CountryCard", "HideEntries") : t("CountryCard", "ShowEntries"));
-    vbShowYear->setText(t("CountryCard", "ShowYear"));
-    vbEdit->setText(t("CountryCard", "EditEntry"));
-    vbRefresh->setText(t("CountryCard", "Refresh"));
-    Command1->setText(t("CountryCard", "Previous"));
-    Command2->setText(t("CountryCard", "Next"));
-    vbGoTo->setText(t("CountryCard", "GoTo") + QStringLiteral("..."));
-    Command3->setToolTip(t("Common", "Print"));
-    vbAllList->setHeaderLabels({t("Charts", "Year"), t("Common", "SongTitle"), t("Common", "Artist"),
-                                t("Common", "Composer"), t("Common", "Lyricist"), t("CountryCard", "Place"),
-                                t("CountryCard", "Points")});
+    const LanguageTexts lang;
+    vbInfo->setTitle(lang.text("MainMenu", "MenuInfo"));
+    vbTitle->setText(withColon(lang.text("Common", "SongTitle")));
+    vbArtist->setText(withColon(lang.text("Common", "Artist")));
+    vbComposer->setText(withColon(lang.text("Common", "Composer")));
+    vbLyrics->setText(withColon(lang.text("Common", "Lyricist")));
+    vbPointsFrame->setTitle(lang.text("CountryCard", "Points"));
+    vbPoints->setText(withColon(lang.text("CountryCard", "Points")));
+    vbPlace->setText(withColon(lang.text("CountryCard", "Place")));
+    vbStatistics->setTitle(lang.text("CountryCard", "Statistics"));
+    participation_ = lang.text("CountryCard", "Participation");
+    vbEntries->setText(withColon(lang.text("CountryCard", "Entries")));
+    vbPresence->setText(withColon(lang.text("CountryCard", "Presence")));
+    vbWins->setText(withColon(lang.text("CountryCard", "Wins")));
+    vbWinYears->setText(withColon(lang.text("CountryCard", "WinYears")));
+    Label4->setText(withColon(lang.text("CountryCard", "AverPoints")));
+    vbBestPlace->setText(withColon(lang.text("CountryCard", "BestPlace")));
+    vbMostPoints->setText(withColon(lang.text("CountryCard", "MostPoints")));
+    vbLyricsFrame->setTitle(lang.text("CountryCard", "Lyrics"));
+    Label3->setText(withColon(lang.text("CountryCard", "FontSize")));
+    vbMultimedia->setTitle(lang.text("CountryCard", "Multimedia"));
+    Label1->setText(lang.text("CountryCard", "Sound"));
+    Label2->setText(lang.text("CountryCard", "Video"));
+    vbShowAllEntries->setText(allEntriesShown_ ? lang.text("CountryCard", "HideEntries")
+                                               : lang.text("CountryCard", "ShowEntries"));
+    vbShowYear->setText(lang.text("CountryCard", "ShowYear"));
+    vbEdit->setText(lang.text("CountryCard", "EditEntry"));
+    vbRefresh->setText(lang.text("CountryCard", "Refresh"));
+    Command1->setText(lang.text("CountryCard", "Previous"));
+    Command2->setText(lang.text("CountryCard", "Next"));
+    vbGoTo->setText(lang.text("CountryCard", "GoTo") + QStringLiteral("..."));
+    Command3->setToolTip(lang.text("Common", "Print"));
+    vbAllList->setHeaderLabels({lang.text("Charts", "Year"), lang.text("Common", "SongTitle"),
+                                lang.text("Common", "Artist"), lang.text("Common", "Composer"),
+                                lang.text("Common", "Lyricist"), lang.text("CountryCard", "Place"),
+                                lang.text("CountryCard", "Points")});
 }
 
 void SeeCountry::showEntryTitle()
@@ -815,9 +781,9 @@ void SeeCountry::onLyricsDoubleClicked()
 
 void SeeCountry::openFile(const QString &path, bool picture)
 {
-    const CardTexts t;
+    const LanguageTexts lang;
     if (!isExistingFile(path)) {
-        showMessage(this, t("Messages", "FileNotFound"), MsgIcon::Critical);
+        showMessage(this, lang.text("Messages", "FileNotFound"), MsgIcon::Critical);
         return;
     }
     WaitCursor wait;
@@ -827,7 +793,7 @@ void SeeCountry::openFile(const QString &path, bool picture)
         return;
     }
     if (OpenWithAssociatedProgram(this, path) == OpenNoProgram)
-        showMessage(this, t("Messages", "ProgramNotFound"), MsgIcon::Critical);
+        showMessage(this, lang.text("Messages", "ProgramNotFound"), MsgIcon::Critical);
 }
 
 void SeeCountry::onPictureClicked(int index)
@@ -891,19 +857,19 @@ void SeeCountry::DisplayAll(const QString &allParticipations)
 
 void SeeCountry::setAllEntriesShown(bool shown)
 {
-    const CardTexts t;
+    const LanguageTexts lang;
     allEntriesShown_ = shown;
     if (shown) {
-        DisplayAll(t("CountryCard", "AllParticipations"));
+        DisplayAll(lang.text("CountryCard", "AllParticipations"));
         vbAllFrame->show();
         vbAllFrame->raise();
-        vbShowAllEntries->setText(t("CountryCard", "HideEntries"));
+        vbShowAllEntries->setText(lang.text("CountryCard", "HideEntries"));
         vbShowAllEntries->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
         vbYear2->hide();
-        setWindowTitle(t("CountryCard", "AllParticipations") + QLatin1Char(' ') + country_);
+        setWindowTitle(lang.text("CountryCard", "AllParticipations") + QLatin1Char(' ') + country_);
     } else {
         vbAllFrame->hide();
-        vbShowAllEntries->setText(t("CountryCard", "ShowEntries"));
+        vbShowAllEntries->setText(lang.text("CountryCard", "ShowEntries"));
         vbShowAllEntries->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
         vbYear2->show();
         showEntryTitle();

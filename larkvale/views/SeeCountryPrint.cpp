@@ -1,4 +1,5 @@
 #include "larkvale/views/SeeCountryPrint.h"
+#include "platform/PlacedControl.h"
 #include "platform/Twips.h"
 
 #include "larkvale/views/CountryCardData.h"
@@ -26,27 +27,6 @@ QFont serif(qreal points, bool bold, bool italic = false, bool underline = false
     return f;
 }
 
-QLabel *sheetLabel(QWidget *parent, const QString &text, const QRect &r)
-{
-    auto *l = new QLabel(text, parent);
-    l->setGeometry(r);
-    return l;
-}
-
-QLabel *sheetValue(QWidget *parent, const char *name, const QRect &r, const QColor &colour)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(r);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, colour);
-    l->setPalette(p);
-    return l;
-}
-
 // A whole text in a fixed width: the font shrinks until the text fits.
 void setFitted(QLabel *label, const QString &text)
 {
@@ -57,13 +37,6 @@ void setFitted(QLabel *label, const QString &text)
         f.setPointSizeF(f.pointSizeF() - 0.5);
     label->setFont(f);
     label->setText(text);
-}
-
-QGroupBox *sheetFrame(QWidget *parent, const QString &caption, const QRect &r)
-{
-    auto *g = new QGroupBox(caption, parent);
-    g->setGeometry(r);
-    return g;
 }
 
 } // namespace
@@ -80,52 +53,62 @@ SeeCountryPrint::SeeCountryPrint()
     setPalette(pal);
     resize(twips(11475), twips(9510));
 
-    FlagImage = sheetLabel(this, QString(), QRect(twips(120), 0, twips(2415), twips(1650)));
+    FlagImage = placedControl<QLabel>(this, QString(), QRect(twips(120), 0, twips(2415), twips(1650)));
     FlagImage->setObjectName(QStringLiteral("FlagImage"));
     FlagImage->setScaledContents(true);
-    Country1 = sheetValue(this, "Country1", QRect(twips(2640), twips(120), twips(8600), 48), Qt::black);
+    Country1 = placedControl<QLabel>(this, "Country1", QRect(twips(2640), twips(120), twips(8600), 48),
+                                     {.bold = true, .color = Qt::black});
     Country1->setFont(serif(21.75, true));
-    vbYear = sheetValue(this, "vbYear", QRect(twips(2760), twips(1080), twips(4000), 40), Qt::black);
+    vbYear = placedControl<QLabel>(this, "vbYear", QRect(twips(2760), twips(1080), twips(4000), 40),
+                                   {.bold = true, .color = Qt::black});
     vbYear->setFont(serif(20.25, true, true));
 
     const QColor blue(0, 0, 192), red(192, 0, 0);
-    QGroupBox *info =
-        sheetFrame(this, QStringLiteral("Info"), QRect(twips(120), twips(1680), twips(6015), twips(1455)));
+    QGroupBox *info = placedControl<QGroupBox>(
+        this, QString(), QRect(twips(120), twips(1680), twips(6015), twips(1455)), {.text = QStringLiteral("Info")});
     const char *infoCaptions[4] = {"Title:", "Artist:", "Composer:", "Lyricist:"};
     const char *infoNames[4] = {"vbTitleb", "vbArtistb", "vbComposerb", "vbLyricsb"};
     QLabel **infoValues[4] = {&vbTitleb, &vbArtistb, &vbComposerb, &vbLyricsb};
     for (int i = 0; i < 4; ++i) {
-        sheetLabel(info, QLatin1String(infoCaptions[i]), QRect(8, 18 + 19 * i, 100, 18));
-        *infoValues[i] = sheetValue(info, infoNames[i], QRect(110, 18 + 19 * i, twips(4095), 18), i < 2 ? blue : red);
+        placedControl<QLabel>(info, QString(), QRect(8, 18 + 19 * i, 100, 18),
+                              {.text = QLatin1String(infoCaptions[i])});
+        *infoValues[i] = placedControl<QLabel>(info, infoNames[i], QRect(110, 18 + 19 * i, twips(4095), 18),
+                                               {.bold = true, .color = i < 2 ? blue : red});
     }
 
-    QGroupBox *points =
-        sheetFrame(this, QStringLiteral("Points"), QRect(twips(120), twips(3120), twips(6015), twips(975)));
-    sheetLabel(points, QStringLiteral("Place"), QRect(8, 22, 60, 18));
-    vbPlaceb = sheetValue(points, "vbPlaceb", QRect(70, 22, 100, 18), red);
-    sheetLabel(points, QStringLiteral("Points"), QRect(200, 22, 60, 18));
-    vbPointsb = sheetValue(points, "vbPointsb", QRect(262, 22, 100, 18), red);
+    QGroupBox *points = placedControl<QGroupBox>(
+        this, QString(), QRect(twips(120), twips(3120), twips(6015), twips(975)), {.text = QStringLiteral("Points")});
+    placedControl<QLabel>(points, QString(), QRect(8, 22, 60, 18), {.text = QStringLiteral("Place")});
+    vbPlaceb = placedControl<QLabel>(points, "vbPlaceb", QRect(70, 22, 100, 18), {.bold = true, .color = red});
+    placedControl<QLabel>(points, QString(), QRect(200, 22, 60, 18), {.text = QStringLiteral("Points")});
+    vbPointsb = placedControl<QLabel>(points, "vbPointsb", QRect(262, 22, 100, 18), {.bold = true, .color = red});
 
     QGroupBox *stats =
-        sheetFrame(this, QStringLiteral("Statistics"), QRect(twips(6360), twips(1680), twips(4935), twips(2415)));
+        placedControl<QGroupBox>(this, QString(), QRect(twips(6360), twips(1680), twips(4935), twips(2415)),
+                                 {.text = QStringLiteral("Statistics")});
     const char *statCaptions[6] = {
         "Entries:", "Wins:", "Winning Years:", "Average Points:", "Best Place", "Most Points:"};
     const char *statNames[6] = {"vbEntriesb",     "vbWinsb",      "vbWinYearsb",
                                 "vbMiddlePoints", "vbBestPlaceb", "vbMostPointsb"};
     QLabel **statValues[6] = {&vbEntriesb, &vbWinsb, &vbWinYearsb, &vbMiddlePoints, &vbBestPlaceb, &vbMostPointsb};
     for (int i = 0; i < 6; ++i) {
-        sheetLabel(stats, QLatin1String(statCaptions[i]), QRect(8, 20 + 22 * i, 96, 20));
-        *statValues[i] = sheetValue(stats, statNames[i], QRect(112, 20 + 22 * i, twips(4935) - 116, 20), Qt::black);
+        placedControl<QLabel>(stats, QString(), QRect(8, 20 + 22 * i, 96, 20),
+                              {.text = QLatin1String(statCaptions[i])});
+        *statValues[i] = placedControl<QLabel>(stats, statNames[i], QRect(112, 20 + 22 * i, twips(4935) - 116, 20),
+                                               {.bold = true, .color = Qt::black});
     }
 
-    Label1 = sheetLabel(this, QStringLiteral("Lyrics"), QRect(twips(120), twips(4080), twips(11175), 40));
+    Label1 = placedControl<QLabel>(this, QString(), QRect(twips(120), twips(4080), twips(11175), 40),
+                                   {.text = QStringLiteral("Lyrics")});
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setFont(serif(20.25, true, true, true));
 
-    vbLyricsText1 = sheetLabel(this, QString(), QRect(twips(120), twips(4800), twips(5565), 10));
+    vbLyricsText1 =
+        placedControl<QLabel>(this, QString(), QRect(twips(120), twips(4800), twips(5565), 10), {.text = QString()});
     vbLyricsText1->setObjectName(QStringLiteral("vbLyricsText1"));
-    vbLyricsText2 = sheetLabel(this, QString(), QRect(twips(5880), twips(4800), twips(5565), 10));
+    vbLyricsText2 =
+        placedControl<QLabel>(this, QString(), QRect(twips(5880), twips(4800), twips(5565), 10), {.text = QString()});
     vbLyricsText2->setObjectName(QStringLiteral("vbLyricsText2"));
     for (QLabel *l : {vbLyricsText1, vbLyricsText2}) {
         l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -19,6 +19,7 @@
 #include "platform/DialogHost.h"
 #include "platform/Images.h"
 #include "platform/Programs.h"
+#include "platform/PlacedControl.h"
 #include "platform/Twips.h"
 
 #include <QDir>
@@ -59,11 +60,6 @@ const QString VideoFilter = QStringLiteral(
     "Videos (*.avi,*.asf,*.mov,*.mpg,*.mpeg,*.mp4,*.wmv,*.3gp)|*.avi;*.asf;*.mov;*.mpg;*.mpeg;*.mp4;*.wmv;*.3gp|"
     "All Files (*.*)|*.*");
 
-QString text(const LanguageTexts &texts, const char *section, const char *key)
-{
-    return texts.text(QString::fromLatin1(section), QString::fromLatin1(key));
-}
-
 QPixmap statusPicture(const char *name)
 {
     return loadPixmap(ProgramFolder::file(QLatin1String(name)));
@@ -74,24 +70,10 @@ void setTag(QWidget *box, const QString &tag)
     box->setProperty(TagProperty, tag);
 }
 
-template <class W>
-W *make(QWidget *parent, const char *name, int x, int y, int w, int h)
-{
-    auto *c = new W(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setGeometry(twips(x), twips(y), twips(w), twips(h));
-    return c;
-}
-
-QGroupBox *groupBox(QWidget *parent, const char *name, int x, int y, int w, int h)
-{
-    return make<QGroupBox>(parent, name, x, y, w, h);
-}
-
 // A multi-line text box whose text stands centred.
 QTextEdit *centredBox(QWidget *parent, const char *name, int x, int y, int w, int h)
 {
-    auto *t = make<QTextEdit>(parent, name, x, y, w, h);
+    auto *t = placedControl<QTextEdit>(parent, name, twipsRect(x, y, w, h));
     t->setAcceptRichText(false);
     // Every line stands centred, also one the user types into an emptied box.
     QTextOption centred = t->document()->defaultTextOption();
@@ -163,7 +145,7 @@ QString SemiDetails::tagOf(const QWidget *box)
 
 void SemiDetails::createControls()
 {
-    Shape3 = make<QFrame>(this, "Shape3", 0, 0, 8895, 975);
+    Shape3 = placedControl<QFrame>(this, "Shape3", twipsRect(0, 0, 8895, 975));
     Shape3->setAutoFillBackground(true);
     QPalette red = Shape3->palette();
     red.setColor(QPalette::Window, QColor(255, 0, 0));
@@ -173,7 +155,7 @@ void SemiDetails::createControls()
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->hide();
 
-    SongList = make<QTreeWidget>(this, "SongList", 120, 1080, 8415, 2535);
+    SongList = placedControl<QTreeWidget>(this, "SongList", twipsRect(120, 1080, 8415, 2535));
     SongList->setColumnCount(5);
     SongList->setRootIsDecorated(false);
     SongList->setAllColumnsShowFocus(true);
@@ -201,31 +183,31 @@ void SemiDetails::createControls()
     for (QWidget *w : std::initializer_list<QWidget *>{Image1, Frame1, Label2, vbHeader})
         w->installEventFilter(this);
 
-    FrameDetails = groupBox(this, "FrameDetails", 120, 3720, 6855, 4095);
-    FlagImage = make<QLabel>(FrameDetails, "FlagImage", 120, 300, 1935, 1290);
+    FrameDetails = placedControl<QGroupBox>(this, "FrameDetails", twipsRect(120, 3720, 6855, 4095));
+    FlagImage = placedControl<QLabel>(FrameDetails, "FlagImage", twipsRect(120, 300, 1935, 1290));
     FlagImage->setScaledContents(true);
 
-    vbInfo = groupBox(FrameDetails, "vbInfo", 2160, 180, 4575, 1740);
+    vbInfo = placedControl<QGroupBox>(FrameDetails, "vbInfo", twipsRect(2160, 180, 4575, 1740));
     QLabel **labels[4] = {&vbTitle, &vbArtist, &vbComposer, &vbLyrics};
     QLineEdit **boxes[4] = {&vbTitleb, &vbArtistb, &vbComposerb, &vbLyricsb};
     const char *labelNames[4] = {"vbTitle", "vbArtist", "vbComposer", "vbLyrics"};
     const char *boxNames[4] = {"vbTitleb", "vbArtistb", "vbComposerb", "vbLyricsb"};
     for (int i = 0; i < 4; ++i) {
-        *labels[i] = make<QLabel>(vbInfo, labelNames[i], 60, 300 + 345 * i, 1080, 315);
+        *labels[i] = placedControl<QLabel>(vbInfo, labelNames[i], twipsRect(60, 300 + 345 * i, 1080, 315));
         (*labels[i])->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        *boxes[i] = make<QLineEdit>(vbInfo, boxNames[i], 1200, 300 + 345 * i, 3255, 315);
+        *boxes[i] = placedControl<QLineEdit>(vbInfo, boxNames[i], twipsRect(1200, 300 + 345 * i, 3255, 315));
         connect(*boxes[i], &QLineEdit::textChanged, this, &SemiDetails::setSaveEnabled);
     }
 
-    vbMultimedia = groupBox(FrameDetails, "vbMultimedia", 120, 1980, 5160, 2010);
+    vbMultimedia = placedControl<QGroupBox>(FrameDetails, "vbMultimedia", twipsRect(120, 1980, 5160, 2010));
     vbMultimedia->setTitle(QStringLiteral("Multimedia"));
-    vbPic = make<QLabel>(vbMultimedia, "vbPic", 240, 240, 1335, 975);
+    vbPic = placedControl<QLabel>(vbMultimedia, "vbPic", twipsRect(240, 240, 1335, 975));
     vbPic->setScaledContents(true);
     vbPic->setFrameShape(QFrame::Box);
     vbPicLabel = centredBox(vbMultimedia, "vbPicLabel", 240, 1260, 1335, 615);
-    Picture1 = make<QLabel>(vbMultimedia, "Picture1", 1920, 240, 1335, 975);
+    Picture1 = placedControl<QLabel>(vbMultimedia, "Picture1", twipsRect(1920, 240, 1335, 975));
     vbSoundb = centredBox(vbMultimedia, "vbSoundb", 1920, 1260, 1335, 615);
-    Picture2 = make<QLabel>(vbMultimedia, "Picture2", 3600, 240, 1335, 975);
+    Picture2 = placedControl<QLabel>(vbMultimedia, "Picture2", twipsRect(3600, 240, 1335, 975));
     vbVideob = centredBox(vbMultimedia, "vbVideob", 3600, 1260, 1335, 615);
     for (QLabel *box : {vbPic, Picture1, Picture2}) {
         box->setCursor(Qt::PointingHandCursor);
@@ -236,13 +218,13 @@ void SemiDetails::createControls()
     for (QTextEdit *t : {vbPicLabel, vbSoundb, vbVideob})
         connect(t, &QTextEdit::textChanged, this, &SemiDetails::setSaveEnabled);
 
-    SaveButton = make<QToolButton>(FrameDetails, "SaveButton", 5460, 2760, 1215, 975);
+    SaveButton = placedControl<QToolButton>(FrameDetails, "SaveButton", twipsRect(5460, 2760, 1215, 975));
     SaveButton->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     SaveButton->setIconSize(QSize(32, 32));
     SaveButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     SaveButton->setEnabled(false);
     connect(SaveButton, &QToolButton::clicked, this, &SemiDetails::onSaveButtonClicked);
-    Command4 = make<QToolButton>(this, "Command4", 7200, 6720, 1215, 975);
+    Command4 = placedControl<QToolButton>(this, "Command4", twipsRect(7200, 6720, 1215, 975));
     Command4->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
     Command4->setIconSize(QSize(32, 32));
     Command4->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -277,17 +259,16 @@ void SemiDetails::createControls()
 
 void SemiDetails::loadTexts(const LanguageTexts &texts)
 {
-    vbInfo->setTitle(text(texts, "MainMenu", "MenuInfo"));
-    vbTitle->setText(text(texts, "Common", "SongTitle") + QLatin1Char(':'));
-    vbArtist->setText(text(texts, "Common", "Artist") + QLatin1Char(':'));
-    vbComposer->setText(text(texts, "Common", "Composer") + QLatin1Char(':'));
-    vbLyrics->setText(text(texts, "Common", "Lyricist") + QLatin1Char(':'));
-    SongList->setHeaderLabels({QStringLiteral("No"), text(texts, "LVCard", "Country"),
-                               text(texts, "Common", "SongTitle"), text(texts, "Common", "Artist"),
-                               text(texts, "CountryCard", "Points")});
-    FrameDetails->setTitle(text(texts, "New230", "Details"));
-    SaveButton->setText(text(texts, "New230", "Save"));
-    Command4->setText(text(texts, "New230", "GoFinals"));
+    vbInfo->setTitle(texts.text("MainMenu", "MenuInfo"));
+    vbTitle->setText(texts.text("Common", "SongTitle") + QLatin1Char(':'));
+    vbArtist->setText(texts.text("Common", "Artist") + QLatin1Char(':'));
+    vbComposer->setText(texts.text("Common", "Composer") + QLatin1Char(':'));
+    vbLyrics->setText(texts.text("Common", "Lyricist") + QLatin1Char(':'));
+    SongList->setHeaderLabels({QStringLiteral("No"), texts.text("LVCard", "Country"), texts.text("Common", "SongTitle"),
+                               texts.text("Common", "Artist"), texts.text("CountryCard", "Points")});
+    FrameDetails->setTitle(texts.text("New230", "Details"));
+    SaveButton->setText(texts.text("New230", "Save"));
+    Command4->setText(texts.text("New230", "GoFinals"));
 }
 
 void SemiDetails::FillScreen()

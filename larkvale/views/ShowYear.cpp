@@ -1,6 +1,7 @@
 #include "larkvale/views/ShowYear.h"
 
 #include "larkvale/model/CountryRecords.h"
+#include "platform/PlacedControl.h"
 #include "platform/Twips.h"
 
 #include "database/CountryList.h"
@@ -38,39 +39,11 @@ constexpr int RowHeight = 240;
 
 const char *const RowProperty = "contestRow";
 
-// The language texts of the load, read from the language file once.
-QString text(const LanguageTexts &texts, const char *section, const char *key)
-{
-    return texts.text(QString::fromLatin1(section), QString::fromLatin1(key));
-}
-
 QFont rowFont()
 {
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPointSizeF(9.75);
     return f;
-}
-
-QFrame *filledShape(QWidget *parent, const char *name, const QColor &color, int x, int y, int w, int h)
-{
-    auto *f = new QFrame(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setGeometry(twips(x), twips(y), twips(w), twips(h));
-    f->setAutoFillBackground(true);
-    QPalette pal = f->palette();
-    pal.setColor(QPalette::Window, color);
-    f->setPalette(pal);
-    return f;
-}
-
-QLabel *label(QWidget *parent, const QString &name, int x, int y, int w, int h,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setGeometry(twips(x), twips(y), twips(w), twips(h));
-    l->setAlignment(align);
-    return l;
 }
 
 QString indexed(const char *name, int i)
@@ -95,7 +68,7 @@ ShowYear::ShowYear(QWidget *parent) : QWidget(parent)
     // The window's own year: CurrentYear changes with every other opening.
     year_ = LV().CurrentYear;
     Label1->setText(year_);
-    setWindowTitle(QStringLiteral("Larkvale: ") + text(texts, "LVCard", "Title") + QLatin1Char(' ') + year());
+    setWindowTitle(QStringLiteral("Larkvale: ") + texts.text("LVCard", "Title") + QLatin1Char(' ') + year());
     loadTexts(texts);
     loadHostData();
     loadLogo();
@@ -133,13 +106,15 @@ void ShowYear::createControls()
     const QFont font = rowFont();
 
     // Bands and the table's border lie behind everything else.
-    Shape3 = filledShape(this, "Shape3", QColor(0, 192, 0), 0, 0, 9945, 975);
-    Shape2 = filledShape(this, "Shape2", QColor(0, 255, 255), 120, RowTop, 9015, RowHeight);
+    Shape3 = placedControl<QFrame>(this, "Shape3", twipsRect(0, 0, 9945, 975), {.background = QColor(0, 192, 0)});
+    Shape2 = placedControl<QFrame>(this, "Shape2", twipsRect(120, RowTop, 9015, RowHeight),
+                                   {.background = QColor(0, 255, 255)});
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setFrameShape(QFrame::Box);
     Shape1->setGeometry(twips(120), twips(1200), twips(9015), twips(6255));
-    Highlight = filledShape(this, "Highlight", QColor(128, 255, 128), 9240, 1800, 9735, 255);
+    Highlight = placedControl<QFrame>(this, "Highlight", twipsRect(9240, 1800, 9735, 255),
+                                      {.background = QColor(128, 255, 128)});
     const int ruleX[4] = {720, 1560, 4200, 8400};
     for (int i = 0; i < 4; ++i) {
         Lines[i] = new QFrame(this);
@@ -168,10 +143,14 @@ void ShowYear::createControls()
     Command3->setIcon(printerIcon());
     connect(Command3, &QToolButton::clicked, this, &ShowYear::onCommand3Clicked);
 
-    vbFlag = label(this, QStringLiteral("vbFlag"), 720, 960, 855, 240, Qt::AlignCenter);
-    vbCountry = label(this, QStringLiteral("vbCountry"), 1560, 960, 2655, 240, Qt::AlignCenter);
-    vbTitle = label(this, QStringLiteral("vbTitle"), 4200, 960, 4215, 240, Qt::AlignCenter);
-    vbPoints = label(this, QStringLiteral("vbPoints"), 8400, 960, 735, 240, Qt::AlignCenter);
+    vbFlag = placedControl<QLabel>(this, QStringLiteral("vbFlag"), twipsRect(720, 960, 855, 240),
+                                   {.alignment = Qt::AlignCenter});
+    vbCountry = placedControl<QLabel>(this, QStringLiteral("vbCountry"), twipsRect(1560, 960, 2655, 240),
+                                      {.alignment = Qt::AlignCenter});
+    vbTitle = placedControl<QLabel>(this, QStringLiteral("vbTitle"), twipsRect(4200, 960, 4215, 240),
+                                    {.alignment = Qt::AlignCenter});
+    vbPoints = placedControl<QLabel>(this, QStringLiteral("vbPoints"), twipsRect(8400, 960, 735, 240),
+                                     {.alignment = Qt::AlignCenter});
     for (QLabel *l : {vbFlag, vbCountry, vbTitle, vbPoints})
         l->setFont(font);
 }
@@ -198,15 +177,18 @@ void ShowYear::createRows(int count, const LanguageTexts &texts)
         const int top = rowTop(r);
         // Right-aligned at 630 like the design; wider to the left so that
         // "25)" fits in the fonts of this desktop.
-        ViewNumber[r] =
-            label(this, indexed("ViewNumber", r), 135, top, 495, RowHeight, Qt::AlignRight | Qt::AlignVCenter);
+        ViewNumber[r] = placedControl<QLabel>(this, indexed("ViewNumber", r), twipsRect(135, top, 495, RowHeight),
+                                              {.alignment = Qt::AlignRight | Qt::AlignVCenter});
         ViewNumber[r]->setText(QString::number(r + 1) + QLatin1Char(')'));
-        ViewFlag[r] = label(this, indexed("ViewFlag", r), 960, top, 405, 270);
+        ViewFlag[r] = placedControl<QLabel>(this, indexed("ViewFlag", r), twipsRect(960, top, 405, 270),
+                                            {.alignment = Qt::AlignLeft | Qt::AlignVCenter});
         ViewFlag[r]->setScaledContents(true);
-        ViewCountry[r] = label(this, indexed("ViewCountry", r), 1800, top, 2295, RowHeight);
-        WhatSong[r] = label(this, indexed("WhatSong", r), 4440, top, 3615, RowHeight);
-        ViewPoints[r] =
-            label(this, indexed("ViewPoints", r), 8520, top, 555, RowHeight, Qt::AlignRight | Qt::AlignVCenter);
+        ViewCountry[r] = placedControl<QLabel>(this, indexed("ViewCountry", r), twipsRect(1800, top, 2295, RowHeight),
+                                               {.alignment = Qt::AlignLeft | Qt::AlignVCenter});
+        WhatSong[r] = placedControl<QLabel>(this, indexed("WhatSong", r), twipsRect(4440, top, 3615, RowHeight),
+                                            {.alignment = Qt::AlignLeft | Qt::AlignVCenter});
+        ViewPoints[r] = placedControl<QLabel>(this, indexed("ViewPoints", r), twipsRect(8520, top, 555, RowHeight),
+                                              {.alignment = Qt::AlignRight | Qt::AlignVCenter});
         for (QLabel *l : {ViewNumber[r], ViewCountry[r], WhatSong[r], ViewPoints[r]})
             l->setFont(font);
         ViewCountry[r]->setCursor(Qt::PointingHandCursor);
@@ -240,8 +222,8 @@ void ShowYear::createRows(int count, const LanguageTexts &texts)
 
 void ShowYear::loadRowTexts(const LanguageTexts &texts)
 {
-    const QString sound = text(texts, "LVCard", "Sound");
-    const QString video = text(texts, "LVCard", "Video");
+    const QString sound = texts.text("LVCard", "Sound");
+    const QString video = texts.text("LVCard", "Video");
     for (size_t r = 0; r < vbHearMusic.size(); ++r) {
         vbHearMusic[r]->setToolTip(sound);
         vbPlayVideo[r]->setToolTip(video);
@@ -252,11 +234,11 @@ void ShowYear::loadRowTexts(const LanguageTexts &texts)
 
 void ShowYear::loadTexts(const LanguageTexts &texts)
 {
-    vbFlag->setText(text(texts, "LVCard", "FlagName"));
-    vbCountry->setText(text(texts, "LVCard", "Country"));
-    vbTitle->setText(text(texts, "Common", "SongTitle"));
-    vbPoints->setText(text(texts, "CountryCard", "Points"));
-    Command3->setToolTip(text(texts, "Common", "Print"));
+    vbFlag->setText(texts.text("LVCard", "FlagName"));
+    vbCountry->setText(texts.text("LVCard", "Country"));
+    vbTitle->setText(texts.text("Common", "SongTitle"));
+    vbPoints->setText(texts.text("CountryCard", "Points"));
+    Command3->setToolTip(texts.text("Common", "Print"));
 
     header_.setUpHostRows(texts);
 }
@@ -275,7 +257,7 @@ void ShowYear::buildTable(const LanguageTexts &texts)
 {
     ContestScan scan;
     {
-        ProgressBox progress(text(texts, "Common", "Wait2"), 36);
+        ProgressBox progress(texts.text("Common", "Wait2"), 36);
         scan = finalOfYear(year().toInt(), readCountryLines(), [&progress] { progress.step(); });
     }
     table_ = std::move(scan.table);

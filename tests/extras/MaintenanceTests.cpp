@@ -327,8 +327,8 @@ TEST_F(Maintenance, AStopAtAnyStepOfTheConversionLeavesNoPartFileAndTheNextRunCo
 
 TEST_F(Maintenance, RecoveryWaitsForAnotherWriterOfTheCountryAndIsToldWhenItDoesNotFinish)
 {
-    for (const char *command : {"RecoverCountry", "RecoverAllCountries"}) {
-        SCOPED_TRACE(command);
+    for (const RegistryCommand command : {RegistryCommand::RecoverCountry, RegistryCommand::RecoverAllCountries}) {
+        SCOPED_TRACE(int(command));
         lvtest::writeCountries({"Aland"});
         lvtest::writeCountryFile("Aland", "songs.lv2", "new A");
         lvtest::writeCountryFile("Aland", "backup.lvd", "old A");
@@ -343,7 +343,7 @@ TEST_F(Maintenance, RecoveryWaitsForAnotherWriterOfTheCountryAndIsToldWhenItDoes
             dialogs->answers = {MsgAnswer::Yes};
             QElapsedTimer waited;
             waited.start();
-            EXPECT_FALSE(WindowRegistry::runCommand(QString::fromLatin1(command)));
+            EXPECT_FALSE(WindowRegistry::runCommand(command));
             EXPECT_GE(waited.elapsed(), 350) << "it waits for the other writer first";
             EXPECT_EQ(folder.read("Aland/songs.lv2"), "new A");
             EXPECT_EQ(folder.read("Aland/backup.lvd"), "old A");
@@ -357,7 +357,7 @@ TEST_F(Maintenance, RecoveryWaitsForAnotherWriterOfTheCountryAndIsToldWhenItDoes
         // With the other writer done, the same recovery goes through.
         const CountryLock::ScopedWait longWait(20000);
         dialogs->answers = {MsgAnswer::Yes};
-        EXPECT_TRUE(WindowRegistry::runCommand(QString::fromLatin1(command)));
+        EXPECT_TRUE(WindowRegistry::runCommand(command));
         EXPECT_EQ(dialogs->lastMessage().title, "Done");
         EXPECT_EQ(folder.read("Aland/songs.lv2"), "old A");
         EXPECT_FALSE(folder.exists("Aland/backup.lvd"));

@@ -96,7 +96,7 @@ protected:
         if (!error->isEmpty())
             return false;
         const ZipResult r = applyRestore(source);
-        *error = r.error;
+        *error = r.message;
         return r.ok;
     }
 

@@ -106,7 +106,7 @@ struct Creators : lvtest::LarkmendWindows {
     {
         QTemporaryDir scratch;
         const ZipResult r = zipExtractAll(archive, scratch.path());
-        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_TRUE(r.ok) << r.message.toStdString();
         QFile f(scratch.filePath(packageFile));
         if (!f.open(QIODevice::ReadOnly))
             return {};

@@ -52,8 +52,12 @@ TEST(Http, AddressesOtherThanHttpsOrLoopbackHttpAreRefused)
         {"https:///nohost", false},
         {"a.zip", false},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(isAllowedHttpUrl(QUrl(c.url)), c.allowed) << c.url;
+    for (const auto &c : cases) {
+        const FileResult allowed = isAllowedHttpUrl(QUrl(c.url));
+        EXPECT_EQ(bool(allowed), c.allowed) << c.url;
+        // A refusal names its reason; an allowed address has none.
+        EXPECT_EQ(allowed.message.isEmpty(), c.allowed) << c.url;
+    }
 
     HttpResult r = finish(HttpTransfer::get(QUrl("file:///etc/passwd")));
     EXPECT_EQ(r.outcome, HttpOutcome::Refused);

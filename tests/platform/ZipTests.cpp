@@ -67,13 +67,13 @@ TEST(Zip, FolderTreeRoundTripsWithRelativePathsAndDetails)
 
     QList<QPair<qint64, qint64>> steps;
     ZipResult c = runJob(ZipJob::compress(src.path(), zipFile, 6), &steps);
-    ASSERT_TRUE(c.ok) << c.error.toStdString();
+    ASSERT_TRUE(c.ok) << c.message.toStdString();
     ASSERT_FALSE(steps.isEmpty());
     EXPECT_EQ(steps.last().first, steps.last().second);
     EXPECT_EQ(steps.last().second, big.size() + 15 + 7);
 
     ZipResult l = runJob(ZipJob::list(zipFile));
-    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    ASSERT_TRUE(l.ok) << l.message.toStdString();
     QStringList names;
     for (const ZipEntry &e : l.entries) {
         names.append(e.name);
@@ -93,7 +93,7 @@ TEST(Zip, FolderTreeRoundTripsWithRelativePathsAndDetails)
     put(dst.filePath("Spain/songs.lv2"), "old contents"); // overwritten
     put(dst.filePath("keep.txt"), "untouched");
     ZipResult x = runJob(ZipJob::extract(zipFile, dst.path()));
-    ASSERT_TRUE(x.ok) << x.error.toStdString();
+    ASSERT_TRUE(x.ok) << x.message.toStdString();
     EXPECT_EQ(get(dst.filePath("Spain/songs.lv2")), big);
     EXPECT_EQ(get(dst.filePath("Spain/media/1.mp3")), "ID3 tag");
     EXPECT_EQ(get(dst.filePath("countries.lvd")), "Spain\r\nFrance\r\n");
@@ -133,7 +133,7 @@ TEST(Zip, HostileArchivesAreRefusedAndWriteNothing)
         ASSERT_TRUE(lvtest::writeZip(zipFile, c.entries)) << c.what;
         ZipResult r = runJob(ZipJob::extract(zipFile, dest));
         EXPECT_FALSE(r.ok) << c.what;
-        EXPECT_TRUE(r.error.contains("refused")) << c.what << ": " << r.error.toStdString();
+        EXPECT_TRUE(r.message.contains("refused")) << c.what << ": " << r.message.toStdString();
         EXPECT_EQ(lvtest::fileTree(work.path()), QStringList({"dest", "dest/good.txt", "h.zip"})) << c.what;
         EXPECT_EQ(get(dest + "/good.txt"), "original") << c.what;
     }
@@ -165,8 +165,8 @@ TEST(Zip, AmbiguousNamesAreRefusedAndWriteNothing)
         put(zipFile, lvtest::rawZipBytes(c.entries));
         ZipResult r = runJob(ZipJob::extract(zipFile, dest));
         EXPECT_FALSE(r.ok) << c.what;
-        EXPECT_TRUE(r.error.contains("refused") && r.error.contains(c.reason))
-            << c.what << ": " << r.error.toStdString();
+        EXPECT_TRUE(r.message.contains("refused") && r.message.contains(c.reason))
+            << c.what << ": " << r.message.toStdString();
         EXPECT_EQ(lvtest::fileTree(work.path()), QStringList({"dest", "dest/good.txt", "h.zip"})) << c.what;
     }
 }
@@ -179,14 +179,14 @@ TEST(Zip, NamesWithoutTheUtf8FlagAreReadAsCodePage437)
     const QString zipFile = work.filePath("n.zip");
     put(zipFile, lvtest::rawZipBytes({{"Caf\x82.txt", "cp437"}, {"Ol\xc3\xa9.txt", "utf-8", true}}));
     const ZipResult listed = runJob(ZipJob::list(zipFile));
-    ASSERT_TRUE(listed.ok) << listed.error.toStdString();
+    ASSERT_TRUE(listed.ok) << listed.message.toStdString();
     ASSERT_EQ(listed.entries.size(), 2);
     EXPECT_EQ(listed.entries[0].name, QString::fromUtf8("Café.txt"));
     EXPECT_EQ(listed.entries[1].name, QString::fromUtf8("Olé.txt"));
 
     const QString dest = work.filePath("dest");
     const ZipResult r = runJob(ZipJob::extract(zipFile, dest));
-    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(get(dest + QString::fromUtf8("/Café.txt")), "cp437");
     EXPECT_EQ(get(dest + QString::fromUtf8("/Olé.txt")), "utf-8");
 }
@@ -201,7 +201,7 @@ TEST(Zip, DamagedArchiveLeavesTheFolderAsItWas)
     put(dest + "/a.txt", "original");
     ZipResult r = runJob(ZipJob::extract(zipFile, dest));
     EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_FALSE(r.message.isEmpty());
     EXPECT_EQ(lvtest::fileTree(dest), QStringList({"a.txt"}));
     EXPECT_EQ(get(dest + "/a.txt"), "original");
 
@@ -268,8 +268,8 @@ TEST(Zip, BombsAreRefusedBeforeOrWhileWritingAndLeaveNothing)
         put(dest + "/a.txt", "original");
         ZipResult r = runJob(ZipJob::extract(c.archive, dest, nullptr, c.limits));
         EXPECT_FALSE(r.ok) << c.what;
-        EXPECT_TRUE(r.error.contains(QDir::toNativeSeparators(c.archive))) << c.what;
-        EXPECT_TRUE(r.error.contains(c.reason)) << c.what << ": " << r.error.toStdString();
+        EXPECT_TRUE(r.message.contains(QDir::toNativeSeparators(c.archive))) << c.what;
+        EXPECT_TRUE(r.message.contains(c.reason)) << c.what << ": " << r.message.toStdString();
         EXPECT_EQ(lvtest::fileTree(dest), QStringList({"a.txt"})) << c.what;
         EXPECT_EQ(get(dest + "/a.txt"), "original") << c.what;
 
@@ -283,7 +283,7 @@ TEST(Zip, BombsAreRefusedBeforeOrWhileWritingAndLeaveNothing)
     // The same archive under a limit it fits is extracted whole.
     const QString dest = work.filePath("ok");
     ZipResult r = zipExtractAll(zeros, dest, {}, nullptr, {2000, 0});
-    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(QFileInfo(dest + "/big.bin").size(), 24 << 20);
 }
 
@@ -302,7 +302,7 @@ TEST(Zip, ExtractionMatchesFoldersAndFilesWithoutRegardToCase)
         entries.append({QString("Many/f%1.txt").arg(i), QByteArray::number(i)});
     ASSERT_TRUE(lvtest::writeZip(zipFile, entries));
     ZipResult r = runJob(ZipJob::extract(zipFile, dest));
-    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(get(dest + "/FLAGS/S/Spain.gif"), "new flag");
     EXPECT_EQ(get(dest + "/Spain/Songs.LV2"), "new songs");
     EXPECT_EQ(get(dest + "/Spain/1957.lvd"), "lyrics");
