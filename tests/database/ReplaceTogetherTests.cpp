@@ -62,17 +62,21 @@ TEST(RewriteTogether, EveryFileTakesItsNewContentAndKeepsItsOldAsBackup)
 struct FaultCase {
     ReplaceStep step;
     InjectedFault fault;
-    bool firstIsNew;  // the file before it already took its new content
+    bool firstIsNew;          // the file before it already took its new content
     bool middleIsNew = false; // a crash right after the swap: the new content stands
 };
 
 TEST(RewriteTogether, AFaultInOneFileLeavesEveryFileWholeAndTheRestUnchanged)
 {
     const FaultCase cases[] = {
-        {ReplaceStep::CreateTemp, InjectedFault::Fail, false}, {ReplaceStep::WriteTemp, InjectedFault::Fail, false},
-        {ReplaceStep::SwapTarget, InjectedFault::Fail, true},  {ReplaceStep::MoveBackup, InjectedFault::Fail, true},
-        {ReplaceStep::CreateTemp, InjectedFault::Crash, false}, {ReplaceStep::WriteTemp, InjectedFault::Crash, false},
-        {ReplaceStep::SwapTarget, InjectedFault::Crash, true},  {ReplaceStep::MoveBackup, InjectedFault::Crash, true, true},
+        {ReplaceStep::CreateTemp, InjectedFault::Fail, false},
+        {ReplaceStep::WriteTemp, InjectedFault::Fail, false},
+        {ReplaceStep::SwapTarget, InjectedFault::Fail, true},
+        {ReplaceStep::MoveBackup, InjectedFault::Fail, true},
+        {ReplaceStep::CreateTemp, InjectedFault::Crash, false},
+        {ReplaceStep::WriteTemp, InjectedFault::Crash, false},
+        {ReplaceStep::SwapTarget, InjectedFault::Crash, true},
+        {ReplaceStep::MoveBackup, InjectedFault::Crash, true, true},
     };
     for (const FaultCase &c : cases) {
         SCOPED_TRACE(int(c.step) * 10 + int(c.fault));
