@@ -7,17 +7,20 @@
 #include "database/EntryFiles.h"
 #include "larkvale/extras/ExportWriter.h"
 
-#include <QSaveFile>
+#include "database/SafeReplace.h"
+
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// As the export window writes each file: in one piece, through a save file.
-bool writeFile(const QString &path, const QByteArray &bytes)
+// As the export window writes its files: each in one piece (temporary file,
+// synced, renamed), the style sheet before the page, the syncs shared.
+bool writeFiles(const QString &folder, const QByteArray &sheet, const QByteArray &page)
 {
-    QSaveFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    return bool(
+        lv::replaceFilesSafely({{folder, lv::StyleSheetName, lv::StyleSheetName + QStringLiteral(".tmp"), {}, sheet},
+                                {folder, QStringLiteral("export.htm"), QStringLiteral("export.htm.tmp"), {}, page}}));
 }
 
 void ExportAllCountriesToHtml(benchmark::State &state)
@@ -38,8 +41,7 @@ void ExportAllCountriesToHtml(benchmark::State &state)
         state, paths,
         [&] {
             const QByteArray page = lv::buildHtmlExport(request);
-            written = writeFile(out.filePath(QStringLiteral("export.htm")), page) &&
-                      writeFile(out.filePath(lv::StyleSheetName), lv::styleSheet()) && written;
+            written = writeFiles(out.path(), lv::styleSheet(), page) && written;
             size = page.size();
         },
         3.0);

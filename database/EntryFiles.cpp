@@ -5,6 +5,8 @@
 #include "database/ProgramFolder.h"
 #include "database/SafeReplace.h"
 
+#include <memory>
+
 namespace lv {
 QString countryFolder(const QString &country)
 {
@@ -52,6 +54,30 @@ FileResult rewriteSongs(const QString &country, const QList<SongRecord> &records
 FileResult rewriteSemiSongs(const QString &country, const QList<SemiSongRecord> &records)
 {
     return rewriteEntryFile(country, SemiSongsFileName, SemiBackupFileName, records);
+}
+
+FileResult rewriteEntryFilesTogether(const std::vector<EntryFileRewrite> &files, qsizetype *failedAt)
+{
+    std::vector<std::unique_ptr<CountryLock>> locks;
+    std::vector<FileReplacement> replacements;
+    replacements.reserve(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        const EntryFileRewrite &f = files[i];
+        const QString folder = countryFolder(f.country);
+        const auto refused = [&](const QString &why) {
+            if (failedAt)
+                *failedAt = qsizetype(i);
+            return FileResult::failure(why);
+        };
+        if (folder.isEmpty())
+            return refused(refusedCountryNameMessage(f.country));
+        locks.push_back(std::make_unique<CountryLock>(folder));
+        if (!locks.back()->isHeld())
+            return refused(locks.back()->refusal());
+        replacements.push_back({folder, f.finals ? SongsFileName : SemiSongsFileName, EntryTempFileName,
+                                f.finals ? BackupFileName : SemiBackupFileName, f.content});
+    }
+    return replaceFilesSafely(replacements, failedAt);
 }
 
 FileResult insertSongInYearOrder(const QString &country, const SongRecord &fresh)

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 namespace lv {
 
 // Stored names of the files of a country folder.
@@ -108,6 +110,20 @@ QList<R> withEntryInYearOrder(QList<R> records, const R &fresh)
 FileResult rewriteSongs(const QString &country, const QList<SongRecord> &records);
 // The same for semisongs.lv2, the previous file becoming semibackup.lvd.
 FileResult rewriteSemiSongs(const QString &country, const QList<SemiSongRecord> &records);
+
+// One entries file for rewriteEntryFilesTogether: the country, songs.lv2
+// (finals) or semisongs.lv2, and the records' bytes (RecordFile::toBytes).
+struct EntryFileRewrite {
+    QString country;
+    bool finals = true;
+    QByteArray content;
+};
+// Rewrites several entries files as rewriteSongs and rewriteSemiSongs do each
+// (every file whole at every moment, its previous content becoming its
+// backup), holding every country's lock until all are written, with the disk
+// syncs shared (replaceFilesSafely). On a failure it and the files after it
+// are unchanged, and *failedAt (when given) is its index.
+FileResult rewriteEntryFilesTogether(const std::vector<EntryFileRewrite> &files, qsizetype *failedAt = nullptr);
 
 // Puts a new entry into a country's songs.lv2 at its place in year order
 // (withEntryInYearOrder). A missing file is created with the entry as record

@@ -9,6 +9,8 @@
 #include <QSet>
 
 #include <atomic>
+#include <memory>
+#include <optional>
 #include <csignal>
 
 #include <cerrno>
@@ -239,6 +241,14 @@ public:
     {}
 
     FileResult run(const ContentWriter &write);
+    // The two halves of run: the new content written to the temporary file
+    // (and synced, unless syncLater), then the names changed (and the folder
+    // synced, unless syncFolderLater).
+    FileResult prepare(const ContentWriter &write, bool syncLater = false);
+    FileResult syncTemp();
+    FileResult finish(bool syncFolderLater = false);
+    void abandon() { ::unlink(temp_.constData()); }
+    const QString &folder() const { return folder_; }
 
 private:
     InjectedFault fault(ReplaceStep step) const
@@ -257,6 +267,9 @@ private:
     FileResult finishByLinking();
     FileResult renameTempOverTarget();
 
+    bool syncFolderLater_ = false;
+    // Marks the temporary file as this process's own until the end.
+    std::optional<ActiveTemp> active_;
     QString folder_;
     QString targetName_;
     QByteArray target_;
@@ -266,6 +279,13 @@ private:
 };
 
 FileResult Replacement::run(const ContentWriter &write)
+{
+    if (FileResult prepared = prepare(write); !prepared)
+        return prepared;
+    return finish();
+}
+
+FileResult Replacement::prepare(const ContentWriter &write, bool syncLater)
 {
     if (!QFileInfo(folder_).isDir())
         return FileResult::failure(
@@ -285,7 +305,7 @@ FileResult Replacement::run(const ContentWriter &write)
     default: break;
     }
     removeLeftOverTemps(folder_, tempName_);
-    const ActiveTemp active(temp_);
+    active_.emplace(temp_);
     const int fd = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return failed(QStringLiteral("creating ") + name(temp_), errno);
@@ -301,10 +321,36 @@ FileResult Replacement::run(const ContentWriter &write)
     default: break;
     }
     int writeErr = 0;
-    const bool written = write(fd, &writeErr) && (::fsync(fd) == 0 || ((writeErr = errno), false));
+    bool written = write(fd, &writeErr);
+    if (written && syncLater) {
+        // Start writing the data out now, so that the sync that follows the
+        // other files' writes finds it (mostly) on disk already.
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    } else if (written && ::fsync(fd) != 0) {
+        writeErr = errno;
+        written = false;
+    }
     if (::close(fd) != 0 || !written)
         return failed(QStringLiteral("writing ") + name(temp_), written ? errno : writeErr);
+    return FileResult::success();
+}
 
+FileResult Replacement::syncTemp()
+{
+    const int fd = ::open(temp_.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return failed(QStringLiteral("writing ") + name(temp_), errno);
+    const bool synced = ::fsync(fd) == 0;
+    const int err = errno;
+    ::close(fd);
+    if (!synced)
+        return failed(QStringLiteral("writing ") + name(temp_), err);
+    return FileResult::success();
+}
+
+FileResult Replacement::finish(bool syncFolderLater)
+{
+    syncFolderLater_ = syncFolderLater;
     if (!existsNoFollow(target_) || backup_.isEmpty())
         return renameTempOverTarget();
     return finishBySwapping();
@@ -319,7 +365,8 @@ FileResult Replacement::renameTempOverTarget()
     }
     if (::rename(temp_.constData(), target_.constData()) != 0)
         return failed(QStringLiteral("renaming ") + name(temp_), errno);
-    syncFolder(folder_);
+    if (!syncFolderLater_)
+        syncFolder(folder_);
     return FileResult::success();
 }
 
@@ -351,7 +398,8 @@ FileResult Replacement::finishBySwapping()
     // other does nothing: the temp name goes by itself.
     if (existsNoFollow(temp_))
         ::unlink(temp_.constData());
-    syncFolder(folder_);
+    if (!syncFolderLater_)
+        syncFolder(folder_);
     return FileResult::success();
 }
 
@@ -383,6 +431,53 @@ FileResult replaceFileSafely(const QString &folder, const QString &targetName, c
                              const QString &backupName, const QByteArray &content)
 {
     return Replacement(folder, targetName, tempName, backupName).run(bytesWriter(content));
+}
+
+FileResult replaceFilesSafely(const std::vector<FileReplacement> &files, qsizetype *failedAt)
+{
+    std::vector<std::unique_ptr<Replacement>> steps;
+    steps.reserve(files.size());
+    for (const FileReplacement &f : files)
+        steps.push_back(std::make_unique<Replacement>(f.folder, f.targetName, f.tempName, f.backupName));
+    // Each file that did not take its new content loses its temporary file;
+    // the ones before it keep theirs.
+    const auto stop = [&](size_t at, FileResult result) {
+        for (size_t i = at + 1; i < steps.size(); ++i)
+            steps[i]->abandon();
+        if (failedAt)
+            *failedAt = qsizetype(at);
+        return result;
+    };
+    // Every temporary file written first, then each synced: the syncs after
+    // the first find their data written already and share its journal
+    // commit, instead of one whole round to the disk per file.
+    for (size_t i = 0; i < steps.size(); ++i)
+        if (FileResult r = steps[i]->prepare(bytesWriter(files[i].content), true); !r) {
+            for (size_t j = 0; j < i; ++j)
+                steps[j]->abandon();
+            return stop(i, r);
+        }
+    for (size_t i = 0; i < steps.size(); ++i)
+        if (FileResult r = steps[i]->syncTemp(); !r) {
+            for (size_t j = 0; j < i; ++j)
+                steps[j]->abandon();
+            return stop(i, r);
+        }
+    // Only whole, synced files take their names; the folders are synced
+    // once each at the end.
+    QStringList folders;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (FileResult r = steps[i]->finish(true); !r) {
+            for (const QString &folder : folders)
+                syncFolder(folder);
+            return stop(i, r);
+        }
+        if (!folders.contains(steps[i]->folder()))
+            folders << steps[i]->folder();
+    }
+    for (const QString &folder : folders)
+        syncFolder(folder);
+    return FileResult::success();
 }
 
 FileResult replaceFile(const QString &path, const QByteArray &content)

@@ -29,6 +29,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace lv {
 
@@ -45,6 +46,24 @@ FileResult replaceFileWithFile(const QString &path, const QString &source);
 // target does not exist yet, an existing backup is left alone.
 FileResult replaceFileSafely(const QString &folder, const QString &targetName, const QString &tempName,
                              const QString &backupName, const QByteArray &content);
+
+// One file of replaceFilesSafely: the arguments of replaceFileSafely.
+struct FileReplacement {
+    QString folder;
+    QString targetName;
+    QString tempName;
+    QString backupName;
+    QByteArray content;
+};
+
+// Replaces several files, each as replaceFileSafely does (each file is whole
+// at every moment, old or new, and its backup holds its old content), with
+// the syncing shared: every new content is written first, then synced, then
+// each file takes its new content in list order. On a failure, it and the
+// files after it are unchanged, the ones before it hold their old or (once
+// every file is synced) their new content, *failedAt (when given) is its
+// index and the message names it.
+FileResult replaceFilesSafely(const std::vector<FileReplacement> &files, qsizetype *failedAt = nullptr);
 
 // The steps of a replacement, for failure injection in tests.
 enum class ReplaceStep {

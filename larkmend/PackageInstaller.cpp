@@ -143,19 +143,11 @@ struct EntryFile;
 template <>
 struct EntryFile<SongRecord> {
     static QString path(const QString &country) { return songsPath(country); }
-    static FileResult rewrite(const QString &country, const QList<SongRecord> &records)
-    {
-        return rewriteSongs(country, records);
-    }
 };
 
 template <>
 struct EntryFile<SemiSongRecord> {
     static QString path(const QString &country) { return semiSongsPath(country); }
-    static FileResult rewrite(const QString &country, const QList<SemiSongRecord> &records)
-    {
-        return rewriteSemiSongs(country, records);
-    }
 };
 
 // The package's texts, points and place put into a record.
@@ -459,22 +451,32 @@ PackageInstaller::WorkingFile<R> &PackageInstaller::working(const QString &count
 }
 
 template <class R>
-bool PackageInstaller::writeWorking(std::map<QString, WorkingFile<R>> &files, const Context &ctx)
+void PackageInstaller::collectWorking(std::map<QString, WorkingFile<R>> &files, std::vector<EntryFileRewrite> &out,
+                                      std::vector<int> &lines)
 {
     for (auto &[key, file] : files) {
         if (!file.changed)
             continue;
-        const FileResult written = EntryFile<R>::rewrite(file.country, withGapsCleared(file.records));
-        if (!written)
-            return fail(ctx, file.line, written.message);
+        out.push_back(
+            {file.country, std::is_same_v<R, SongRecord>, RecordFile<R>::toBytes(withGapsCleared(file.records))});
+        lines.push_back(file.line);
         file.changed = false;
     }
-    return true;
 }
 
 bool PackageInstaller::writeWorkingFiles(const Context &ctx)
 {
-    return writeWorking(songs_, ctx) && writeWorking(semiSongs_, ctx);
+    // All the package's files in one go: each is still replaced whole, and
+    // the disk syncs are shared among them.
+    std::vector<EntryFileRewrite> files;
+    std::vector<int> lines;
+    collectWorking(songs_, files, lines);
+    collectWorking(semiSongs_, files, lines);
+    qsizetype failedAt = 0;
+    const FileResult written = rewriteEntryFilesTogether(files, &failedAt);
+    if (!written)
+        return fail(ctx, lines.at(size_t(failedAt)), written.message);
+    return true;
 }
 
 template <class R>

@@ -14,6 +14,7 @@
 // pending and is applied again, from its first record, next time.
 #include "packages/PackageFormat.h"
 
+#include "database/EntryFiles.h"
 #include "database/Records.h"
 
 #include <QList>
@@ -22,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -82,7 +84,8 @@ private:
     // write failed.
     bool writeWorkingFiles(const Context &ctx);
     template <class R>
-    bool writeWorking(std::map<QString, WorkingFile<R>> &files, const Context &ctx);
+    static void collectWorking(std::map<QString, WorkingFile<R>> &files, std::vector<EntryFileRewrite> &out,
+                               std::vector<int> &lines);
 
     bool applyRecord(const PackageRecord &record, const Context &ctx);
     bool applyContest(const PackageRecord &record, const Context &ctx);

@@ -4,6 +4,7 @@
 #include "database/Hosts.h"
 #include "database/ProgramFolder.h"
 #include "database/Records.h"
+#include "database/SafeReplace.h"
 #include "larkvale/extras/ExportWriter.h"
 #include "larkvale/shell/LV.h"
 #include "larkvale/shell/Settings.h"
@@ -31,9 +32,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <utility>
+#include <vector>
 
 namespace lv {
 namespace {
@@ -59,12 +62,25 @@ QGroupBox *optionFrame(QWidget *parent, const char *frameName, const char *optio
 // Writes the bytes in one piece: the file appears only complete.
 bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = file.errorString();
-        return false;
+    const FileResult written = replaceFile(path, bytes);
+    if (!written)
+        *error = written.message;
+    return bool(written);
+}
+
+// Writes several files, each in one piece, with their disk syncs shared.
+bool writeAllWhole(const QList<std::pair<QString, QByteArray>> &files, QString *error)
+{
+    std::vector<FileReplacement> replacements;
+    for (const auto &[path, bytes] : files) {
+        const QFileInfo info(path);
+        replacements.push_back(
+            {info.absolutePath(), info.fileName(), info.fileName() + QStringLiteral(".tmp"), QString(), bytes});
     }
-    return true;
+    const FileResult written = replaceFilesSafely(replacements);
+    if (!written)
+        *error = written.message;
+    return bool(written);
 }
 
 bool endsWithIgnoringCase(const QString &text, const QString &end)
@@ -350,14 +366,17 @@ bool Export::writeExport(const QString &path)
             written = writeWhole(path, buildTextExport(request), &error);
         } else {
             // The style sheet of the program folder is written anew; a page's
-            // folder gets a copy only when it has none.
+            // folder gets one only when it has none. The page comes last, so
+            // it never stands without its style sheet.
             const QString sheet = ProgramFolder::file(StyleSheetName);
-            written = writeWhole(sheet, lv::styleSheet(), &error) && writeWhole(path, buildHtmlExport(request), &error);
+            const QByteArray sheetBytes = lv::styleSheet();
+            QList<std::pair<QString, QByteArray>> files{{sheet, sheetBytes}};
             const QString besidePage = QFileInfo(path).dir().filePath(StyleSheetName);
-            if (written && !QFileInfo::exists(besidePage) && !QFile::copy(sheet, besidePage)) {
-                error = QStringLiteral("The style sheet could not be copied to %1.").arg(besidePage);
-                written = false;
-            }
+            if (QFileInfo(besidePage).absoluteFilePath() != QFileInfo(sheet).absoluteFilePath() &&
+                !QFileInfo::exists(besidePage))
+                files.append({besidePage, sheetBytes});
+            files.append({path, buildHtmlExport(request)});
+            written = writeAllWhole(files, &error);
         }
     }
     if (!written)

@@ -29,21 +29,21 @@ void otherProgramWrites(OtherWrite what)
 TEST_F(EditorTest, ASaveOrDeleteOverAnEntryChangedSinceItWasShownIsRefusedAndCanShowTheStoredEntry)
 {
     struct Case {
-        int mode;
+        lv::CountryAction mode;
         OtherWrite what;
         bool duringQuestion; // the other write lands while "Replace?"/"Delete?" is open
         QString storedTitle; // what the editor shows after Yes
         QString refusal;
     };
     const Case cases[] = {
-        {2, OtherWrite::NewTitle, false, QStringLiteral("Theirs"), QStringLiteral("Nothing was saved")},
-        {2, OtherWrite::NewTitle, true, QStringLiteral("Theirs"), QStringLiteral("Nothing was saved")},
-        {2, OtherWrite::EntryMoved, true, QStringLiteral("Second"), QStringLiteral("Nothing was saved")},
-        {3, OtherWrite::NewTitle, false, QStringLiteral("Theirs"), QStringLiteral("Nothing was deleted")},
-        {3, OtherWrite::EntryMoved, true, QStringLiteral("Second"), QStringLiteral("Nothing was deleted")},
+        {lv::CountryAction::Edit, OtherWrite::NewTitle, false, QStringLiteral("Theirs"), QStringLiteral("Nothing was saved")},
+        {lv::CountryAction::Edit, OtherWrite::NewTitle, true, QStringLiteral("Theirs"), QStringLiteral("Nothing was saved")},
+        {lv::CountryAction::Edit, OtherWrite::EntryMoved, true, QStringLiteral("Second"), QStringLiteral("Nothing was saved")},
+        {lv::CountryAction::Delete, OtherWrite::NewTitle, false, QStringLiteral("Theirs"), QStringLiteral("Nothing was deleted")},
+        {lv::CountryAction::Delete, OtherWrite::EntryMoved, true, QStringLiteral("Second"), QStringLiteral("Nothing was deleted")},
     };
     for (const Case &c : cases) {
-        const std::string label = std::to_string(c.mode) + (c.what == OtherWrite::NewTitle ? " title" : " moved") +
+        const std::string label = std::string(c.mode == lv::CountryAction::Edit ? "edit" : "delete") + (c.what == OtherWrite::NewTitle ? " title" : " moved") +
                                   (c.duringQuestion ? " during" : " before");
         writeSongs(Malta, {{1, fullSong(1990, "First")}, {2, fullSong(1991, "Second")}});
         lv::vbAddASong *e = openEditor(Malta, c.mode, 2);
@@ -98,7 +98,7 @@ TEST_F(EditorTest, ASaveOrDeleteOverAnEntryChangedSinceItWasShownIsRefusedAndCan
 TEST_F(EditorTest, AfterShowingTheStoredEntryTheSaveAndTheDeleteGoThroughOnIt)
 {
     writeSongs(Malta, {{1, fullSong(1990, "First")}, {2, fullSong(1991, "Second")}});
-    lv::vbAddASong *e = openEditor(Malta, 2, 2);
+    lv::vbAddASong *e = openEditor(Malta, lv::CountryAction::Edit, 2);
     ASSERT_NE(e, nullptr);
     setBox(e, 2, QStringLiteral("My Artist"));
     otherProgramWrites(OtherWrite::NewTitle);
@@ -120,7 +120,7 @@ TEST_F(EditorTest, AfterShowingTheStoredEntryTheSaveAndTheDeleteGoThroughOnIt)
     settle();
 
     // A delete of the entry as it is now removes it.
-    e = openEditor(Malta, 3, 1);
+    e = openEditor(Malta, lv::CountryAction::Delete, 1);
     ASSERT_NE(e, nullptr);
     writeSongs(Malta, {{1, fullSong(1990, "Renamed")}, {2, stored[1]}});
     dialogs->answers = {lv::MsgAnswer::Yes};
