@@ -42,8 +42,10 @@ def main():
         # later runs of this test find their compiled objects in the cache.
         env["CCACHE_BASEDIR"] = str(tmp)
         env.setdefault("QT_QPA_PLATFORM", "offscreen")
+        # A release build without optimisation or debug information: the
+        # test is about which files a build writes, and this is the quickest.
         configure = [cmake, "-S", src, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-                     "-DLV_BUILD_TESTS=OFF"]
+                     "-DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG", "-DLV_BUILD_TESTS=OFF"]
         build_cmd = [cmake, "--build", build, "-j4", "--target"] + TARGETS
         run(configure, env)
         run(build_cmd, env)
