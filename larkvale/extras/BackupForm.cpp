@@ -521,8 +521,8 @@ void BackupForm::onRestoreFinished()
     // changes keeps them, and its save is refused when its entry changed.
     WindowRegistry::AnnounceDatabaseChange(QString(), 0);
     WindowRegistry::runCommand(RegistryCommand::ReloadDatabaseLists);
-    showMessage(this, LookupLanguageText(QStringLiteral("Messages"), QStringLiteral("RestoreDone")), MsgIcon::Information,
-                MsgButtons::Ok, QStringLiteral("Done"));
+    showMessage(this, LookupLanguageText(QStringLiteral("Messages"), QStringLiteral("RestoreDone")),
+                MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Done"));
     emit jobEnded(true);
     close();
 }

@@ -101,7 +101,8 @@ bool RecoverCountry()
     if (QFileInfo(countryFolder(country)).isDir() && !lock.isHeld())
         return notRestored(lock.refusal());
     if (!QFileInfo(backupPath(country)).isFile()) {
-        showMessage(owner, LookupLanguageText("Messages", "NoBackupFile"), MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Not Done"));
+        showMessage(owner, LookupLanguageText("Messages", "NoBackupFile"), MsgIcon::Critical, MsgButtons::Ok,
+                    QStringLiteral("Not Done"));
         return false;
     }
     const QSet<int> before = entryYears(songsPath(country));

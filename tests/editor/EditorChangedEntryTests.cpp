@@ -36,14 +36,20 @@ TEST_F(EditorTest, ASaveOrDeleteOverAnEntryChangedSinceItWasShownIsRefusedAndCan
         QString refusal;
     };
     const Case cases[] = {
-        {lv::CountryAction::Edit, OtherWrite::NewTitle, false, QStringLiteral("Theirs"), QStringLiteral("Nothing was saved")},
-        {lv::CountryAction::Edit, OtherWrite::NewTitle, true, QStringLiteral("Theirs"), QStringLiteral("Nothing was saved")},
-        {lv::CountryAction::Edit, OtherWrite::EntryMoved, true, QStringLiteral("Second"), QStringLiteral("Nothing was saved")},
-        {lv::CountryAction::Delete, OtherWrite::NewTitle, false, QStringLiteral("Theirs"), QStringLiteral("Nothing was deleted")},
-        {lv::CountryAction::Delete, OtherWrite::EntryMoved, true, QStringLiteral("Second"), QStringLiteral("Nothing was deleted")},
+        {lv::CountryAction::Edit, OtherWrite::NewTitle, false, QStringLiteral("Theirs"),
+         QStringLiteral("Nothing was saved")},
+        {lv::CountryAction::Edit, OtherWrite::NewTitle, true, QStringLiteral("Theirs"),
+         QStringLiteral("Nothing was saved")},
+        {lv::CountryAction::Edit, OtherWrite::EntryMoved, true, QStringLiteral("Second"),
+         QStringLiteral("Nothing was saved")},
+        {lv::CountryAction::Delete, OtherWrite::NewTitle, false, QStringLiteral("Theirs"),
+         QStringLiteral("Nothing was deleted")},
+        {lv::CountryAction::Delete, OtherWrite::EntryMoved, true, QStringLiteral("Second"),
+         QStringLiteral("Nothing was deleted")},
     };
     for (const Case &c : cases) {
-        const std::string label = std::string(c.mode == lv::CountryAction::Edit ? "edit" : "delete") + (c.what == OtherWrite::NewTitle ? " title" : " moved") +
+        const std::string label = std::string(c.mode == lv::CountryAction::Edit ? "edit" : "delete") +
+                                  (c.what == OtherWrite::NewTitle ? " title" : " moved") +
                                   (c.duringQuestion ? " during" : " before");
         writeSongs(Malta, {{1, fullSong(1990, "First")}, {2, fullSong(1991, "Second")}});
         lv::vbAddASong *e = openEditor(Malta, c.mode, 2);

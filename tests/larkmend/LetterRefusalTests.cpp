@@ -191,7 +191,7 @@ TEST_F(LetterRefusals, ContestCreatorBoxesRefuseTheLetterAndKeepWhatTheyHeld)
     click(c, "Label2");
     EXPECT_EQ(c->city(), QStringLiteral("Kyiv"));
     ASSERT_GE(messages().size(), 1u);
-    EXPECT_TRUE(messages()[0].text.startsWith(QStringLiteral("\"City\": the letter \"\u03A9\" (U+03A9)")))
+    EXPECT_TRUE(messages()[0].text.startsWith(QStringLiteral("City: the letter \"\u03A9\" (U+03A9)")))
         << messages()[0].text.toStdString();
     EXPECT_EQ(dialogs->shown[2].initial, QStringLiteral("Kyiv"));
 
