@@ -1,6 +1,7 @@
 // The editor's lyrics window with the largest lyrics file it edits: shown at
 // once whatever the shape of the text, and the text handed back as it was.
 #include "tests/editor/EditorSupport.h"
+#include "tests/support/RepeatedBytes.h"
 
 #include "larkvale/editor/LyricsForm.h"
 
@@ -14,18 +15,6 @@
 #include <limits>
 
 using namespace lvtest;
-
-namespace {
-QByteArray repeated(const QByteArray &piece, qint64 size)
-{
-    QByteArray out;
-    out.reserve(size + piece.size());
-    while (out.size() < size)
-        out += piece;
-    out.truncate(size);
-    return out;
-}
-} // namespace
 
 TEST_F(EditorTest, LargestLyricsOfAnyShapeOpenForEditingWithinATenthOfASecond)
 {

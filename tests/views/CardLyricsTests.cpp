@@ -1,6 +1,7 @@
 // The card's lyrics box with the largest lyrics files: read up to the bound,
 // said to be cut, and shown at once whatever the shape of the text.
 #include "tests/views/CardTestSupport.h"
+#include "tests/support/RepeatedBytes.h"
 
 #include "larkvale/views/LyricsView.h"
 
@@ -21,15 +22,6 @@ struct Shape {
     QByteArray bytes;
 };
 
-QByteArray repeated(const QByteArray &piece, qint64 size)
-{
-    QByteArray out;
-    out.reserve(size + piece.size());
-    while (out.size() < size)
-        out += piece;
-    out.truncate(size);
-    return out;
-}
 } // namespace
 
 TEST_F(CardTest, LargestLyricsOfAnyShapeShowWithinATenthOfASecond)
