@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
@@ -147,7 +148,8 @@ TEST_F(LetterRefusals, EveryBoxRefusesALetterTheFilesCannotHoldSelectsItAndTakes
         SCOPED_TRACE(c.label.toStdString());
         QWidget *box = c.open();
         ASSERT_NE(box, nullptr);
-        QWidget *window = box->window();
+        // The window may close and go once the corrected text is saved.
+        const QPointer<QWidget> window = box->window();
         auto press = [&] {
             if (c.button.isEmpty())
                 media->addFile(mediaFile);
@@ -164,7 +166,7 @@ TEST_F(LetterRefusals, EveryBoxRefusesALetterTheFilesCannotHoldSelectsItAndTakes
                                                                            "be stored")))
             << messages()[0].text.toStdString();
         EXPECT_EQ(selected(box), Omega) << "the letter is selected for the user to replace";
-        EXPECT_TRUE(window->isVisible());
+        ASSERT_TRUE(window && window->isVisible());
         EXPECT_EQ(c.stored(), before) << "nothing is written";
 
         // The user types a letter the files hold: the text is stored with it.
@@ -172,7 +174,7 @@ TEST_F(LetterRefusals, EveryBoxRefusesALetterTheFilesCannotHoldSelectsItAndTakes
         setText(box, QStringLiteral("Sea \u00D6 land"));
         press();
         EXPECT_TRUE(c.stored().contains("Sea \xD6 land")) << c.stored().toStdString();
-        if (window->isVisible())
+        if (window && window->isVisible())
             window->close();
         QApplication::processEvents();
     }
