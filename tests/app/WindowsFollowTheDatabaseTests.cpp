@@ -40,10 +40,7 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        QFile english(QStringLiteral(LV_SOURCE_DIR "/resources/LANG/English.ini"));
-        ASSERT_TRUE(english.open(QIODevice::ReadOnly));
-        folder.write(QStringLiteral("LANG/English.ini"), english.readAll());
-        LV().LanguageName = QStringLiteral("English");
+        useShippedEnglish();
         registerWindows();
         area = new QMdiArea;
         area->resize(1400, 1000);

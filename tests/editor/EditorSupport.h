@@ -37,10 +37,7 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        QFile english(QStringLiteral(LV_SOURCE_DIR "/resources/LANG/English.ini"));
-        ASSERT_TRUE(english.open(QIODevice::ReadOnly));
-        folder.write(QStringLiteral("LANG/English.ini"), english.readAll());
-        lv::LV().LanguageName = QStringLiteral("English");
+        useShippedEnglish();
         lv::registerEditor();
     }
 

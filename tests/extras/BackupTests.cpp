@@ -38,10 +38,7 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        QFile english(LV_SOURCE_DIR "/resources/LANG/English.ini");
-        ASSERT_TRUE(english.open(QIODevice::ReadOnly));
-        folder.write("LANG/English.ini", english.readAll());
-        LV().LanguageName = "English";
+        useShippedEnglish();
         useStandInWindows();
         registerExtras();
         reloads = 0;
@@ -535,9 +532,7 @@ TEST_F(Backup, ContestsComeBackWithARestoreAndOlderBackupsWithoutThemStillRestor
     {
         // A fresh program folder, as after a new installation.
         lvtest::TempProgramFolder fresh;
-        QFile english(LV_SOURCE_DIR "/resources/LANG/English.ini");
-        ASSERT_TRUE(english.open(QIODevice::ReadOnly));
-        fresh.write("LANG/English.ini", english.readAll());
+        fresh.write("LANG/English.ini", lvtest::shippedLanguageFile());
         fresh.write("settings.ini", "[General]\r\nWhatLang=English\r\n");
         form = openOn(1);
         form->Text2->setText(archive);

@@ -29,9 +29,7 @@ protected:
     {
         lv::resetLV();
         lv::WindowRegistry::reset();
-        QFile language(QStringLiteral(LV_SOURCE_DIR "/resources/LANG/English.ini"));
-        ASSERT_TRUE(language.open(QIODevice::ReadOnly));
-        folder.write(QStringLiteral("LANG/English.ini"), language.readAll());
+        folder.write(QStringLiteral("LANG/English.ini"), shippedLanguageFile());
         lv::LV().LanguageName = QStringLiteral("English");
     }
     void TearDown() override

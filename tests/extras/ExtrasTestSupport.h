@@ -6,14 +6,9 @@
 #include <QFileInfo>
 #include <QString>
 
-namespace lvtest {
+#include "tests/support/TempProgramFolder.h"
 
-// The language file the program ships (its real captions).
-inline QByteArray shippedLanguageFile()
-{
-    QFile f(QStringLiteral(LV_SOURCE_DIR "/resources/LANG/English.ini"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+namespace lvtest {
 
 // A file of the build folder, where pictures are kept for a look.
 inline QString lookFile(const QString &name)

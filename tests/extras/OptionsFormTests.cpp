@@ -29,9 +29,7 @@ protected:
         registerExtras();
         useStandInWindows();
         // The shipped English texts (its flag, "UK", is not in this folder).
-        QFile english(QStringLiteral(LV_SOURCE_DIR "/resources/LANG/English.ini"));
-        ASSERT_TRUE(english.open(QIODevice::ReadOnly));
-        folder.write("LANG/English.ini", english.readAll());
+        folder.write("LANG/English.ini", lvtest::shippedLanguageFile());
         folder.write("LANG/Greek.ini",
                      "[General]\r\nCreatedBy=Nikos\r\nFlag=Greece\r\n[Options]\r\nTitle=Epiloges\r\n");
         folder.write("LANG/Thirteenchars.ini", "[General]\r\nCreatedBy=Someone\r\n");

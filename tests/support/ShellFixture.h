@@ -69,6 +69,15 @@ protected:
         lv::resetLV();
     }
 
+    // The shipped English texts; LanguageName names them.
+    void useShippedEnglish()
+    {
+        const QByteArray english = shippedLanguageFile();
+        ASSERT_FALSE(english.isEmpty());
+        folder.write(QStringLiteral("LANG/English.ini"), english);
+        lv::LV().LanguageName = QStringLiteral("English");
+    }
+
     // A language file "Test" with these lines; LanguageName names it.
     void writeLanguage(const QByteArray &ini)
     {

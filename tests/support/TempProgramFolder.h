@@ -2,6 +2,7 @@
 // A fresh, empty program folder for one test; ProgramFolder points at it for
 // the test's lifetime and it is removed afterwards.
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -9,6 +10,16 @@
 namespace lvtest {
 // Every file and folder below root (hidden ones included), relative and sorted.
 QStringList fileTree(const QString &root);
+
+#ifdef LV_SOURCE_DIR
+// The language file the program ships (its real captions), for a test's
+// LANG/English.ini; empty when it cannot be read.
+inline QByteArray shippedLanguageFile()
+{
+    QFile f(QStringLiteral(LV_SOURCE_DIR "/resources/LANG/English.ini"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+#endif
 
 class TempProgramFolder {
 public:
