@@ -588,50 +588,18 @@ void vbAddASong::save()
         showMessage(this, damagedFieldRefusal(bad.name()), MsgIcon::Critical);
         return;
     }
-    {
-        const QList<SongRecord> now = readRecords();
-        if (!shownEntryUnchanged(now, false))
-            return;
-        if (findEntryRecord(now, *year, recordNo_) == 0) {
-            showMessage(this, LookupLanguageText("Messages", "NoDataYear"), MsgIcon::Critical);
-            return;
-        }
-    }
+    if (!shownEntryStillStored(*year, false))
+        return;
     if (showMessage(this, LookupLanguageText("Messages", "Replace"), MsgIcon::Question, MsgButtons::YesNo) !=
         MsgAnswer::Yes)
         return;
 
-    int n = 0;
     FileResult written;
-    QList<SongRecord> records;
-    bool unchanged = true;
-    {
-        WaitCursor wait;
-        // No other writer changes the country's files from this read until
-        // the new file is in place.
-        const CountryLock lock(countryFolder(country_));
-        if (!lock.isHeld()) {
-            showMessage(this, lock.refusal(), MsgIcon::Critical);
-            return;
-        }
-        // Read again: another program may have changed the file while the
-        // question was open.
-        records = readRecords();
-        unchanged = recordStillStored(records, recordNo_, shown_);
-        n = unchanged ? findEntryRecord(records, *year, recordNo_) : 0;
-        if (n != 0)
-            written = rewriteSongs(country_, recordsAfterSave(records, n, changed));
-    }
-    // Told once the lock is given back, so that no other writer waits on
-    // the question.
-    if (!unchanged) {
-        offerStoredEntry(records, false);
+    const bool found = changeShownEntry(*year, false, [&](const QList<SongRecord> &records, int n) {
+        written = rewriteSongs(country_, recordsAfterSave(records, n, changed));
+    });
+    if (!found)
         return;
-    }
-    if (n == 0) {
-        showMessage(this, LookupLanguageText("Messages", "NoDataYear"), MsgIcon::Critical);
-        return;
-    }
     if (!written) {
         showMessage(this,
                     QStringLiteral("The entry was not saved; the entries file was left as it was.\r") + written.message,
@@ -671,65 +639,40 @@ void vbAddASong::deleteEntry()
         EntryText[0]->setFocus();
         return;
     }
-    {
-        const QList<SongRecord> now = readRecords();
-        if (!shownEntryUnchanged(now, true))
-            return;
-        if (findEntryRecord(now, *year, recordNo_) == 0) {
-            showMessage(this, LookupLanguageText("Messages", "NoDataYear"), MsgIcon::Critical);
-            return;
-        }
-    }
+    if (!shownEntryStillStored(*year, true))
+        return;
     if (showMessage(this, LookupLanguageText("Messages", "Delete") + QLatin1Char(' ') + QString::number(*year),
                     MsgIcon::Information, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
 
-    int n = 0;
+    int deleted = 0; // the record number the deleted entry had
     int remaining = 0;
     QList<SongRecord> after;
     FileResult done;
     QString leftOver; // what a finished delete could not tidy up
-    QList<SongRecord> records;
-    bool unchanged = true;
-    {
-        WaitCursor wait;
-        const CountryLock lock(countryFolder(country_));
-        if (!lock.isHeld()) {
-            showMessage(this, lock.refusal(), MsgIcon::Critical);
-            return;
+    const bool found = changeShownEntry(*year, true, [&](const QList<SongRecord> &records, int n) {
+        deleted = n;
+        after = recordsAfterDelete(records, n);
+        remaining = countEntries(after);
+        // The previous file always becomes backup.lvd, also when the
+        // last entry goes: then the emptied file is removed.
+        done = rewriteSongs(country_, after);
+        if (done && remaining == 0) {
+            QFile emptied(songsPath(country_));
+            if (emptied.exists() && !emptied.remove())
+                leftOver = QStringLiteral("The entry was deleted, but its emptied entries file could not be "
+                                          "removed.\r") +
+                           emptied.errorString();
         }
-        records = readRecords();
-        unchanged = recordStillStored(records, recordNo_, shown_);
-        n = unchanged ? findEntryRecord(records, *year, recordNo_) : 0;
-        if (n != 0) {
-            after = recordsAfterDelete(records, n);
-            remaining = countEntries(after);
-            // The previous file always becomes backup.lvd, also when the
-            // last entry goes: then the emptied file is removed.
-            done = rewriteSongs(country_, after);
-            if (done && remaining == 0) {
-                QFile emptied(songsPath(country_));
-                if (emptied.exists() && !emptied.remove())
-                    leftOver = QStringLiteral("The entry was deleted, but its emptied entries file could not be "
-                                              "removed.\r") +
-                               emptied.errorString();
-            }
-            if (done) {
-                QFile lyrics(lyricsPath(country_, *year));
-                if (!lyrics.fileName().isEmpty() && lyrics.exists() && !lyrics.remove())
-                    leftOver = QStringLiteral("The entry was deleted, but its lyrics file could not be removed.\r") +
-                               lyrics.errorString();
-            }
+        if (done) {
+            QFile lyrics(lyricsPath(country_, *year));
+            if (!lyrics.fileName().isEmpty() && lyrics.exists() && !lyrics.remove())
+                leftOver = QStringLiteral("The entry was deleted, but its lyrics file could not be removed.\r") +
+                           lyrics.errorString();
         }
-    }
-    if (!unchanged) {
-        offerStoredEntry(records, true);
+    });
+    if (!found)
         return;
-    }
-    if (n == 0) {
-        showMessage(this, LookupLanguageText("Messages", "NoDataYear"), MsgIcon::Critical);
-        return;
-    }
     if (!done) {
         showMessage(this,
                     QStringLiteral("The entry was not deleted; the entries file was left as it was.\r") + done.message,
@@ -748,7 +691,7 @@ void vbAddASong::deleteEntry()
     // The entry that took the deleted one's number, or the new last entry.
     dropPendingLyrics();
     recordNo_ = 0;
-    showEntryNear(n, after);
+    showEntryNear(deleted, after);
     showMessage(this, LookupLanguageText("Messages", "DeleteDone"), MsgIcon::Information);
 }
 

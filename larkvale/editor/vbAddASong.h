@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -91,6 +92,13 @@ private:
     // window or program since it was read (`records`: the file as it is now).
     bool shownEntryUnchanged(const QList<SongRecord> &records, bool deleting);
     void offerStoredEntry(const QList<SongRecord> &records, bool deleting);
+    // Before the question: false, after telling the user, when the entry
+    // shown was changed by another writer or is no longer stored.
+    bool shownEntryStillStored(int year, bool deleting);
+    // Under the country's lock: reads the entries again and, when the entry
+    // shown is still stored as shown, hands them and its record number to
+    // `change`. False, after telling the user, when it was not.
+    bool changeShownEntry(int year, bool deleting, const std::function<void(const QList<SongRecord> &, int)> &change);
     // The record the boxes describe, built on the record shown.
     SongRecord recordFromBoxes(int year, int points, int place) const;
     void setBox(int index, const QString &text);

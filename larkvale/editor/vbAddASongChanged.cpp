@@ -1,9 +1,13 @@
 // The entry editor and the other writers of the entries file: a save or a
 // delete acts only on the entry as the editor showed it, never over what
 // another window or program wrote since.
+#include "database/CountryLock.h"
+#include "database/EntryFiles.h"
 #include "larkvale/editor/EntryEdit.h"
 #include "larkvale/editor/vbAddASong.h"
 #include "larkvale/shell/LV.h"
+#include "larkvale/shell/Settings.h"
+#include "larkvale/shell/SharedServices.h"
 #include "platform/DialogHost.h"
 
 namespace lv {
@@ -41,6 +45,54 @@ void vbAddASong::offerStoredEntry(const QList<SongRecord> &records, bool deletin
     } else {
         showEntryNear(recordNo_, records);
     }
+}
+
+bool vbAddASong::shownEntryStillStored(int year, bool deleting)
+{
+    const QList<SongRecord> now = readRecords();
+    if (!shownEntryUnchanged(now, deleting))
+        return false;
+    if (findEntryRecord(now, year, recordNo_) == 0) {
+        showMessage(this, LookupLanguageText("Messages", "NoDataYear"), MsgIcon::Critical);
+        return false;
+    }
+    return true;
+}
+
+bool vbAddASong::changeShownEntry(int year, bool deleting,
+                                  const std::function<void(const QList<SongRecord> &, int)> &change)
+{
+    QList<SongRecord> records;
+    bool unchanged = true;
+    int n = 0;
+    {
+        WaitCursor wait;
+        // No other writer changes the country's files from this read until
+        // the new file is in place.
+        const CountryLock lock(countryFolder(country_));
+        if (!lock.isHeld()) {
+            showMessage(this, lock.refusal(), MsgIcon::Critical);
+            return false;
+        }
+        // Read again: another program may have changed the file while the
+        // question was open.
+        records = readRecords();
+        unchanged = recordStillStored(records, recordNo_, shown_);
+        n = unchanged ? findEntryRecord(records, year, recordNo_) : 0;
+        if (n != 0)
+            change(records, n);
+    }
+    // Told once the lock is given back, so that no other writer waits on
+    // the question.
+    if (!unchanged) {
+        offerStoredEntry(records, deleting);
+        return false;
+    }
+    if (n == 0) {
+        showMessage(this, LookupLanguageText("Messages", "NoDataYear"), MsgIcon::Critical);
+        return false;
+    }
+    return true;
 }
 
 } // namespace lv
