@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace lv {
 
@@ -29,9 +30,37 @@ QString entriesPathOf(const QString &country)
         return songsPath(country);
 }
 
+namespace detail {
+// The memory of the last file a thread let go, kept for the next read: a
+// scan reads one country's file after another, and taking fresh memory for
+// each (and giving it back) made the allocator return pages to the system
+// and fault them in again, so a scan of 600 countries took twice its read.
+struct SpareRecordBytes {
+    std::unique_ptr<unsigned char[]> bytes;
+    size_t capacity = 0;
+};
+inline SpareRecordBytes &spareRecordBytes()
+{
+    thread_local SpareRecordBytes spare;
+    return spare;
+}
+} // namespace detail
+
 template <class R>
 class CountryRecords {
 public:
+    CountryRecords() = default;
+    CountryRecords(CountryRecords &&) noexcept = default;
+    CountryRecords &operator=(CountryRecords &&) noexcept = default;
+    ~CountryRecords()
+    {
+        detail::SpareRecordBytes &spare = detail::spareRecordBytes();
+        if (bytes_ && capacity_ > spare.capacity) {
+            spare.bytes = std::move(bytes_);
+            spare.capacity = capacity_;
+        }
+    }
+
     // Reads the country's file of the kind once (nothing for a name that is
     // no plain country name: it is missing).
     static CountryRecords read(const QString &country) { return readPath(country, entriesPathOf<R>(country)); }
@@ -44,7 +73,15 @@ public:
         c.state_ = detail::openRecordFile(path, R::Size, &fd, &size);
         if (fd < 0)
             return c;
-        c.bytes_ = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(std::max<qint64>(size, 1)));
+        const size_t needed = static_cast<size_t>(std::max<qint64>(size, 1));
+        detail::SpareRecordBytes &spare = detail::spareRecordBytes();
+        if (spare.capacity >= needed) {
+            c.bytes_ = std::move(spare.bytes);
+            c.capacity_ = std::exchange(spare.capacity, 0);
+        } else {
+            c.bytes_ = std::make_unique_for_overwrite<unsigned char[]>(needed);
+            c.capacity_ = needed;
+        }
         const qint64 got = detail::readFully(fd, reinterpret_cast<char *>(c.bytes_.get()), size);
         detail::closeFile(fd);
         // Only whole records count; a file that shrank while being read keeps
@@ -113,6 +150,7 @@ private:
     QString country_;
     RecordFileState state_ = RecordFileState::Missing;
     std::unique_ptr<unsigned char[]> bytes_;
+    size_t capacity_ = 0;
     qsizetype count_ = 0;
 };
 

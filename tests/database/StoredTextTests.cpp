@@ -110,6 +110,14 @@ TEST(RecordFields, TheDamageRuleNamesTheFieldReadersWouldRefuse)
     reserved.setYear(1990);
     reserved.data()[170] = 0x07;
     EXPECT_FALSE(isDamagedRecord(reserved));
+    // Tab, CR, LF and unwritten bytes are stored text; small numbers in
+    // Year, Points and Place are not text at all.
+    SongRecord sound;
+    sound.setYear(1990);
+    sound.setTitle(QStringLiteral("A\tB\r\nC"));
+    sound.setPoints(7);
+    sound.setPlace(3);
+    EXPECT_FALSE(isDamagedRecord(sound));
     SongRecord year;
     year.setYear(3000);
     EXPECT_EQ(damagedFieldOf(year).name(), QStringLiteral("Year"));
