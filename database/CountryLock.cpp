@@ -2,23 +2,28 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <map>
-#include <QLockFile>
 #include <QMutex>
 #include <QThread>
 
 #include <atomic>
-#include <memory>
+#include <map>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lv {
 namespace {
 constexpr int DefaultWaitMs = 5000;
 std::atomic<int> waitMs{DefaultWaitMs};
 
-// The locks this process holds, by folder.
+// The locks this process holds, by folder: the open lock file, on which
+// this process holds the kernel's exclusive flock().
 struct Held {
-    std::unique_ptr<QLockFile> file;
+    int fd = -1;
     Qt::HANDLE thread = nullptr;
     int count = 0;
 };
@@ -39,29 +44,56 @@ QString keyOf(const QString &folder)
     return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : canonical;
 }
 
+QByteArray lockPath(const QString &key)
+{
+    return QFile::encodeName(QDir(key).filePath(CountryLockFileName));
+}
+
+// Opens the folder's lock file (made when missing; a link in its place is
+// not followed) and takes its flock without waiting. Returns the open file,
+// or -1 when another process or another open of this one holds it. The
+// kernel drops the flock when its holder closes the file or stops, however
+// it stops, so nothing is written into the file and nothing is synced; a
+// file left by a writer that was killed is simply locked by the next one.
+int lockFile(const QString &key)
+{
+    const QByteArray path = lockPath(key);
+    // The holder removes the file before it lets the lock go, so a flock
+    // won on a file that no longer bears the name is a lock on nothing:
+    // open the name again.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return -1;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        struct stat held {
+        }, named{};
+        if (::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+            return fd;
+        ::close(fd);
+    }
+    return -1;
+}
+
 // One attempt: true when this thread now holds the lock (once more).
 bool tryTake(const QString &key)
 {
     const QMutexLocker guard(&heldMutex());
-    Held &h = heldLocks()[key];
-    if (h.count > 0) {
-        if (h.thread != QThread::currentThreadId())
+    auto it = heldLocks().find(key);
+    if (it != heldLocks().end()) {
+        if (it->second.thread != QThread::currentThreadId())
             return false;
-        ++h.count;
+        ++it->second.count;
         return true;
     }
-    if (!h.file) {
-        h.file = std::make_unique<QLockFile>(QDir(key).filePath(CountryLockFileName));
-        // Only a holder that no longer runs loses its lock, however long it
-        // has held it.
-        h.file->setStaleLockTime(0);
-    }
-    if (!h.file->tryLock(0)) {
-        heldLocks().erase(key);
+    const int fd = lockFile(key);
+    if (fd < 0)
         return false;
-    }
-    h.thread = QThread::currentThreadId();
-    h.count = 1;
+    heldLocks()[key] = Held{fd, QThread::currentThreadId(), 1};
     return true;
 }
 
@@ -71,7 +103,9 @@ void release(const QString &key)
     auto it = heldLocks().find(key);
     if (it == heldLocks().end() || --it->second.count > 0)
         return;
-    it->second.file->unlock();
+    // Removed while still held, so that no writer locks it afterwards.
+    ::unlink(lockPath(key).constData());
+    ::close(it->second.fd); // drops the flock
     heldLocks().erase(it);
 }
 } // namespace

@@ -25,6 +25,8 @@
 #include <filesystem>
 #include <utility>
 
+#include <sys/stat.h>
+
 namespace lv {
 
 namespace {
@@ -200,8 +202,9 @@ QStringList mediaExtensions(const QString &mediaType)
 
 struct PackageInstaller::Context {
     int number = 0;
-    QString packageName;   // larkmend<n>.lvu
-    QString packageFolder; // real path of larkmend<n> (may not exist)
+    QString packageName;    // larkmend<n>.lvu
+    QString packageFolder;  // real path of larkmend<n> (may not exist)
+    bool hasFolder = false; // whether it exists (a package brings no lyrics without it)
 };
 
 PackageInstaller::PackageInstaller(QWidget *messageParent) : parent_(messageParent)
@@ -233,6 +236,7 @@ bool PackageInstaller::applyPackage(int number)
     ctx.number = number;
     ctx.packageName = pendingPackageFileName(number);
     ctx.packageFolder = ProgramFolder::file(pendingPackageFolderName(number));
+    ctx.hasFolder = QFileInfo(ctx.packageFolder).isDir();
     const QString packageFile = ProgramFolder::file(ctx.packageName);
     const PackageContents contents = readPackageFile(packageFile);
     if (contents.missing) {
@@ -368,8 +372,12 @@ bool PackageInstaller::checkRecord(const PackageRecord &r, const Context &ctx)
                QStringLiteral("\"%1\" is the name of one of Larkvale's own folders, not of a country.").arg(country));
         return false;
     }
-    const QFileInfo folder(countryFolder(country));
-    if (folder.exists() && (!folder.isDir() || folder.isSymLink())) {
+    // One look at the name itself; a link is followed only to tell a
+    // dangling one (which names nothing yet) from one that names something.
+    const QByteArray folder = QFile::encodeName(countryFolder(country));
+    struct stat st {};
+    if (::lstat(folder.constData(), &st) == 0 && !S_ISDIR(st.st_mode) &&
+        (!S_ISLNK(st.st_mode) || ::stat(folder.constData(), &st) == 0)) {
         refuse(ctx, r, QStringLiteral("\"%1\" names a file of Larkvale's folder, not a country folder.").arg(country));
         return false;
     }
@@ -426,7 +434,8 @@ bool PackageInstaller::applyRecord(const PackageRecord &record, const Context &c
 }
 
 template <class R>
-PackageInstaller::WorkingFile<R> &PackageInstaller::working(const QString &country)
+PackageInstaller::WorkingFile<R> &PackageInstaller::working(const QString &country, const QString &key,
+                                                            bool folderExists)
 {
     auto &files = [this]() -> std::map<QString, WorkingFile<R>> & {
         if constexpr (std::is_same_v<R, SongRecord>)
@@ -434,12 +443,11 @@ PackageInstaller::WorkingFile<R> &PackageInstaller::working(const QString &count
         else
             return semiSongs_;
     }();
-    const QString key = countryFolder(country);
     auto it = files.find(key);
     if (it == files.end()) {
         WorkingFile<R> file;
         file.country = country;
-        if (QFileInfo(key).isDir()) {
+        if (folderExists) {
             file.lock = std::make_shared<const CountryLock>(key);
             file.lockRefusal = file.lock->refusal();
             if (file.lockRefusal.isEmpty())
@@ -451,14 +459,21 @@ PackageInstaller::WorkingFile<R> &PackageInstaller::working(const QString &count
 }
 
 template <class R>
+PackageInstaller::WorkingFile<R> &PackageInstaller::working(const QString &country)
+{
+    const QString key = countryFolder(country);
+    return working<R>(country, key, QFileInfo(key).isDir());
+}
+
+template <class R>
 void PackageInstaller::collectWorking(std::map<QString, WorkingFile<R>> &files, std::vector<EntryFileRewrite> &out,
                                       std::vector<int> &lines)
 {
     for (auto &[key, file] : files) {
         if (!file.changed)
             continue;
-        out.push_back(
-            {file.country, std::is_same_v<R, SongRecord>, RecordFile<R>::toBytes(withGapsCleared(file.records))});
+        out.push_back({file.country, std::is_same_v<R, SongRecord>,
+                       RecordFile<R>::toBytes(withGapsCleared(std::move(file.records)))});
         lines.push_back(file.line);
         file.changed = false;
     }
@@ -486,7 +501,7 @@ bool PackageInstaller::applyEntry(const PackageRecord &p, const Context &ctx)
     const int year = yearOf(p);
     const QString folder = countryFolder(country);
     const bool folderExists = QFileInfo(folder).isDir();
-    WorkingFile<R> &file = working<R>(country);
+    WorkingFile<R> &file = working<R>(country, folder, folderExists);
     if (!file.lockRefusal.isEmpty())
         return fail(ctx, p, file.lockRefusal);
 
@@ -548,6 +563,8 @@ bool PackageInstaller::applyEntry(const PackageRecord &p, const Context &ctx)
 
 bool PackageInstaller::applyLyrics(const PackageRecord &p, const Context &ctx)
 {
+    if (!ctx.hasFolder)
+        return true;
     const QString country = p.country();
     const QString source = resolveIn(ctx.packageFolder, country + QStringLiteral(".txt"));
     if (!QFileInfo::exists(source))

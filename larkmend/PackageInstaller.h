@@ -79,6 +79,10 @@ private:
         QString lockRefusal; // why the lock could not be had; empty when held
     };
     template <class R>
+    // The working file of a country folder (key, a real path), read under
+    // the country's lock when the folder exists.
+    WorkingFile<R> &working(const QString &country, const QString &key, bool folderExists);
+    template <class R>
     WorkingFile<R> &working(const QString &country);
     // Writes every changed entries file; false (after the message) when a
     // write failed.

@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace lv;
 
 namespace {
@@ -52,6 +54,11 @@ TEST(CountryLock, ASecondWriterInAnotherProcessIsToldOrWaits)
     EXPECT_EQ(readSongEntries(Spain)[0].record.title(), QStringLiteral("Mine"));
     EXPECT_EQ(folder.read(QStringLiteral("Spain/backup.lvd")), before);
     EXPECT_FALSE(folder.exists(QStringLiteral("Spain/") + CountryLockFileName)) << "the lock goes with its writer";
+    // ... and another thread takes it without waiting.
+    const CountryLock::ScopedWait noWait(0);
+    bool takenAfter = false;
+    std::thread([&] { takenAfter = CountryLock(countryFolder(Spain)).isHeld(); }).join();
+    EXPECT_TRUE(takenAfter) << "the lock goes with its writer";
 }
 
 TEST(CountryLock, ALockLeftByAKilledWriterIsTakenOver)
