@@ -12,7 +12,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lv {
@@ -20,8 +19,8 @@ namespace {
 constexpr int DefaultWaitMs = 5000;
 std::atomic<int> waitMs{DefaultWaitMs};
 
-// The locks this process holds, by folder: the open lock file, on which
-// this process holds the kernel's exclusive flock().
+// The locks this process holds, by folder: the open folder, on which this
+// process holds the kernel's exclusive flock().
 struct Held {
     int fd = -1;
     Qt::HANDLE thread = nullptr;
@@ -44,39 +43,21 @@ QString keyOf(const QString &folder)
     return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : canonical;
 }
 
-QByteArray lockPath(const QString &key)
+// Opens the country folder itself and takes the kernel's flock on it without
+// waiting. Returns the open folder, or -1 when another process (or another
+// open of this one) holds it. No file is made, written or synced, and the
+// kernel drops the flock when its holder closes the folder or stops,
+// however it stops: a writer that was killed leaves nothing behind.
+int lockFolder(const QString &key)
 {
-    return QFile::encodeName(QDir(key).filePath(CountryLockFileName));
-}
-
-// Opens the folder's lock file (made when missing; a link in its place is
-// not followed) and takes its flock without waiting. Returns the open file,
-// or -1 when another process or another open of this one holds it. The
-// kernel drops the flock when its holder closes the file or stops, however
-// it stops, so nothing is written into the file and nothing is synced; a
-// file left by a writer that was killed is simply locked by the next one.
-int lockFile(const QString &key)
-{
-    const QByteArray path = lockPath(key);
-    // The holder removes the file before it lets the lock go, so a flock
-    // won on a file that no longer bears the name is a lock on nothing:
-    // open the name again.
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0)
-            return -1;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd);
-            return -1;
-        }
-        struct stat held {
-        }, named{};
-        if (::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
-            held.st_ino == named.st_ino)
-            return fd;
+    const int fd = ::open(QFile::encodeName(key).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
+        return -1;
     }
-    return -1;
+    return fd;
 }
 
 // One attempt: true when this thread now holds the lock (once more).
@@ -90,7 +71,7 @@ bool tryTake(const QString &key)
         ++it->second.count;
         return true;
     }
-    const int fd = lockFile(key);
+    const int fd = lockFolder(key);
     if (fd < 0)
         return false;
     heldLocks()[key] = Held{fd, QThread::currentThreadId(), 1};
@@ -103,8 +84,6 @@ void release(const QString &key)
     auto it = heldLocks().find(key);
     if (it == heldLocks().end() || --it->second.count > 0)
         return;
-    // Removed while still held, so that no writer locks it afterwards.
-    ::unlink(lockPath(key).constData());
     ::close(it->second.fd); // drops the flock
     heldLocks().erase(it);
 }
