@@ -251,11 +251,13 @@ bool PackageInstaller::applyPackage(int number)
     int k = 0;
     songs_.clear();
     semiSongs_.clear();
+    countryFolders_.clear();
     // The working files hold their countries' locks until the package is
     // done, however it ends.
     const auto releaseLocks = qScopeGuard([this] {
         songs_.clear();
         semiSongs_.clear();
+        countryFolders_.clear();
     });
     for (const PackageRecord &record : contents.records) {
         ++k;
@@ -374,12 +376,19 @@ bool PackageInstaller::checkRecord(const PackageRecord &r, const Context &ctx)
     }
     // One look at the name itself; a link is followed only to tell a
     // dangling one (which names nothing yet) from one that names something.
-    const QByteArray folder = QFile::encodeName(countryFolder(country));
-    struct stat st {};
-    if (::lstat(folder.constData(), &st) == 0 && !S_ISDIR(st.st_mode) &&
-        (!S_ISLNK(st.st_mode) || ::stat(folder.constData(), &st) == 0)) {
-        refuse(ctx, r, QStringLiteral("\"%1\" names a file of Larkvale's folder, not a country folder.").arg(country));
-        return false;
+    // A real folder found once stands for the rest of the package.
+    if (!countryFolders_.contains(country)) {
+        const QString path = countryFolder(country);
+        const QByteArray folder = QFile::encodeName(path);
+        struct stat st {};
+        const bool named = ::lstat(folder.constData(), &st) == 0;
+        if (named && S_ISDIR(st.st_mode))
+            countryFolders_.insert(country, path);
+        else if (named && (!S_ISLNK(st.st_mode) || ::stat(folder.constData(), &st) == 0)) {
+            refuse(ctx, r,
+                   QStringLiteral("\"%1\" names a file of Larkvale's folder, not a country folder.").arg(country));
+            return false;
+        }
     }
 
     if (r.kind() == PackageKind::MediaFile) {
@@ -499,8 +508,9 @@ bool PackageInstaller::applyEntry(const PackageRecord &p, const Context &ctx)
 {
     const QString country = p.country();
     const int year = yearOf(p);
-    const QString folder = countryFolder(country);
-    const bool folderExists = QFileInfo(folder).isDir();
+    const auto known = countryFolders_.constFind(country);
+    const bool folderExists = known != countryFolders_.constEnd();
+    const QString folder = folderExists ? *known : countryFolder(country);
     WorkingFile<R> &file = working<R>(country, folder, folderExists);
     if (!file.lockRefusal.isEmpty())
         return fail(ctx, p, file.lockRefusal);

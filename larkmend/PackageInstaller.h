@@ -17,6 +17,7 @@
 #include "database/EntryFiles.h"
 #include "database/Records.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -113,6 +114,9 @@ private:
     // keyed by the country folder's path
     std::map<QString, WorkingFile<SongRecord>> songs_;
     std::map<QString, WorkingFile<SemiSongRecord>> semiSongs_;
+    // The country folders of the package being applied that were real
+    // folders when its records were checked, by the name the records give.
+    QHash<QString, QString> countryFolders_;
     int first_ = 0;
     int refused_ = 0;
     bool stopped_ = false;
