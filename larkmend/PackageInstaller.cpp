@@ -459,8 +459,12 @@ PackageInstaller::WorkingFile<R> &PackageInstaller::working(const QString &count
         if (folderExists) {
             file.lock = std::make_shared<const CountryLock>(key);
             file.lockRefusal = file.lock->refusal();
-            if (file.lockRefusal.isEmpty())
+            if (file.lockRefusal.isEmpty()) {
                 file.records = RecordFile<R>::readAll(EntryFile<R>::path(country), &file.missing);
+                // Room for the package's new entries at once, instead of
+                // moving the whole list each time it grows.
+                file.records.reserve(file.records.size() * 2 + 16);
+            }
         }
         it = files.emplace(key, std::move(file)).first;
     }
