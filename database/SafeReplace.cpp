@@ -473,9 +473,9 @@ FileResult replaceFilesSafely(const std::vector<FileReplacement> &files, qsizety
             *failedAt = qsizetype(at);
         return result;
     };
-    // Every temporary file written first, then each synced: the syncs after
-    // the first find their data written already and share its journal
-    // commit, instead of one whole round to the disk per file.
+    // Every temporary file written first, then all synced at once: the syncs
+    // find their data written already and share the drive's flushes,
+    // instead of one whole round to the disk per file.
     for (size_t i = 0; i < steps.size(); ++i)
         if (FileResult r = steps[i]->prepare(bytesWriter(files[i].content), true); !r) {
             for (size_t j = 0; j < i; ++j)
