@@ -2,23 +2,27 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <map>
-#include <QLockFile>
 #include <QMutex>
 #include <QThread>
 
 #include <atomic>
-#include <memory>
+#include <map>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace lv {
 namespace {
 constexpr int DefaultWaitMs = 5000;
 std::atomic<int> waitMs{DefaultWaitMs};
 
-// The locks this process holds, by folder.
+// The locks this process holds, by folder: the open folder, on which this
+// process holds the kernel's exclusive flock().
 struct Held {
-    std::unique_ptr<QLockFile> file;
+    int fd = -1;
     Qt::HANDLE thread = nullptr;
     int count = 0;
 };
@@ -39,29 +43,38 @@ QString keyOf(const QString &folder)
     return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : canonical;
 }
 
+// Opens the country folder itself and takes the kernel's flock on it without
+// waiting. Returns the open folder, or -1 when another process (or another
+// open of this one) holds it. No file is made, written or synced, and the
+// kernel drops the flock when its holder closes the folder or stops,
+// however it stops: a writer that was killed leaves nothing behind.
+int lockFolder(const QString &key)
+{
+    const int fd = ::open(QFile::encodeName(key).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // One attempt: true when this thread now holds the lock (once more).
 bool tryTake(const QString &key)
 {
     const QMutexLocker guard(&heldMutex());
-    Held &h = heldLocks()[key];
-    if (h.count > 0) {
-        if (h.thread != QThread::currentThreadId())
+    auto it = heldLocks().find(key);
+    if (it != heldLocks().end()) {
+        if (it->second.thread != QThread::currentThreadId())
             return false;
-        ++h.count;
+        ++it->second.count;
         return true;
     }
-    if (!h.file) {
-        h.file = std::make_unique<QLockFile>(QDir(key).filePath(CountryLockFileName));
-        // Only a holder that no longer runs loses its lock, however long it
-        // has held it.
-        h.file->setStaleLockTime(0);
-    }
-    if (!h.file->tryLock(0)) {
-        heldLocks().erase(key);
+    const int fd = lockFolder(key);
+    if (fd < 0)
         return false;
-    }
-    h.thread = QThread::currentThreadId();
-    h.count = 1;
+    heldLocks()[key] = Held{fd, QThread::currentThreadId(), 1};
     return true;
 }
 
@@ -71,7 +84,7 @@ void release(const QString &key)
     auto it = heldLocks().find(key);
     if (it == heldLocks().end() || --it->second.count > 0)
         return;
-    it->second.file->unlock();
+    ::close(it->second.fd); // drops the flock
     heldLocks().erase(it);
 }
 } // namespace

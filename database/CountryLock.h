@@ -6,15 +6,14 @@
 // never interleave: the second one waits, and is told when the first does
 // not finish in time.
 //
-// The lock is the file "rewrite.lock" of the country folder (QLockFile: it
-// names the holding process, and a lock left by a process that stopped is
-// taken over). Within one process the lock may be taken again by the thread
-// that holds it; another thread of the process waits as another process does.
+// The lock is the kernel's flock() on the country folder itself: nothing is
+// written for it, and it goes with the process that holds it, so a writer
+// that stopped or was killed never leaves it held nor leaves a file behind.
+// Within one process the lock may be taken again by the thread that holds
+// it; another thread of the process waits as another process does.
 #include <QString>
 
 namespace lv {
-
-inline const QString CountryLockFileName = QStringLiteral("rewrite.lock");
 
 class CountryLock {
 public:

@@ -99,7 +99,7 @@ QList<R> withEntryInYearOrder(QList<R> records, const R &fresh)
     } else {
         records.insert(at, fresh);
     }
-    return withGapsCleared(records);
+    return withGapsCleared(std::move(records));
 }
 
 // Rewrites <country>\songs.lv2 from a new sequence of records (records[0] is

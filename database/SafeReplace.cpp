@@ -11,6 +11,8 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <csignal>
 
 #include <cerrno>
@@ -232,6 +234,29 @@ ContentWriter fileWriter(const QString &source)
     };
 }
 
+// Runs work(0) to work(n - 1) on up to eight threads at once and returns
+// when all are done. Disk syncs issued together share the device's cache
+// flushes, where one after the other each waits for a flush of its own.
+void atOnce(size_t n, const std::function<void(size_t)> &work)
+{
+    std::atomic<size_t> next{0};
+    const auto run = [&] {
+        for (size_t i = next++; i < n; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < std::min<size_t>(8, n); ++t) {
+        try {
+            helpers.emplace_back(run);
+        } catch (const std::system_error &) {
+            break; // the threads there are do the rest
+        }
+    }
+    run();
+    for (std::thread &t : helpers)
+        t.join();
+}
+
 class Replacement {
 public:
     Replacement(const QString &folder, const QString &targetName, const QString &tempName, const QString &backupName)
@@ -448,20 +473,22 @@ FileResult replaceFilesSafely(const std::vector<FileReplacement> &files, qsizety
             *failedAt = qsizetype(at);
         return result;
     };
-    // Every temporary file written first, then each synced: the syncs after
-    // the first find their data written already and share its journal
-    // commit, instead of one whole round to the disk per file.
+    // Every temporary file written first, then all synced at once: the syncs
+    // find their data written already and share the drive's flushes,
+    // instead of one whole round to the disk per file.
     for (size_t i = 0; i < steps.size(); ++i)
         if (FileResult r = steps[i]->prepare(bytesWriter(files[i].content), true); !r) {
             for (size_t j = 0; j < i; ++j)
                 steps[j]->abandon();
             return stop(i, r);
         }
+    std::vector<FileResult> synced(steps.size());
+    atOnce(steps.size(), [&](size_t i) { synced[i] = steps[i]->syncTemp(); });
     for (size_t i = 0; i < steps.size(); ++i)
-        if (FileResult r = steps[i]->syncTemp(); !r) {
+        if (!synced[i]) {
             for (size_t j = 0; j < i; ++j)
                 steps[j]->abandon();
-            return stop(i, r);
+            return stop(i, synced[i]);
         }
     // Only whole, synced files take their names; the folders are synced
     // once each at the end.
@@ -475,8 +502,7 @@ FileResult replaceFilesSafely(const std::vector<FileReplacement> &files, qsizety
         if (!folders.contains(steps[i]->folder()))
             folders << steps[i]->folder();
     }
-    for (const QString &folder : folders)
-        syncFolder(folder);
+    atOnce(size_t(folders.size()), [&](size_t i) { syncFolder(folders.at(qsizetype(i))); });
     return FileResult::success();
 }
 

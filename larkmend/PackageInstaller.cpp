@@ -25,6 +25,8 @@
 #include <filesystem>
 #include <utility>
 
+#include <sys/stat.h>
+
 namespace lv {
 
 namespace {
@@ -200,8 +202,9 @@ QStringList mediaExtensions(const QString &mediaType)
 
 struct PackageInstaller::Context {
     int number = 0;
-    QString packageName;   // larkmend<n>.lvu
-    QString packageFolder; // real path of larkmend<n> (may not exist)
+    QString packageName;    // larkmend<n>.lvu
+    QString packageFolder;  // real path of larkmend<n> (may not exist)
+    bool hasFolder = false; // whether it exists (a package brings no lyrics without it)
 };
 
 PackageInstaller::PackageInstaller(QWidget *messageParent) : parent_(messageParent)
@@ -233,6 +236,7 @@ bool PackageInstaller::applyPackage(int number)
     ctx.number = number;
     ctx.packageName = pendingPackageFileName(number);
     ctx.packageFolder = ProgramFolder::file(pendingPackageFolderName(number));
+    ctx.hasFolder = QFileInfo(ctx.packageFolder).isDir();
     const QString packageFile = ProgramFolder::file(ctx.packageName);
     const PackageContents contents = readPackageFile(packageFile);
     if (contents.missing) {
@@ -247,11 +251,13 @@ bool PackageInstaller::applyPackage(int number)
     int k = 0;
     songs_.clear();
     semiSongs_.clear();
+    countryFolders_.clear();
     // The working files hold their countries' locks until the package is
     // done, however it ends.
     const auto releaseLocks = qScopeGuard([this] {
         songs_.clear();
         semiSongs_.clear();
+        countryFolders_.clear();
     });
     for (const PackageRecord &record : contents.records) {
         ++k;
@@ -368,10 +374,21 @@ bool PackageInstaller::checkRecord(const PackageRecord &r, const Context &ctx)
                QStringLiteral("\"%1\" is the name of one of Larkvale's own folders, not of a country.").arg(country));
         return false;
     }
-    const QFileInfo folder(countryFolder(country));
-    if (folder.exists() && (!folder.isDir() || folder.isSymLink())) {
-        refuse(ctx, r, QStringLiteral("\"%1\" names a file of Larkvale's folder, not a country folder.").arg(country));
-        return false;
+    // One look at the name itself; a link is followed only to tell a
+    // dangling one (which names nothing yet) from one that names something.
+    // A real folder found once stands for the rest of the package.
+    if (!countryFolders_.contains(country)) {
+        const QString path = countryFolder(country);
+        const QByteArray folder = QFile::encodeName(path);
+        struct stat st {};
+        const bool named = ::lstat(folder.constData(), &st) == 0;
+        if (named && S_ISDIR(st.st_mode))
+            countryFolders_.insert(country, path);
+        else if (named && (!S_ISLNK(st.st_mode) || ::stat(folder.constData(), &st) == 0)) {
+            refuse(ctx, r,
+                   QStringLiteral("\"%1\" names a file of Larkvale's folder, not a country folder.").arg(country));
+            return false;
+        }
     }
 
     if (r.kind() == PackageKind::MediaFile) {
@@ -426,7 +443,8 @@ bool PackageInstaller::applyRecord(const PackageRecord &record, const Context &c
 }
 
 template <class R>
-PackageInstaller::WorkingFile<R> &PackageInstaller::working(const QString &country)
+PackageInstaller::WorkingFile<R> &PackageInstaller::working(const QString &country, const QString &key,
+                                                            bool folderExists)
 {
     auto &files = [this]() -> std::map<QString, WorkingFile<R>> & {
         if constexpr (std::is_same_v<R, SongRecord>)
@@ -434,20 +452,30 @@ PackageInstaller::WorkingFile<R> &PackageInstaller::working(const QString &count
         else
             return semiSongs_;
     }();
-    const QString key = countryFolder(country);
     auto it = files.find(key);
     if (it == files.end()) {
         WorkingFile<R> file;
         file.country = country;
-        if (QFileInfo(key).isDir()) {
+        if (folderExists) {
             file.lock = std::make_shared<const CountryLock>(key);
             file.lockRefusal = file.lock->refusal();
-            if (file.lockRefusal.isEmpty())
+            if (file.lockRefusal.isEmpty()) {
                 file.records = RecordFile<R>::readAll(EntryFile<R>::path(country), &file.missing);
+                // Room for the package's new entries at once, instead of
+                // moving the whole list each time it grows.
+                file.records.reserve(file.records.size() * 2 + 16);
+            }
         }
         it = files.emplace(key, std::move(file)).first;
     }
     return it->second;
+}
+
+template <class R>
+PackageInstaller::WorkingFile<R> &PackageInstaller::working(const QString &country)
+{
+    const QString key = countryFolder(country);
+    return working<R>(country, key, QFileInfo(key).isDir());
 }
 
 template <class R>
@@ -457,8 +485,8 @@ void PackageInstaller::collectWorking(std::map<QString, WorkingFile<R>> &files, 
     for (auto &[key, file] : files) {
         if (!file.changed)
             continue;
-        out.push_back(
-            {file.country, std::is_same_v<R, SongRecord>, RecordFile<R>::toBytes(withGapsCleared(file.records))});
+        out.push_back({file.country, std::is_same_v<R, SongRecord>,
+                       RecordFile<R>::toBytes(withGapsCleared(std::move(file.records)))});
         lines.push_back(file.line);
         file.changed = false;
     }
@@ -484,9 +512,10 @@ bool PackageInstaller::applyEntry(const PackageRecord &p, const Context &ctx)
 {
     const QString country = p.country();
     const int year = yearOf(p);
-    const QString folder = countryFolder(country);
-    const bool folderExists = QFileInfo(folder).isDir();
-    WorkingFile<R> &file = working<R>(country);
+    const auto known = countryFolders_.constFind(country);
+    const bool folderExists = known != countryFolders_.constEnd();
+    const QString folder = folderExists ? *known : countryFolder(country);
+    WorkingFile<R> &file = working<R>(country, folder, folderExists);
     if (!file.lockRefusal.isEmpty())
         return fail(ctx, p, file.lockRefusal);
 
@@ -548,6 +577,8 @@ bool PackageInstaller::applyEntry(const PackageRecord &p, const Context &ctx)
 
 bool PackageInstaller::applyLyrics(const PackageRecord &p, const Context &ctx)
 {
+    if (!ctx.hasFolder)
+        return true;
     const QString country = p.country();
     const QString source = resolveIn(ctx.packageFolder, country + QStringLiteral(".txt"));
     if (!QFileInfo::exists(source))

@@ -17,6 +17,7 @@
 #include "database/EntryFiles.h"
 #include "database/Records.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -79,6 +80,10 @@ private:
         QString lockRefusal; // why the lock could not be had; empty when held
     };
     template <class R>
+    // The working file of a country folder (key, a real path), read under
+    // the country's lock when the folder exists.
+    WorkingFile<R> &working(const QString &country, const QString &key, bool folderExists);
+    template <class R>
     WorkingFile<R> &working(const QString &country);
     // Writes every changed entries file; false (after the message) when a
     // write failed.
@@ -109,6 +114,9 @@ private:
     // keyed by the country folder's path
     std::map<QString, WorkingFile<SongRecord>> songs_;
     std::map<QString, WorkingFile<SemiSongRecord>> semiSongs_;
+    // The country folders of the package being applied that were real
+    // folders when its records were checked, by the name the records give.
+    QHash<QString, QString> countryFolders_;
     int first_ = 0;
     int refused_ = 0;
     bool stopped_ = false;

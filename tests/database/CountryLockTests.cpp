@@ -8,15 +8,23 @@
 #include "tests/support/TempProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace lv;
 
 namespace {
 const QString Spain = QStringLiteral("Spain");
+
+QStringList filesOfSpain()
+{
+    return QDir(countryFolder(Spain)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
 
 using lvtest::OtherWriter;
 } // namespace
@@ -51,20 +59,27 @@ TEST(CountryLock, ASecondWriterInAnotherProcessIsToldOrWaits)
     EXPECT_EQ(other.process.exitCode(), 0);
     EXPECT_EQ(readSongEntries(Spain)[0].record.title(), QStringLiteral("Mine"));
     EXPECT_EQ(folder.read(QStringLiteral("Spain/backup.lvd")), before);
-    EXPECT_FALSE(folder.exists(QStringLiteral("Spain/") + CountryLockFileName)) << "the lock goes with its writer";
+    EXPECT_EQ(filesOfSpain(), (QStringList{QStringLiteral("backup.lvd"), QStringLiteral("songs.lv2")}))
+        << "the lock goes with its writer";
+    // ... and another thread takes it without waiting.
+    const CountryLock::ScopedWait noWait(0);
+    bool takenAfter = false;
+    std::thread([&] { takenAfter = CountryLock(countryFolder(Spain)).isHeld(); }).join();
+    EXPECT_TRUE(takenAfter) << "the lock goes with its writer";
 }
 
 TEST(CountryLock, ALockLeftByAKilledWriterIsTakenOver)
 {
     lvtest::TempProgramFolder folder;
     lvtest::writeCountryWithGap(Spain);
+    const QStringList before = filesOfSpain();
     {
         OtherWriter other(countryFolder(Spain), folder.file(QStringLiteral("release")));
         ASSERT_EQ(other.process.state(), QProcess::Running);
         other.process.kill();
         other.process.waitForFinished(5000);
     }
-    ASSERT_TRUE(folder.exists(QStringLiteral("Spain/") + CountryLockFileName)) << "the killed writer left its lock";
+    EXPECT_EQ(filesOfSpain(), before) << "the killed writer leaves no file behind";
     const CountryLock::ScopedWait shortWait(2000);
     const FileResult r = rewriteSongs(Spain, {lvtest::song(1990, QStringLiteral("After"))});
     ASSERT_TRUE(r.ok) << r.message.toStdString();

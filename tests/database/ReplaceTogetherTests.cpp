@@ -117,3 +117,25 @@ TEST(RewriteTogether, ARefusedCountryStopsBeforeAnyFileIsWritten)
 }
 
 } // namespace
+
+TEST(RewriteTogether, ManyCountriesAtOnceEachTakeTheirOwnNewContentAndBackup)
+{
+    TempProgramFolder folder;
+    std::vector<EntryFileRewrite> files;
+    QList<QByteArray> olds;
+    for (int i = 0; i < 20; ++i) {
+        const QString country = QStringLiteral("Country %1").arg(i);
+        lvtest::writeSongs(country, {{1, lvtest::song(1990, QStringLiteral("Old %1").arg(i))}});
+        olds << folder.read(country + QStringLiteral("/songs.lv2"));
+        files.push_back({country, true, SongFile::toBytes({lvtest::song(1990 + i, QStringLiteral("New %1").arg(i))})});
+    }
+    ASSERT_TRUE(rewriteEntryFilesTogether(files));
+    for (int i = 0; i < 20; ++i) {
+        const QString country = QStringLiteral("Country %1").arg(i);
+        EXPECT_EQ(folder.read(country + QStringLiteral("/songs.lv2")), files[size_t(i)].content) << i;
+        EXPECT_EQ(folder.read(country + QStringLiteral("/backup.lvd")), olds[i]) << i;
+        EXPECT_EQ(QDir(folder.file(country)).entryList(QDir::Files),
+                  (QStringList{QStringLiteral("backup.lvd"), QStringLiteral("songs.lv2")}))
+            << i;
+    }
+}

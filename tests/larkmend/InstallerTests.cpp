@@ -423,6 +423,38 @@ TEST_F(Installer, HostilePackageIsRefusedRecordByRecord)
     EXPECT_TRUE(refused[4].text.contains(QStringLiteral("\"x.sh\" is not a sound file")));
 }
 
+TEST_F(Installer, ACountryNamingAFileOrALinkIsRefusedForEveryRecordWhileANewCountryTakesThemAll)
+{
+    folder.write(QStringLiteral("Notes"), "my notes");
+    folder.mkdir(QStringLiteral("Elsewhere"));
+    ASSERT_TRUE(QFile::link(folder.file(QStringLiteral("Elsewhere")), folder.file(QStringLiteral("Linked"))));
+    const QStringList names = {QStringLiteral("Notes"), QStringLiteral("Linked"), QStringLiteral("Malta"),
+                               QStringLiteral("Notes"), QStringLiteral("Linked"), QStringLiteral("Malta")};
+    QByteArray lines;
+    for (int i = 0; i < names.size(); ++i)
+        lines += formatFinalEntry(entry(names[i], 2005 + i / 3, QStringLiteral("Song %1").arg(i)));
+    writePackage(1, lines);
+
+    install();
+
+    const auto refused = messagesTitled(QStringLiteral("Record Refused"));
+    ASSERT_EQ(refused.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        const int line = i < 2 ? i + 1 : i + 2;
+        EXPECT_TRUE(
+            refused[size_t(i)].text.startsWith(QStringLiteral("Update package larkmend1.lvu, line %1:").arg(line)))
+            << refused[size_t(i)].text.toStdString();
+        EXPECT_TRUE(refused[size_t(i)].text.contains(QStringLiteral("names a file of Larkvale's folder")))
+            << refused[size_t(i)].text.toStdString();
+    }
+    EXPECT_EQ(folder.read(QStringLiteral("Notes")), QByteArray("my notes"));
+    EXPECT_TRUE(QDir(folder.file(QStringLiteral("Elsewhere"))).isEmpty());
+    const auto malta = songs(QStringLiteral("Malta"));
+    ASSERT_EQ(malta.size(), 2);
+    EXPECT_EQ(malta[0].title(), QStringLiteral("Song 2"));
+    EXPECT_EQ(malta[1].title(), QStringLiteral("Song 5"));
+}
+
 TEST_F(Installer, FailedWriteStopsTheRunAndLeavesThePackagesPending)
 {
     lvtest::writeSongs(QStringLiteral("Malta"), {{1, lvtest::song(2004, QStringLiteral("On Again"))}});
