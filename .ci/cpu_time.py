@@ -19,7 +19,15 @@ PR_SET_CHILD_SUBREAPER = 36
 def main():
     out, cmd = sys.argv[1], sys.argv[2:]
     ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
-    rc = subprocess.call(cmd)
+    child = subprocess.Popen(cmd)
+    # Every adopted process is collected as soon as it ends, as init would
+    # do: a test that waits for a program to go sees it gone, not left as a
+    # zombie until the command is over.
+    while True:
+        pid, status = os.waitpid(-1, 0)
+        if pid == child.pid:
+            rc = os.waitstatus_to_exitcode(status)
+            break
     # Collect the adopted processes that end soon after the command; one
     # still running after a minute is left alone.
     deadline = time.monotonic() + 60
@@ -33,7 +41,7 @@ def main():
     usage = resource.getrusage(resource.RUSAGE_CHILDREN)
     with open(out, "w") as f:
         f.write("%.1f\n" % (usage.ru_utime + usage.ru_stime))
-    return rc
+    return 128 - rc if rc < 0 else rc
 
 
 if __name__ == "__main__":
