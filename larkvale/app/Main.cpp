@@ -321,7 +321,7 @@ void Main::buildMenus()
             static_cast<QMenu *>(parentMenu)->addMenu(m);
         return m;
     };
-    auto addItems = [this](QMenu *m, std::initializer_list<ItemSpec> items) {
+    auto addItems = [](QMenu *m, std::initializer_list<ItemSpec> items) {
         for (const ItemSpec &spec : items) {
             if (!spec.name) {
                 m->addSeparator();

@@ -32,7 +32,7 @@ public:
     QLabel *panel1;
     QLabel *panel2;
     QWidget *PictureFrame;
-    QLabel *MainImage;
+    QLabel *MainImage = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

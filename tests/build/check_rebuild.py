@@ -7,7 +7,12 @@ touches sources of the database and of Larkmend, and builds again: the user's
 entry and settings are unchanged, the shipped files and Larkmend are back.
 Then a configure followed by a build must find nothing to do.
 
-usage: check_rebuild.py <source folder> <cmake>
+The copy is built with the compiler, build type and options passed after
+<cmake> (those of the build that runs the test), in the same layout (the
+build folder inside the sources): its compile commands are then the same,
+and with ccache its objects are found in the cache.
+
+usage: check_rebuild.py <source folder> <cmake> [-D<option>=<value>...]
 """
 import os
 import shutil
@@ -32,20 +37,20 @@ def fail(message):
 
 
 def main():
-    source, cmake = Path(sys.argv[1]), sys.argv[2]
+    source, cmake, options = Path(sys.argv[1]), sys.argv[2], sys.argv[3:]
     with tempfile.TemporaryDirectory(prefix="lv-rebuild-") as tmp:
         tmp = Path(tmp)
-        src, build = tmp / "src", tmp / "build"
+        src = tmp / "src"
+        build = src / "build"
         shutil.copytree(source, src, ignore=shutil.ignore_patterns("build*", ".git", ".cache", "rev*"))
         env = dict(os.environ)
-        # Paths inside the temporary folder are hashed relative to it, so
-        # later runs of this test find their compiled objects in the cache.
+        # Paths inside the temporary folder are hashed relative to the
+        # folder a compile runs in, and that folder itself not at all, so the
+        # objects of the enclosing build and of earlier runs are found.
         env["CCACHE_BASEDIR"] = str(tmp)
+        env["CCACHE_NOHASHDIR"] = "1"
         env.setdefault("QT_QPA_PLATFORM", "offscreen")
-        # A release build without optimisation or debug information: the
-        # test is about which files a build writes, and this is the quickest.
-        configure = [cmake, "-S", src, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-                     "-DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG", "-DLV_BUILD_TESTS=OFF"]
+        configure = [cmake, "-S", src, "-B", build, "-G", "Ninja"] + options + ["-DLV_BUILD_TESTS=OFF"]
         build_cmd = [cmake, "--build", build, "-j4", "--target"] + TARGETS
         run(configure, env)
         run(build_cmd, env)

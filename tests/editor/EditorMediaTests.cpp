@@ -18,7 +18,6 @@ lv::SongRecord withPictures(int year, const QString &title, const QStringList &p
     }
     return r;
 }
-constexpr int Sound = lv::vbAddASong::SoundRow;
 }
 
 TEST_F(EditorTest, BrowseStoresNamesInsideTheCountryFolderRelativeAndLimitsTheirLength)

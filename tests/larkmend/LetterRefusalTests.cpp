@@ -120,7 +120,7 @@ TEST_F(LetterRefusals, EveryBoxRefusesALetterTheFilesCannotHoldSelectsItAndTakes
          },
          "Command1", [this] { return folder.read("Malta/songs.lv2") + folder.read("Malta/2007.lvd"); }},
         {"Country",
-         [this]() -> QWidget * {
+         []() -> QWidget * {
              auto *w = new LMAddCountry;
              w->show();
              return child<QLineEdit>(w, "Text1");
