@@ -40,8 +40,8 @@ TEST(ReplaceByPieces, TheFileHoldsThePiecesInOrderAndNoTemporaryFileStays)
 {
     TempProgramFolder folder;
     folder.write(QStringLiteral("out/page.htm"), "old page");
-    ASSERT_TRUE(QFile::setPermissions(folder.file(QStringLiteral("out/page.htm")),
-                                      QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(
+        QFile::setPermissions(folder.file(QStringLiteral("out/page.htm")), QFile::ReadOwner | QFile::WriteOwner));
     const FileResult r = replaceWith(folder.file(QStringLiteral("out/page.htm")), pieces());
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(folder.read(QStringLiteral("out/page.htm")), pieces().join());

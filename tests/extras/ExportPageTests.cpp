@@ -114,8 +114,8 @@ protected:
     // damaged records between them that must be left out.
     void SetUp() override
     {
-        writeCountries({QStringLiteral("Accents"), QStringLiteral("Big"), QStringLiteral("Damaged"),
-                        QStringLiteral("Missing")});
+        writeCountries(
+            {QStringLiteral("Accents"), QStringLiteral("Big"), QStringLiteral("Damaged"), QStringLiteral("Missing")});
         lvtest::writeHosts({host(1994), host(2005)});
         QMap<int, SongRecord> accents{
             {1, storedTexts<SongRecord>(1955, "Math\xE9 Alt\xE9ry", bytesFrom(0x80, 0x9F), bytesFrom(0xA0, 0xC7),
@@ -145,13 +145,12 @@ protected:
         QMap<int, SongRecord> big;
         for (int i = 1; i <= 600; ++i)
             big[i] = storedTexts<SongRecord>(1956 + i % 60, QByteArray(40, '&'), QByteArray(40, '\x80'),
-                                            QByteArray(40, '\xE9'), QByteArray::number(i));
+                                             QByteArray(40, '\xE9'), QByteArray::number(i));
         writeSongs(QStringLiteral("Big"), big);
 
-        writeSemiSongs(QStringLiteral("Accents"),
-                       {{1, storedTexts<SemiSongRecord>(2005, "Semi \x93quoted\x94 & \x80", "  \x8D\x81  ", "",
-                                                        "", 30, 9)},
-                        {2, storedTexts<SemiSongRecord>(2005, "Damaged\x01", "x")}});
+        writeSemiSongs(QStringLiteral("Accents"), {{1, storedTexts<SemiSongRecord>(2005, "Semi \x93quoted\x94 & \x80",
+                                                                                   "  \x8D\x81  ", "", "", 30, 9)},
+                                                   {2, storedTexts<SemiSongRecord>(2005, "Damaged\x01", "x")}});
     }
     ExportRequest request(bool byCountry, bool finals, const QString &title) const
     {
