@@ -9,10 +9,6 @@
 #include <QSet>
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
 #include <memory>
 #include <optional>
 #include <csignal>
@@ -236,89 +232,30 @@ ContentWriter fileWriter(const QString &source)
     };
 }
 
-// The pieces of a replaceFileByPieces between the caller, who makes them,
-// and the thread that writes them: a few pieces wait at most.
-class PieceQueue {
-public:
-    // False once the writing has ended (a failure): the caller stops.
-    bool push(const char *data, qsizetype size)
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return pieces_.size() < MaxWaiting || writerEnded_; });
-        if (writerEnded_)
-            return false;
-        pieces_.emplace_back(data, size);
-        lock.unlock();
-        changed_.notify_all();
-        return true;
-    }
-    // No more pieces; stopped: the caller gave up, the file is not replaced.
-    void close(bool stopped)
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            closed_ = true;
-            stopped_ = stopped;
-        }
-        changed_.notify_all();
-    }
-    void writerEnded()
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            writerEnded_ = true;
-        }
-        changed_.notify_all();
-    }
-    // The next piece; false at the end (*stopped: the caller gave up).
-    bool pop(QByteArray *piece, bool *stopped)
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return !pieces_.empty() || closed_; });
-        if (pieces_.empty()) {
-            *stopped = stopped_;
-            return false;
-        }
-        *piece = std::move(pieces_.front());
-        pieces_.pop_front();
-        lock.unlock();
-        changed_.notify_all();
-        return true;
-    }
-
-private:
-    static constexpr size_t MaxWaiting = 8;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<QByteArray> pieces_;
-    bool closed_ = false;
-    bool stopped_ = false;
-    bool writerEnded_ = false;
-};
-
-// Writes the pieces of the queue as they come; after each quarter megabyte
-// the disk is told to start writing it out.
-ContentWriter piecesWriter(PieceQueue &queue)
+// Writes the pieces that produce hands over as they come; after each
+// quarter megabyte the disk is told to start writing it out.
+ContentWriter piecesWriter(const std::function<bool(const ContentPut &)> &produce)
 {
-    return [&queue](int fd, int *err) {
+    return [&produce](int fd, int *err) {
         constexpr off_t WriteOutEvery = 1 << 18;
         off_t started = 0;
         off_t written = 0;
-        QByteArray piece;
-        bool stopped = false;
-        while (queue.pop(&piece, &stopped)) {
-            if (!writeAll(fd, piece)) {
-                *err = errno;
+        int putErr = 0;
+        const ContentPut put = [&](const char *data, qsizetype size) {
+            if (!writeAll(fd, QByteArray::fromRawData(data, size))) {
+                putErr = errno;
                 return false;
             }
-            written += piece.size();
+            written += size;
             if (written - started >= WriteOutEvery) {
                 ::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
                 started = written;
             }
-        }
-        *err = stopped ? ECANCELED : 0;
-        return !stopped;
+            return true;
+        };
+        const bool ok = produce(put);
+        *err = ok ? 0 : (putErr != 0 ? putErr : ECANCELED);
+        return ok;
     };
 }
 
@@ -584,20 +521,8 @@ FileResult replaceFileByPieces(const QString &path, const std::function<bool(con
     const QFileInfo info(path);
     if (path.isEmpty())
         return FileResult::failure(QStringLiteral("Could not save: no file name was given."));
-    // The temporary file is made and written on a thread of its own while
-    // the caller makes the pieces: making a file can take a while on a busy
-    // disk, and the writing need not wait for the whole content.
-    PieceQueue queue;
-    FileResult result;
-    std::thread writer([&] {
-        result = Replacement(info.absolutePath(), info.fileName(), info.fileName() + QStringLiteral(".tmp"), QString())
-                     .run(piecesWriter(queue));
-        queue.writerEnded();
-    });
-    const bool produced = produce([&queue](const char *data, qsizetype size) { return queue.push(data, size); });
-    queue.close(!produced);
-    writer.join();
-    return result;
+    return Replacement(info.absolutePath(), info.fileName(), info.fileName() + QStringLiteral(".tmp"), QString())
+        .run(piecesWriter(produce));
 }
 
 FileResult replaceFileWithFile(const QString &path, const QString &source)

@@ -43,12 +43,10 @@ FileResult replaceFileWithFile(const QString &path, const QString &source);
 // the piece could not be written.
 using ContentPut = std::function<bool(const char *data, qsizetype size)>;
 // Replaces the file at path, without a backup, as replaceFile does, with the
-// content that produce hands to put piece by piece while it makes it. The
-// temporary file is made and written on a thread of its own while produce
-// runs on the caller's, and the disk starts writing each large piece while
-// the next is being made, so the sync at the end finds most of the file
-// written. A put fails once the writing has failed; produce returns false
-// when it stopped: the target stays as it was.
+// content that produce hands to put piece by piece while it makes it: the
+// disk starts writing each large piece while the next is being made, so the
+// sync at the end finds most of the file written. produce returns false when
+// it stopped (a put failed): the target stays as it was.
 FileResult replaceFileByPieces(const QString &path, const std::function<bool(const ContentPut &put)> &produce);
 
 // Replaces folder/targetName with content through a temporary file named

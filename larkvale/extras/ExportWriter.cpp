@@ -6,7 +6,6 @@
 #include "database/SafeReplace.h"
 #include "larkvale/model/ContestTable.h"
 #include "larkvale/model/CountryRecords.h"
-#include "larkvale/model/EntriesAhead.h"
 
 #include <QDir>
 #include <QFile>
@@ -257,42 +256,35 @@ char *putAscii(char *d, const char (&text)[N])
 constexpr char CellStart[] = "<TD class=\"value\">";
 constexpr char CellEnd[] = "</TD>\r\n";
 
-// The tables of the countries' entries, each file read once (ahead, on
-// worker threads); a country without such a file has no table. Every record
-// shown was judged first: a damaged one is never shown.
+// The rows of a country's entries, one read of its file; false when the
+// country has no such file. Each record shown is judged first: a damaged
+// one is never shown.
 template <class R>
-bool putCountryTables(HtmlBytes &out, const QStringList &countries, bool &shading,
-                      const std::function<void(const QString &)> &tableStart)
+bool putCountryRows(HtmlBytes &out, const QString &country, bool &shading, const std::function<void()> &tableStart)
 {
+    const CountryRecords<R> file = CountryRecords<R>::read(country);
+    if (!file.exists())
+        return false;
+    tableStart();
     // Year, then the four texts of 40 bytes: each byte at most eight.
     constexpr qsizetype MaxRow = 256 + 4 * 8 * 40;
     constexpr std::array<Field, 4> texts{Field::Title, Field::Artist, Field::Composer, Field::Lyricist};
-    EntriesAhead<R> ahead(countries);
-    for (qsizetype i = 0; i < countries.size(); ++i) {
-        const typename EntriesAhead<R>::Country country = ahead.take(i);
-        if (!country.file.exists())
-            continue;
-        tableStart(countries[i]);
-        for (const qsizetype at : country.entries) {
-            const R &r = country.file.at(at);
-            char *d = out.room(MaxRow);
-            d = shading ? putAscii(d, "<tr class=\"shading\">\r\n") : putAscii(d, "<tr>\r\n");
-            shading = !shading;
+    file.forEachEntry([&](int, const R &r) {
+        char *d = out.room(MaxRow);
+        d = shading ? putAscii(d, "<tr class=\"shading\">\r\n") : putAscii(d, "<tr>\r\n");
+        shading = !shading;
+        d = putAscii(d, CellStart);
+        d = std::to_chars(d, d + 8, r.year()).ptr;
+        d = putAscii(d, CellEnd);
+        for (const Field f : texts) {
+            const FieldLayout &l = R::layout(f);
             d = putAscii(d, CellStart);
-            d = std::to_chars(d, d + 8, r.year()).ptr;
+            d = putStoredText(d, r.data() + l.offset, l.width);
             d = putAscii(d, CellEnd);
-            for (const Field f : texts) {
-                const FieldLayout &l = R::layout(f);
-                d = putAscii(d, CellStart);
-                d = putStoredText(d, r.data() + l.offset, l.width);
-                d = putAscii(d, CellEnd);
-            }
-            out.commit(d);
         }
-        out.line("</table>");
-        if (!out.handOverIfFull())
-            return false;
-    }
+        out.commit(d);
+    });
+    out.line("</table>");
     return true;
 }
 
@@ -372,12 +364,15 @@ bool writeHtmlPage(const ExportRequest &r, HtmlBytes &out)
     };
 
     if (r.byCountry) {
-        const auto start = [&](const QString &country) {
-            tableStart(country, {"Year", "Song Title", "Artist", "Composer", "Lyricist"});
-        };
-        if (!(r.finals ? putCountryTables<SongRecord>(out, r.countries, shading, start)
-                       : putCountryTables<SemiSongRecord>(out, r.countries, shading, start)))
-            return false;
+        for (const QString &country : r.countries) {
+            const auto start = [&] { tableStart(country, {"Year", "Song Title", "Artist", "Composer", "Lyricist"}); };
+            if (r.finals)
+                putCountryRows<SongRecord>(out, country, shading, start);
+            else
+                putCountryRows<SemiSongRecord>(out, country, shading, start);
+            if (!out.handOverIfFull())
+                return false;
+        }
     } else {
         const auto tables = contestTables(r);
         for (const QString &y : r.years) {
