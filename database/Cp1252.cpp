@@ -22,6 +22,26 @@ QString fromCp1252(const char *data, qsizetype size)
     return out;
 }
 
+const std::array<Utf8OfByte, 256> &cp1252Utf8Table()
+{
+    static const std::array<Utf8OfByte, 256> table = [] {
+        std::array<Utf8OfByte, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const char16_t u = (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b);
+            Utf8OfByte &e = t[b];
+            if (u < 0x80) {
+                e = {1, {char(u), 0, 0}};
+            } else if (u < 0x800) {
+                e = {2, {char(0xC0 | (u >> 6)), char(0x80 | (u & 0x3F)), 0}};
+            } else {
+                e = {3, {char(0xE0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3F)), char(0x80 | (u & 0x3F))}};
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
 QString fromCp1252(const QByteArray &bytes)
 {
     return fromCp1252(bytes.constData(), bytes.size());

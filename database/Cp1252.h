@@ -7,9 +7,20 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
+
 namespace lv {
 QString fromCp1252(const QByteArray &bytes);
 QString fromCp1252(const char *data, qsizetype size);
 QByteArray toCp1252(const QString &text);
 char toCp1252Char(QChar c);
+
+// The UTF-8 form of one Windows-1252 byte (one to three bytes): the bytes
+// that fromCp1252 and then QString::toUtf8 give for it.
+struct Utf8OfByte {
+    quint8 size;
+    char bytes[3];
+};
+// The form of every byte value, indexed by the byte.
+const std::array<Utf8OfByte, 256> &cp1252Utf8Table();
 }

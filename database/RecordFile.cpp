@@ -22,23 +22,42 @@ namespace detail {
 bool holdsControlCharacters(const unsigned char *p, int size)
 {
     const auto isControl = [](unsigned char c) { return c != 0 && c < 0x20 && c != '\t' && c != '\r' && c != '\n'; };
-    int i = 0;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time: most fields hold no byte below a blank, so
-    // a block is passed over after one comparison; a block that does is
-    // looked at byte by byte.
-    const __m128i flip = _mm_set1_epi8(char(0x80));
-    const __m128i blank = _mm_set1_epi8(char(0x20 ^ 0x80));
-    for (; i + 16 <= size; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        if (_mm_movemask_epi8(_mm_cmplt_epi8(_mm_xor_si128(v, flip), blank)) == 0)
-            continue;
-        for (int k = i; k < i + 16; ++k)
-            if (isControl(p[k]))
+    if (size >= 16) {
+        const __m128i flip = _mm_set1_epi8(char(0x80));
+        const __m128i blank = _mm_set1_epi8(char(0x20 ^ 0x80));
+        const auto load = [p](int at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + at)); };
+        // The bytes of a block below a blank (signed compare of the bytes
+        // shifted by 0x80, which orders them as unsigned).
+        const auto belowBlank = [&](__m128i v) { return _mm_cmplt_epi8(_mm_xor_si128(v, flip), blank); };
+        // Whether a block holds a control character: below a blank, and none
+        // of 0x00, tab, LF and CR.
+        const auto controlIn = [&](int at) {
+            const __m128i v = load(at);
+            const __m128i allowed = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+            return _mm_movemask_epi8(_mm_andnot_si128(allowed, belowBlank(v))) != 0;
+        };
+        // Most text holds no byte below a blank: 64 bytes are passed over
+        // after one test; a run that holds one is looked at closely.
+        int i = 0;
+        for (; i + 64 <= size; i += 64) {
+            const __m128i below = _mm_or_si128(_mm_or_si128(belowBlank(load(i)), belowBlank(load(i + 16))),
+                                               _mm_or_si128(belowBlank(load(i + 32)), belowBlank(load(i + 48))));
+            if (_mm_movemask_epi8(below) != 0 &&
+                (controlIn(i) || controlIn(i + 16) || controlIn(i + 32) || controlIn(i + 48)))
                 return true;
+        }
+        for (; i + 16 <= size; i += 16)
+            if (controlIn(i))
+                return true;
+        // The last bytes in a block that ends with the span (it overlaps
+        // bytes already judged, which changes nothing).
+        return i < size && controlIn(size - 16);
     }
 #endif
-    for (; i < size; ++i)
+    for (int i = 0; i < size; ++i)
         if (isControl(p[i]))
             return true;
     return false;

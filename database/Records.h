@@ -374,13 +374,59 @@ DamagedField damagedFieldOf(const FixedRecord<Layout> &r)
     return {};
 }
 
+namespace detail {
+// The bytes of a record that the damage rule judges: its text fields without
+// their reserved slots, as spans of the record, neighbouring fields joined
+// into one span (a final entry has three).
+struct ByteSpan {
+    int begin;
+    int end;
+};
+struct JudgedSpans {
+    std::array<ByteSpan, FieldCount> spans{};
+    int count = 0;
+};
+template <class Layout>
+constexpr JudgedSpans judgedSpansOf()
+{
+    JudgedSpans s;
+    for (const FieldLayout &f : Layout::Fields) {
+        if (f.kind != FieldKind::Text)
+            continue;
+        const int begin = f.at(f.firstSlot());
+        const int end = f.at(f.slotCount);
+        if (s.count > 0 && s.spans[s.count - 1].end == begin)
+            s.spans[s.count - 1].end = end;
+        else
+            s.spans[s.count++] = {begin, end};
+    }
+    return s;
+}
+
+// damagedFieldOf's judgement without naming the field: each span is checked
+// in one pass instead of field by field.
+template <class Layout>
+bool holdsDamage(const FixedRecord<Layout> &r)
+{
+    if (!isPossibleStoredYear(r.year()))
+        return true;
+    if (r.isEmpty())
+        return false;
+    static constexpr JudgedSpans judged = judgedSpansOf<Layout>();
+    for (int i = 0; i < judged.count; ++i)
+        if (holdsControlCharacters(r.data() + judged.spans[i].begin, judged.spans[i].end - judged.spans[i].begin))
+            return true;
+    return false;
+}
+} // namespace detail
+
 inline bool isDamagedRecord(const SongRecord &r)
 {
-    return bool(damagedFieldOf(r));
+    return detail::holdsDamage(r);
 }
 inline bool isDamagedRecord(const SemiSongRecord &r)
 {
-    return bool(damagedFieldOf(r));
+    return detail::holdsDamage(r);
 }
 // A version-1 record is judged by its Year only: the conversion judges what
 // it makes of it as a final entry.

@@ -257,6 +257,33 @@ void atOnce(size_t n, const std::function<void(size_t)> &work)
         t.join();
 }
 
+// Writes the pieces that produce hands over as they come; after each
+// quarter megabyte the disk is told to start writing it out.
+ContentWriter piecesWriter(const std::function<bool(const ContentPut &)> &produce)
+{
+    return [&produce](int fd, int *err) {
+        constexpr off_t WriteOutEvery = 1 << 18;
+        off_t started = 0;
+        off_t written = 0;
+        int putErr = 0;
+        const ContentPut put = [&](const char *data, qsizetype size) {
+            if (!writeAll(fd, QByteArray::fromRawData(data, size))) {
+                putErr = errno;
+                return false;
+            }
+            written += size;
+            if (written - started >= WriteOutEvery) {
+                ::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
+                started = written;
+            }
+            return true;
+        };
+        const bool ok = produce(put);
+        *err = ok ? 0 : (putErr != 0 ? putErr : ECANCELED);
+        return ok;
+    };
+}
+
 class Replacement {
 public:
     Replacement(const QString &folder, const QString &targetName, const QString &tempName, const QString &backupName)
@@ -513,6 +540,15 @@ FileResult replaceFile(const QString &path, const QByteArray &content)
         return FileResult::failure(QStringLiteral("Could not save: no file name was given."));
     return Replacement(info.absolutePath(), info.fileName(), info.fileName() + QStringLiteral(".tmp"), QString())
         .run(bytesWriter(content));
+}
+
+FileResult replaceFileByPieces(const QString &path, const std::function<bool(const ContentPut &put)> &produce)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty())
+        return FileResult::failure(QStringLiteral("Could not save: no file name was given."));
+    return Replacement(info.absolutePath(), info.fileName(), info.fileName() + QStringLiteral(".tmp"), QString())
+        .run(piecesWriter(produce));
 }
 
 FileResult replaceFileWithFile(const QString &path, const QString &source)

@@ -39,6 +39,16 @@ FileResult replaceFile(const QString &path, const QByteArray &content);
 // read block by block; a source that is not a regular file is refused.
 FileResult replaceFileWithFile(const QString &path, const QString &source);
 
+// Receives the new content of a file piece by piece, in order; false when
+// the piece could not be written.
+using ContentPut = std::function<bool(const char *data, qsizetype size)>;
+// Replaces the file at path, without a backup, as replaceFile does, with the
+// content that produce hands to put piece by piece while it makes it: the
+// disk starts writing each large piece while the next is being made, so the
+// sync at the end finds most of the file written. produce returns false when
+// it stopped (a put failed): the target stays as it was.
+FileResult replaceFileByPieces(const QString &path, const std::function<bool(const ContentPut &put)> &produce);
+
 // Replaces folder/targetName with content through a temporary file named
 // after tempName (above). The names
 // are found without regard to case in the folder (an existing "Songs.LV2" is

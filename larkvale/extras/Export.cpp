@@ -68,21 +68,6 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
     return bool(written);
 }
 
-// Writes several files, each in one piece, with their disk syncs shared.
-bool writeAllWhole(const QList<std::pair<QString, QByteArray>> &files, QString *error)
-{
-    std::vector<FileReplacement> replacements;
-    for (const auto &[path, bytes] : files) {
-        const QFileInfo info(path);
-        replacements.push_back(
-            {info.absolutePath(), info.fileName(), info.fileName() + QStringLiteral(".tmp"), QString(), bytes});
-    }
-    const FileResult written = replaceFilesSafely(replacements);
-    if (!written)
-        *error = written.message;
-    return bool(written);
-}
-
 bool endsWithIgnoringCase(const QString &text, const QString &end)
 {
     return text.endsWith(end, Qt::CaseInsensitive);
@@ -365,18 +350,10 @@ bool Export::writeExport(const QString &path)
         if (exportText_) {
             written = writeWhole(path, buildTextExport(request), &error);
         } else {
-            // The style sheet of the program folder is written anew; a page's
-            // folder gets one only when it has none. The page comes last, so
-            // it never stands without its style sheet.
-            const QString sheet = ProgramFolder::file(StyleSheetName);
-            const QByteArray sheetBytes = lv::styleSheet();
-            QList<std::pair<QString, QByteArray>> files{{sheet, sheetBytes}};
-            const QString besidePage = QFileInfo(path).dir().filePath(StyleSheetName);
-            if (QFileInfo(besidePage).absoluteFilePath() != QFileInfo(sheet).absoluteFilePath() &&
-                !QFileInfo::exists(besidePage))
-                files.append({besidePage, sheetBytes});
-            files.append({path, buildHtmlExport(request)});
-            written = writeAllWhole(files, &error);
+            const FileResult files = writeHtmlExportFiles(request, path);
+            written = bool(files);
+            if (!written)
+                error = files.message;
         }
     }
     if (!written)

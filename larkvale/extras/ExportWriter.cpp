@@ -2,11 +2,19 @@
 
 #include "database/CountryList.h"
 #include "database/Cp1252.h"
+#include "database/ProgramFolder.h"
+#include "database/SafeReplace.h"
 #include "larkvale/model/ContestTable.h"
 #include "larkvale/model/CountryRecords.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstring>
 #include <map>
 
 namespace lv {
@@ -124,31 +132,160 @@ std::map<int, std::vector<ExportPlaceRow>> contestTables(const ExportRequest &r)
     return out;
 }
 
-// Appends the text with <, >, & and " escaped, as toHtmlEscaped writes them,
-// without a copy for the usual text that holds none of them.
-void appendHtml(QString &out, const QString &text)
+// One byte of a stored text as the page writes it: its UTF-8 form, or the
+// entity of <, >, & and " (as QString::toHtmlEscaped writes them). Eight
+// bytes, so a byte's form is copied in one move and the end advanced by its
+// size.
+struct HtmlOfByte {
+    quint8 size;
+    char bytes[7];
+};
+static_assert(sizeof(HtmlOfByte) == 8);
+
+const std::array<HtmlOfByte, 256> &htmlOfBytes()
 {
-    const auto special = [](QChar c) {
-        return c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('&') || c == QLatin1Char('"');
-    };
-    if (std::none_of(text.cbegin(), text.cend(), special)) {
-        out += text;
-        return;
-    }
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '&': out += QLatin1String("&amp;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        default: out += c;
+    static const std::array<HtmlOfByte, 256> table = [] {
+        std::array<HtmlOfByte, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const Utf8OfByte &u = cp1252Utf8Table()[b];
+            t[b].size = u.size;
+            std::memcpy(t[b].bytes, u.bytes, u.size);
         }
-    }
+        const auto entity = [&t](char c, const char *text) {
+            HtmlOfByte &e = t[static_cast<unsigned char>(c)];
+            e.size = quint8(std::strlen(text));
+            std::memcpy(e.bytes, text, e.size);
+        };
+        entity('<', "&lt;");
+        entity('>', "&gt;");
+        entity('&', "&amp;");
+        entity('"', "&quot;");
+        return t;
+    }();
+    return table;
 }
 
-QString html(const QString &text)
+// The page in UTF-8, made in a buffer that is handed to the sink whenever
+// it holds a good part (without a sink, the buffer is the page).
+class HtmlBytes {
+public:
+    using Sink = std::function<bool(const char *, qsizetype)>;
+    explicit HtmlBytes(const Sink *sink) : sink_(sink) { buf_.resize(sink ? 2 * HandOverAt : 1 << 20); }
+
+    // Room for n more bytes: where they go; commit() tells where they end.
+    char *room(qsizetype n)
+    {
+        if (buf_.size() - used_ < n)
+            buf_.resize(std::max(2 * buf_.size(), used_ + n));
+        return buf_.data() + used_;
+    }
+    void commit(const char *end) { used_ = end - buf_.constData(); }
+
+    void ascii(const char *text, qsizetype n)
+    {
+        char *d = room(n);
+        std::memcpy(d, text, size_t(n));
+        commit(d + n);
+    }
+    template <size_t N>
+    void ascii(const char (&text)[N])
+    {
+        ascii(text, qsizetype(N - 1));
+    }
+    // A text of the program or the user (title, country, heading), escaped.
+    void text(const QString &t) { utf8(t.toHtmlEscaped().toUtf8()); }
+    void utf8(const QByteArray &bytes) { ascii(bytes.constData(), bytes.size()); }
+    void line(const char *text) { lineOf(QByteArray::fromRawData(text, qsizetype(std::strlen(text)))); }
+    void lineOf(const QByteArray &bytes)
+    {
+        utf8(bytes);
+        ascii("\r\n");
+    }
+
+    // Hands the buffer over once it holds a good part; false when the
+    // sink failed.
+    bool handOverIfFull() { return used_ < HandOverAt || handOver(); }
+    bool handOver()
+    {
+        if (!sink_ || used_ == 0)
+            return true;
+        const bool ok = (*sink_)(buf_.constData(), used_);
+        used_ = 0;
+        return ok;
+    }
+    QByteArray take()
+    {
+        buf_.truncate(used_);
+        return std::move(buf_);
+    }
+
+private:
+    static constexpr qsizetype HandOverAt = 1 << 17;
+    const Sink *sink_;
+    QByteArray buf_;
+    qsizetype used_ = 0;
+};
+
+// A stored text field as a cell shows it: trimmed of blanks as the record's
+// getters trim it, in UTF-8 with <, >, & and " escaped. Needs room for eight
+// bytes a stored byte.
+char *putStoredText(char *d, const unsigned char *p, int width)
 {
-    return text.toHtmlEscaped();
+    int begin = 0;
+    int end = width;
+    while (begin < end && p[begin] == ' ')
+        ++begin;
+    while (end > begin && p[end - 1] == ' ')
+        --end;
+    const std::array<HtmlOfByte, 256> &table = htmlOfBytes();
+    for (int i = begin; i < end; ++i) {
+        const HtmlOfByte &e = table[p[i]];
+        std::memcpy(d, e.bytes, sizeof e.bytes);
+        d += e.size;
+    }
+    return d;
+}
+
+template <size_t N>
+char *putAscii(char *d, const char (&text)[N])
+{
+    std::memcpy(d, text, N - 1);
+    return d + N - 1;
+}
+
+constexpr char CellStart[] = "<TD class=\"value\">";
+constexpr char CellEnd[] = "</TD>\r\n";
+
+// The rows of a country's entries, one read of its file; false when the
+// country has no such file. Each record shown is judged first: a damaged
+// one is never shown.
+template <class R>
+bool putCountryRows(HtmlBytes &out, const QString &country, bool &shading, const std::function<void()> &tableStart)
+{
+    const CountryRecords<R> file = CountryRecords<R>::read(country);
+    if (!file.exists())
+        return false;
+    tableStart();
+    // Year, then the four texts of 40 bytes: each byte at most eight.
+    constexpr qsizetype MaxRow = 256 + 4 * 8 * 40;
+    constexpr std::array<Field, 4> texts{Field::Title, Field::Artist, Field::Composer, Field::Lyricist};
+    file.forEachEntry([&](int, const R &r) {
+        char *d = out.room(MaxRow);
+        d = shading ? putAscii(d, "<tr class=\"shading\">\r\n") : putAscii(d, "<tr>\r\n");
+        shading = !shading;
+        d = putAscii(d, CellStart);
+        d = std::to_chars(d, d + 8, r.year()).ptr;
+        d = putAscii(d, CellEnd);
+        for (const Field f : texts) {
+            const FieldLayout &l = R::layout(f);
+            d = putAscii(d, CellStart);
+            d = putStoredText(d, r.data() + l.offset, l.width);
+            d = putAscii(d, CellEnd);
+        }
+        out.commit(d);
+    });
+    out.line("</table>");
+    return true;
 }
 
 } // namespace
@@ -192,82 +329,122 @@ QByteArray buildTextExport(const ExportRequest &r)
     return toCp1252(out);
 }
 
-QByteArray buildHtmlExport(const ExportRequest &r)
+namespace {
+bool writeHtmlPage(const ExportRequest &r, HtmlBytes &out)
 {
-    QString out;
-    out.reserve(1 << 16);
-    const auto line = [&out](const QString &text) {
-        out += text;
-        out += Crlf;
-    };
-    line(QStringLiteral("<html>"));
-    line(QStringLiteral("<HEAD>"));
-    line(QStringLiteral("<TITLE>") + html(r.title) + QStringLiteral("</TITLE>"));
-    line(QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"/>"));
-    line(QStringLiteral("<link rel=\"stylesheet\" href=\"LarkvaleHTML.css\" type=\"text/css\"></link>"));
-    line(QStringLiteral("</HEAD>"));
-    line(QStringLiteral("<BODY>"));
-    line(QStringLiteral("<span class=\"title\">") + html(r.title) + QStringLiteral("</span>"));
-    line(QStringLiteral("<br/>"));
-    line(QStringLiteral("<br/>"));
+    out.line("<html>");
+    out.line("<HEAD>");
+    out.ascii("<TITLE>");
+    out.text(r.title);
+    out.line("</TITLE>");
+    out.line("<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"/>");
+    out.line("<link rel=\"stylesheet\" href=\"LarkvaleHTML.css\" type=\"text/css\"></link>");
+    out.line("</HEAD>");
+    out.line("<BODY>");
+    out.ascii("<span class=\"title\">");
+    out.text(r.title);
+    out.line("</span>");
+    out.line("<br/>");
+    out.line("<br/>");
 
     // Every second row of the page is shaded, across all its tables.
     bool shading = false;
-    const auto rowOpening = [&] {
-        line(shading ? QStringLiteral("<tr class=\"shading\">") : QStringLiteral("<tr>"));
-        shading = !shading;
-    };
-    const auto cell = [&](const QString &value) {
-        out += QLatin1String("<TD class=\"value\">");
-        appendHtml(out, value);
-        out += QLatin1String("</TD>\r\n");
-    };
-    const auto header = [&](const QString &name) {
-        line(QStringLiteral("<TH class=\"header\">") + name + QStringLiteral("</TH>"));
-    };
-    const auto tableStart = [&](const QString &heading) {
-        line(QStringLiteral("<br/>"));
-        line(QStringLiteral("<br/>"));
-        line(QStringLiteral("<span class=\"country\">") + html(heading) + QStringLiteral("</span>"));
-        line(QStringLiteral("<table>"));
+    const auto tableStart = [&](const QString &heading, const std::array<const char *, 5> &headers) {
+        out.line("<br/>");
+        out.line("<br/>");
+        out.ascii("<span class=\"country\">");
+        out.text(heading);
+        out.line("</span>");
+        out.line("<table>");
+        for (const char *name : headers) {
+            out.ascii("<TH class=\"header\">");
+            out.ascii(name, qsizetype(std::strlen(name)));
+            out.line("</TH>");
+        }
     };
 
     if (r.byCountry) {
         for (const QString &country : r.countries) {
-            std::vector<EntryFields> entries;
-            if (!readEntries(country, r.finals, entries))
-                continue;
-            tableStart(country);
-            for (const char *name : {"Year", "Song Title", "Artist", "Composer", "Lyricist"})
-                header(QString::fromLatin1(name));
-            for (const EntryFields &e : entries) {
-                rowOpening();
-                for (const QString &v : e)
-                    cell(v);
-            }
-            line(QStringLiteral("</table>"));
+            const auto start = [&] { tableStart(country, {"Year", "Song Title", "Artist", "Composer", "Lyricist"}); };
+            if (r.finals)
+                putCountryRows<SongRecord>(out, country, shading, start);
+            else
+                putCountryRows<SemiSongRecord>(out, country, shading, start);
+            if (!out.handOverIfFull())
+                return false;
         }
     } else {
         const auto tables = contestTables(r);
         for (const QString &y : r.years) {
-            tableStart(QStringLiteral("Eurovision Song Contest ") + y);
-            for (const char *name : {"Place", "Country", "Song Title", "Artist", "Points"})
-                header(QString::fromLatin1(name));
+            tableStart(QStringLiteral("Eurovision Song Contest ") + y,
+                       {"Place", "Country", "Song Title", "Artist", "Points"});
             for (const ExportPlaceRow &row : tables.at(y.trimmed().toInt())) {
-                rowOpening();
-                for (const QString &v : {row.label, row.country, row.title, row.artist, QString::number(row.points)})
-                    cell(v);
-                line(QStringLiteral("</tr>"));
+                out.line(shading ? "<tr class=\"shading\">" : "<tr>");
+                shading = !shading;
+                for (const QString &v : {row.label, row.country, row.title, row.artist, QString::number(row.points)}) {
+                    out.ascii(CellStart);
+                    out.text(v);
+                    out.ascii(CellEnd);
+                }
+                out.line("</tr>");
             }
-            line(QStringLiteral("</table>"));
+            out.line("</table>");
         }
     }
-    line(QStringLiteral("<br/>"));
-    line(QStringLiteral("<div class=\"value\">") + html(createdByLine(r.createdAt, r.locale)));
-    line(QStringLiteral("</div>"));
-    line(QStringLiteral("</BODY>"));
-    line(QStringLiteral("</html>"));
-    return out.toUtf8();
+    out.line("<br/>");
+    out.ascii("<div class=\"value\">");
+    out.text(createdByLine(r.createdAt, r.locale));
+    out.ascii("\r\n");
+    out.line("</div>");
+    out.line("</BODY>");
+    out.line("</html>");
+    return out.handOver();
+}
+
+// Whether the file holds exactly these bytes (a missing file does not).
+bool holdsExactly(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() != bytes.size())
+        return false;
+    return f.read(bytes.size() + 1) == bytes;
+}
+} // namespace
+
+QByteArray buildHtmlExport(const ExportRequest &r)
+{
+    HtmlBytes out(nullptr);
+    writeHtmlPage(r, out);
+    return out.take();
+}
+
+bool writeHtmlExport(const ExportRequest &r, const std::function<bool(const char *, qsizetype)> &put)
+{
+    HtmlBytes out(&put);
+    return writeHtmlPage(r, out);
+}
+
+FileResult writeHtmlExportFiles(const ExportRequest &r, const QString &pagePath)
+{
+    // The sheet never changes: a file that holds it already is left alone,
+    // which spares a write and its disk sync on every export.
+    const QByteArray sheet = styleSheet();
+    std::vector<FileReplacement> sheets;
+    const auto addSheet = [&](const QString &path) {
+        const QFileInfo info(path);
+        sheets.push_back({info.absolutePath(), info.fileName(), info.fileName() + QStringLiteral(".tmp"), {}, sheet});
+    };
+    const QString programSheet = ProgramFolder::file(StyleSheetName);
+    if (!holdsExactly(programSheet, sheet))
+        addSheet(programSheet);
+    const QString besidePage = QFileInfo(pagePath).dir().filePath(StyleSheetName);
+    if (QFileInfo(besidePage).absoluteFilePath() != QFileInfo(programSheet).absoluteFilePath() &&
+        !QFileInfo::exists(besidePage))
+        addSheet(besidePage);
+    if (!sheets.empty())
+        if (FileResult written = replaceFilesSafely(sheets); !written)
+            return written;
+    return replaceFileByPieces(pagePath, [&r](const ContentPut &put) { return writeHtmlExport(r, put); });
 }
 
 QByteArray styleSheet()

@@ -1,14 +1,17 @@
 #pragma once
 // The writers of the export: a text file of country sections or contest
 // tables (Windows-1252, CR LF) and an HTML page of the same tables (UTF-8)
-// with its style sheet. They build the whole file in memory from one read of
-// each entry file; the export window writes it in one piece.
+// with its style sheet. They read each entry file once; the text file is
+// built whole in memory, the page is written out while it is being made.
+#include "database/FileResult.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace lv {
@@ -47,6 +50,16 @@ QString createdByLine(const QDateTime &at, const QLocale &locale);
 QByteArray buildTextExport(const ExportRequest &request);
 // The HTML page, in UTF-8 with CR LF.
 QByteArray buildHtmlExport(const ExportRequest &request);
+// The same page handed to put piece by piece while it is made (in pieces of
+// a good size, the last one at the end); false when a put failed, which
+// stops the page.
+bool writeHtmlExport(const ExportRequest &request, const std::function<bool(const char *, qsizetype)> &put);
+// Writes the HTML page to pagePath with its style sheet, as the export
+// window does: the program folder's LarkvaleHTML.css is written when it does
+// not hold the sheet already, the page's folder gets one only when it has
+// none, and the page comes last, so it never stands without its sheet. Each
+// file is written in one piece; a failure says which file and why.
+FileResult writeHtmlExportFiles(const ExportRequest &request, const QString &pagePath);
 // The style sheet LarkvaleHTML.css that every page links.
 QByteArray styleSheet();
 

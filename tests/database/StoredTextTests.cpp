@@ -127,6 +127,51 @@ TEST(RecordFields, TheDamageRuleNamesTheFieldReadersWouldRefuse)
     EXPECT_EQ(damagedFieldOf(semi).name(), QStringLiteral("Sound description"));
 }
 
+namespace {
+// Whether a byte at the offset of a record is judged by the damage rule: it
+// lies in a text field, outside the reserved slot 0 of a field of several.
+template <class R>
+bool judgedOffset(int offset)
+{
+    for (const FieldLayout &f : R::Fields)
+        if (f.kind == FieldKind::Text && offset >= f.at(f.firstSlot()) && offset < f.at(f.slotCount))
+            return true;
+    return false;
+}
+
+// One byte of each kind at every offset of a record whose text fields are
+// blank or never written (zero bytes): the record is damaged exactly when a
+// control character lies in a judged field.
+template <class R>
+void expectEveryOffsetJudged()
+{
+    for (const char filler : {' ', '\0'}) {
+        R base;
+        base.setYear(1990);
+        for (const FieldLayout &f : R::Fields)
+            if (f.kind == FieldKind::Text)
+                std::memset(base.data() + f.offset, filler, size_t(f.width * f.slotCount));
+        ASSERT_FALSE(isDamagedRecord(base));
+        for (int offset = 2; offset < R::Size - 3; ++offset) {
+            for (const unsigned char byte : {0x01, 0x07, 0x1F, 0x00, 0x09, 0x0A, 0x0D, 0x20, 0x7F, 0x80, 0x9D}) {
+                R r = base;
+                r.data()[offset] = byte;
+                const bool control = byte < 0x20 && byte != 0 && byte != '\t' && byte != '\n' && byte != '\r';
+                const bool expected = control && judgedOffset<R>(offset);
+                ASSERT_EQ(isDamagedRecord(r), expected) << "offset " << offset << " byte " << int(byte);
+                ASSERT_EQ(bool(damagedFieldOf(r)), expected) << "offset " << offset << " byte " << int(byte);
+            }
+        }
+    }
+}
+} // namespace
+
+TEST(RecordFields, EveryByteOfEveryJudgedFieldIsJudgedAndNoOther)
+{
+    expectEveryOffsetJudged<SongRecord>();
+    expectEveryOffsetJudged<SemiSongRecord>();
+}
+
 TEST(LyricsBound, ALargeFileIsReadOnlyUpToTheLimitAndSaidToBeCut)
 {
     lvtest::TempProgramFolder folder;

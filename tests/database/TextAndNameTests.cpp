@@ -20,6 +20,17 @@ TEST(Cp1252, AllByteValuesRoundTrip)
     EXPECT_EQ(toCp1252(QStringLiteral("\u0416")), QByteArray("?"));
 }
 
+TEST(Cp1252, Utf8TableGivesTheBytesOfTheDecodedText)
+{
+    for (int i = 0; i < 256; ++i) {
+        const char byte = static_cast<char>(i);
+        const Utf8OfByte &e = cp1252Utf8Table()[i];
+        EXPECT_EQ(QByteArray(e.bytes, e.size), fromCp1252(QByteArray(1, byte)).toUtf8()) << "byte " << i;
+    }
+    EXPECT_EQ(QByteArray(cp1252Utf8Table()[0x80].bytes, 3), QByteArray("\xE2\x82\xAC"));
+    EXPECT_EQ(QByteArray(cp1252Utf8Table()[0xE9].bytes, 2), QByteArray("\xC3\xA9"));
+}
+
 TEST(CountryName, PlainNamesOnly)
 {
     struct Case {
