@@ -63,32 +63,6 @@ bool holdsControlCharacters(const unsigned char *p, int size)
     return false;
 }
 
-// Thirty-two bytes at a time, without a branch: a byte below a blank that is
-// none of 0x00, tab, LF and CR, where the mask says the byte counts. Built
-// twice, for processors with and without AVX2; the loader picks one.
-__attribute__((target_clones("avx2", "default"))) bool holdsMaskedControlCharacters(const unsigned char *p,
-                                                                                    const unsigned char *mask, int size)
-{
-    using Bytes = unsigned char __attribute__((vector_size(32)));
-    Bytes found{};
-    int i = 0;
-    for (; i + 32 <= size; i += 32) {
-        Bytes v;
-        Bytes m;
-        std::memcpy(&v, p + i, sizeof v);
-        std::memcpy(&m, mask + i, sizeof m);
-        const auto bad = (v < 0x20) & (v != 0) & (v != '\t') & (v != '\n') & (v != '\r');
-        found |= reinterpret_cast<const Bytes &>(bad) & m;
-    }
-    unsigned char any = 0;
-    for (size_t k = 0; k < sizeof found; ++k)
-        any |= found[k];
-    for (; i < size; ++i)
-        any |= static_cast<unsigned char>(mask[i] != 0 && p[i] != 0 && p[i] < 0x20 && p[i] != '\t' && p[i] != '\n' &&
-                                          p[i] != '\r');
-    return any != 0;
-}
-
 QByteArray readWholeFile(const QString &path, bool *missing)
 {
     QFile f(path);

@@ -117,10 +117,6 @@ void writeTextField(unsigned char *p, int width, const QString &text);
 // text field (anything below 0x20 but tab, CR, LF and the 0x00 of a field
 // that was never written).
 bool holdsControlCharacters(const unsigned char *p, int size);
-// The same judgement over a whole record at once: only the bytes whose mask
-// byte is not 0 count. One pass without a branch per field, for readers that
-// judge every record of every file.
-bool holdsMaskedControlCharacters(const unsigned char *p, const unsigned char *mask, int size);
 
 // Each table lists the fields in the order of the enum, so a field's layout
 // is found by its number; the tables must lie in record order, inside the
@@ -334,35 +330,12 @@ struct DamagedField {
 // The first field of a record that the readers would judge damaged: the
 // Year out of range, or a text field (the reserved slots 0 left aside) with
 // a control character. Text fields of an empty record are not judged.
-namespace detail {
-// The bytes of a record that the damage rule judges: every text slot but the
-// reserved slots 0 of the fields of several slots.
-template <class Layout>
-struct JudgedBytes {
-    static constexpr std::array<unsigned char, Layout::Size> make()
-    {
-        std::array<unsigned char, Layout::Size> mask{};
-        for (const FieldLayout &f : Layout::Fields)
-            if (f.kind == FieldKind::Text)
-                for (int slot = f.firstSlot(); slot < f.slotCount; ++slot)
-                    for (int k = 0; k < f.width; ++k)
-                        mask[size_t(f.at(slot) + k)] = 0xFF;
-        return mask;
-    }
-    static constexpr std::array<unsigned char, Layout::Size> mask = make();
-};
-} // namespace detail
-
 template <class Layout>
 DamagedField damagedFieldOf(const FixedRecord<Layout> &r)
 {
     if (!isPossibleStoredYear(r.year()))
         return {&FixedRecord<Layout>::layout(Field::Year), 0};
     if (r.isEmpty())
-        return {};
-    // Nearly every record is sound: one pass over the whole record says so,
-    // and only a damaged one is looked at field by field to name the field.
-    if (!detail::holdsMaskedControlCharacters(r.data(), detail::JudgedBytes<Layout>::mask.data(), Layout::Size))
         return {};
     for (const FieldLayout &f : Layout::Fields) {
         if (f.kind != FieldKind::Text)
