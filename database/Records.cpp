@@ -5,11 +5,8 @@ namespace lv::detail {
 QString readTextField(const unsigned char *p, int width)
 {
     int begin = 0;
-    int end = width;
-    while (begin < end && p[begin] == ' ')
-        ++begin;
-    while (end > begin && p[end - 1] == ' ')
-        --end;
+    int end = 0;
+    storedTextBounds(p, width, &begin, &end);
     return fromCp1252(reinterpret_cast<const char *>(p + begin), end - begin);
 }
 

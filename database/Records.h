@@ -111,6 +111,19 @@ struct LegacySongLayout {
 };
 
 namespace detail {
+// The stored text of a field of `width` bytes without its surrounding
+// blanks: the bytes from *begin to *end, as the getters read them.
+inline void storedTextBounds(const unsigned char *p, int width, int *begin, int *end)
+{
+    int b = 0;
+    int e = width;
+    while (b < e && p[b] == ' ')
+        ++b;
+    while (e > b && p[e - 1] == ' ')
+        --e;
+    *begin = b;
+    *end = e;
+}
 QString readTextField(const unsigned char *p, int width);
 void writeTextField(unsigned char *p, int width, const QString &text);
 // True when the bytes hold a control character that no writer stores in a

@@ -3,6 +3,7 @@
 #include "database/CountryList.h"
 #include "database/Cp1252.h"
 #include "database/ProgramFolder.h"
+#include "database/Records.h"
 #include "database/SafeReplace.h"
 #include "larkvale/model/ContestTable.h"
 #include "larkvale/model/CountryRecords.h"
@@ -232,11 +233,8 @@ private:
 char *putStoredText(char *d, const unsigned char *p, int width)
 {
     int begin = 0;
-    int end = width;
-    while (begin < end && p[begin] == ' ')
-        ++begin;
-    while (end > begin && p[end - 1] == ' ')
-        --end;
+    int end = 0;
+    detail::storedTextBounds(p, width, &begin, &end);
     const std::array<HtmlOfByte, 256> &table = htmlOfBytes();
     for (int i = begin; i < end; ++i) {
         const HtmlOfByte &e = table[p[i]];
