@@ -5,7 +5,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif

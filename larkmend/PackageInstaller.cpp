@@ -461,8 +461,8 @@ PackageInstaller::WorkingFile<R> &PackageInstaller::working(const QString &count
             file.lockRefusal = file.lock->refusal();
             if (file.lockRefusal.isEmpty()) {
                 file.records = RecordFile<R>::readAll(EntryFile<R>::path(country), &file.missing);
-                // Room for the package's new entries at once, instead of
-                // moving the whole list each time it grows.
+                // Room for as many new entries again as the file holds, so
+                // a package's entries seldom make the list move to new memory.
                 file.records.reserve(file.records.size() * 2 + 16);
             }
         }

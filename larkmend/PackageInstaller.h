@@ -79,9 +79,9 @@ private:
         std::shared_ptr<const CountryLock> lock;
         QString lockRefusal; // why the lock could not be had; empty when held
     };
-    template <class R>
     // The working file of a country folder (key, a real path), read under
     // the country's lock when the folder exists.
+    template <class R>
     WorkingFile<R> &working(const QString &country, const QString &key, bool folderExists);
     template <class R>
     WorkingFile<R> &working(const QString &country);
