@@ -34,7 +34,7 @@ using namespace lv;
 
 namespace {
 
-const QByteArray LanguageFile =
+const QByteArray SemiLanguageFile =
     "[LVCard]\r\nTitle=Contest\r\nCountry=Country\r\n"
     "[MainMenu]\r\nMenuInfo=Info\r\n"
     "[Common]\r\nSongTitle=Song title\r\nArtist=Artist\r\nComposer=Composer\r\nLyricist=Lyricist\r\n"
@@ -61,7 +61,7 @@ protected:
     {
         ShellFixture::SetUp();
         registerViews();
-        folder.write("LANG/English.ini", LanguageFile);
+        folder.write("LANG/English.ini", SemiLanguageFile);
         LV().LanguageName = QStringLiteral("English");
         LV().ShowThumbnails = true;
     }
@@ -497,7 +497,7 @@ TEST_F(SemiFinalWindow, TwoSemiFinalsStandTogetherByPlaceAndASearchHitOpensAtIts
     }
 
     // The search for Other07's song opens a new window at its row.
-    folder.write("LANG/English.ini", LanguageFile + "[SearchEngine]\r\nTitle=Search the database\r\nSearch=Search\r\n");
+    folder.write("LANG/English.ini", SemiLanguageFile + "[SearchEngine]\r\nTitle=Search the database\r\nSearch=Search\r\n");
     ASSERT_TRUE(SearchForm::showSearch());
     SearchForm *form = SearchForm::current();
     ASSERT_NE(form, nullptr);
