@@ -497,7 +497,8 @@ TEST_F(SemiFinalWindow, TwoSemiFinalsStandTogetherByPlaceAndASearchHitOpensAtIts
     }
 
     // The search for Other07's song opens a new window at its row.
-    folder.write("LANG/English.ini", SemiLanguageFile + "[SearchEngine]\r\nTitle=Search the database\r\nSearch=Search\r\n");
+    folder.write("LANG/English.ini",
+                 SemiLanguageFile + "[SearchEngine]\r\nTitle=Search the database\r\nSearch=Search\r\n");
     ASSERT_TRUE(SearchForm::showSearch());
     SearchForm *form = SearchForm::current();
     ASSERT_NE(form, nullptr);
