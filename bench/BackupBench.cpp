@@ -13,6 +13,7 @@
 #include "bench/ExternalProgram.h"
 #include "database/ProgramFolder.h"
 #include "larkvale/extras/BackupForm.h"
+#include "larkvale/extras/BackupRestore.h"
 #include "platform/DialogHost.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -160,6 +161,9 @@ void Restore(benchmark::State &state)
         dialogs->answers.push_back(lv::MsgAnswer::Yes);
         const double s = runWindowJob(form);
         ours += s;
+        // The files the restore replaced are removed after it is done, on a
+        // thread of their own: that must not overlap unzip's run.
+        lv::waitForRestoreCleanup();
         theirs += runProgram(QStringLiteral("unzip"), {"-q", "-o", archive, "-d", theirFolder}, work.path());
         ++n;
         state.SetIterationTime(s);

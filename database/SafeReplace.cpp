@@ -5,11 +5,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -18,6 +21,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -135,31 +139,53 @@ bool processIsAlive(qint64 pid)
     return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
+// The process id in a unique temp name made from stem and suffix
+// ("<stem>-<pid>-<n><suffix>", without regard to case), or -1.
+qint64 uniqueTempOwner(const QString &name, const QString &stem, const QString &suffix)
+{
+    if (name.size() < stem.size() + suffix.size() + 4 || !name.startsWith(stem, Qt::CaseInsensitive) ||
+        !name.endsWith(suffix, Qt::CaseInsensitive))
+        return -1;
+    const QStringView middle = QStringView(name).mid(stem.size(), name.size() - stem.size() - suffix.size());
+    // "-<digits>-<digits>"
+    const qsizetype second = middle.indexOf(QLatin1Char('-'), 1);
+    const auto digits = [](QStringView v) {
+        return !v.isEmpty() && std::all_of(v.begin(), v.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    if (middle.front() != u'-' || second < 0 || !digits(middle.mid(1, second - 1)) || !digits(middle.mid(second + 1)))
+        return -1;
+    bool ok = false;
+    const qint64 pid = middle.mid(1, second - 1).toLongLong(&ok);
+    return ok ? pid : -1;
+}
+
 // Removes what earlier replacements through this temp name left in the
 // folder: the plain name of older builds, and unique names of processes
 // that have stopped or, for this process, that no replacement is writing.
+// Runs before every replacement, so the folder is read once, name by name.
 void removeLeftOverTemps(const QString &folder, const QString &tempName)
 {
     QString stem, suffix;
     splitTempName(tempName, &stem, &suffix);
-    const QRegularExpression unique(
-        QStringLiteral("^%1-(\\d+)-\\d+%2$").arg(QRegularExpression::escape(stem), QRegularExpression::escape(suffix)),
-        QRegularExpression::CaseInsensitiveOption);
-    const QDir dir(folder);
-    const QStringList names =
-        dir.entryList({stem + QStringLiteral("*") + suffix}, QDir::Files | QDir::System | QDir::Hidden);
+    const QDir qdir(folder);
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
     const qint64 self = ::getpid();
-    for (const QString &name : names) {
-        const QByteArray path = QFile::encodeName(dir.filePath(name));
-        if (name.compare(tempName, Qt::CaseInsensitive) == 0) {
-            ::unlink(path.constData());
+    while (const dirent *e = ::readdir(dir)) {
+        if (e->d_type == DT_DIR)
             continue;
-        }
-        const QRegularExpressionMatch m = unique.match(name);
-        if (!m.hasMatch())
+        const QString name = QFile::decodeName(e->d_name);
+        const bool plain = name.compare(tempName, Qt::CaseInsensitive) == 0;
+        const qint64 pid = plain ? -1 : uniqueTempOwner(name, stem, suffix);
+        if (!plain && pid < 0)
             continue;
-        const qint64 pid = m.captured(1).toLongLong();
-        bool stale = !processIsAlive(pid);
+        // Named as the replacement names its temporary file (activeTemps).
+        const QByteArray path = QFile::encodeName(qdir.filePath(name));
+        struct stat st {};
+        if (e->d_type != DT_REG && ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            continue; // a folder, or a link to one
+        bool stale = plain || !processIsAlive(pid);
         if (pid == self) {
             const QMutexLocker lock(&activeMutex());
             stale = !activeTemps().contains(path);
@@ -167,6 +193,7 @@ void removeLeftOverTemps(const QString &folder, const QString &tempName)
         if (stale)
             ::unlink(path.constData());
     }
+    ::closedir(dir);
 }
 
 // Marks a temporary file as being written by this process while alive.
@@ -232,6 +259,57 @@ ContentWriter fileWriter(const QString &source)
         ::close(in);
         return ok;
     };
+}
+
+// Syncs a folder and then closes a handle (if any) on a thread that serves
+// every such request of the process in turn (started once: starting a
+// thread costs about as much as the sync); where it could not be started,
+// here.
+void syncFolderAndCloseInBackground(const QString &folder, int fd)
+{
+    struct Finisher {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<std::pair<QString, int>> work;
+        bool running = false;
+
+        Finisher()
+        {
+            try {
+                std::thread([this] { serve(); }).detach();
+                running = true;
+            } catch (const std::system_error &) {
+            }
+        }
+        [[noreturn]] void serve()
+        {
+            for (;;) {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return !work.empty(); });
+                const auto [folder, fd] = work.front();
+                work.pop_front();
+                lock.unlock();
+                finish(folder, fd);
+            }
+        }
+        static void finish(const QString &folder, int fd)
+        {
+            syncFolder(folder);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    };
+    // Never destroyed: its thread serves to the end of the process.
+    static Finisher *const finisher = new Finisher;
+    if (!finisher->running) {
+        Finisher::finish(folder, fd);
+        return;
+    }
+    {
+        const std::lock_guard lock(finisher->mutex);
+        finisher->work.emplace_back(folder, fd);
+    }
+    finisher->wake.notify_one();
 }
 
 // Runs work(0) to work(n - 1) on up to eight threads at once and returns
@@ -300,6 +378,13 @@ public:
     FileResult syncTemp();
     FileResult finish(bool syncFolderLater = false);
     void abandon() { ::unlink(temp_.constData()); }
+    // The last two steps of a new name happen after the call returns, on a
+    // thread of their own: the folder is synced (the new content itself is
+    // synced before it takes the name, so the name shows the old or the new
+    // file whole at any moment) and the old content's disk space is given
+    // back (the file system frees, and mounted so discards, a large file's
+    // blocks when its last name and handle go).
+    void finishInBackground() { finishInBackground_ = true; }
     const QString &folder() const { return folder_; }
 
 private:
@@ -320,6 +405,7 @@ private:
     FileResult renameTempOverTarget();
 
     bool syncFolderLater_ = false;
+    bool finishInBackground_ = false;
     // Marks the temporary file as this process's own until the end.
     std::optional<ActiveTemp> active_;
     QString folder_;
@@ -415,9 +501,20 @@ FileResult Replacement::renameTempOverTarget()
     case InjectedFault::Fail: return failed(QStringLiteral("renaming ") + name(temp_), ENOSPC);
     default: break;
     }
-    if (::rename(temp_.constData(), target_.constData()) != 0)
-        return failed(QStringLiteral("renaming ") + name(temp_), errno);
-    if (!syncFolderLater_)
+    // A handle on the old file keeps its blocks until it is closed.
+    // (O_NONBLOCK: a FIFO under the target's name must not stop the open;
+    // O_NOFOLLOW: a link is replaced, not what it points to.)
+    const int old =
+        finishInBackground_ ? ::open(target_.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC) : -1;
+    if (::rename(temp_.constData(), target_.constData()) != 0) {
+        const int err = errno;
+        if (old >= 0)
+            ::close(old);
+        return failed(QStringLiteral("renaming ") + name(temp_), err);
+    }
+    if (finishInBackground_)
+        syncFolderAndCloseInBackground(folder_, old);
+    else if (!syncFolderLater_)
         syncFolder(folder_);
     return FileResult::success();
 }
@@ -547,8 +644,9 @@ FileResult replaceFileByPieces(const QString &path, const std::function<bool(con
     const QFileInfo info(path);
     if (path.isEmpty())
         return FileResult::failure(QStringLiteral("Could not save: no file name was given."));
-    return Replacement(info.absolutePath(), info.fileName(), info.fileName() + QStringLiteral(".tmp"), QString())
-        .run(piecesWriter(produce));
+    Replacement replacement(info.absolutePath(), info.fileName(), info.fileName() + QStringLiteral(".tmp"), QString());
+    replacement.finishInBackground();
+    return replacement.run(piecesWriter(produce));
 }
 
 FileResult replaceFileWithFile(const QString &path, const QString &source)

@@ -8,10 +8,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +25,12 @@ const QString StagingName = QStringLiteral(".lvrestore");
 const QString CopyName = QStringLiteral("archive.zip");
 const QString FilesName = QStringLiteral("files");
 const QString CompleteName = QStringLiteral("complete");
+// The database's files that the restore replaced keep a second name here
+// until the staging folder goes.
+const QString ReplacedName = QStringLiteral("replaced");
+// A finished restore's staging folder takes this name and the process id
+// and a count while a thread of its own removes it.
+const QString DoneStem = QStringLiteral(".lvrestore-done-");
 
 ScopedRestoreFaults::Hook &faultHook()
 {
@@ -191,6 +199,8 @@ public:
                 crashed = true;
                 return false;
             }
+            if (targetExists && fault == InjectedFault::None)
+                keepReplaced(target);
             if (fault == InjectedFault::Fail ||
                 std::rename(encoded(source).constData(), encoded(target).constData()) != 0)
                 return fail(QStringLiteral("The file %1 could not be written: %2.")
@@ -206,7 +216,82 @@ private:
         error = why;
         return false;
     }
+
+    // Gives the file about to be replaced a second name in the staging
+    // folder, so that the rename over it does not free its disk space now
+    // (which the file system does, and on some drives discards, one file at
+    // a time): that happens when the staging folder is removed, after the
+    // restore is done. Where no second name can be made the rename frees
+    // it, as it would anyway.
+    void keepReplaced(const QString &target)
+    {
+        if (keptFolder_ == KeptFolder::Unusable)
+            return;
+        const QByteArray folder = encoded(stagingFile(ReplacedName));
+        if (keptFolder_ == KeptFolder::NotMade) {
+            const bool made = ::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST;
+            keptFolder_ = made ? KeptFolder::Made : KeptFolder::Unusable;
+            if (!made)
+                return;
+        }
+        // A restore finished after a stop finds the names of the first run.
+        const QByteArray name = folder + '/' + QByteArray::number(++kept_);
+        if (::link(encoded(target).constData(), name.constData()) != 0 && errno != EEXIST)
+            keptFolder_ = KeptFolder::Unusable;
+    }
+
+    enum class KeptFolder { NotMade, Made, Unusable };
+    KeptFolder keptFolder_ = KeptFolder::NotMade;
+    int kept_ = 0;
 };
+
+QThreadPool &cleaner()
+{
+    // Never destroyed: a removal cut short by the end of the process is
+    // finished at the next start.
+    static QThreadPool *const pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return *pool;
+}
+
+bool processIsAlive(qint64 pid)
+{
+    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+// Removes the staging folder of a finished restore on a thread of its own:
+// it holds the files the restore replaced, and giving their disk space back
+// can take longer than the restore itself. The folder first takes a name of
+// its own, so a new restore can start at once.
+void discardFinishedRestore()
+{
+    static std::atomic<int> count{0};
+    const QString staging = restoreStagingPath();
+    const QString done =
+        ProgramFolder::file(DoneStem + QString::number(::getpid()) + QLatin1Char('-') + QString::number(++count));
+    if (QFileInfo(staging).isSymLink() || ::rename(encoded(staging).constData(), encoded(done).constData()) != 0) {
+        discardRestore();
+        return;
+    }
+    cleaner().start([done] { QDir(done).removeRecursively(); });
+}
+
+// Removes the folders of finished restores that a process which has ended
+// left behind (it stopped before its removal was done).
+void removeLeftOverFinishedRestores()
+{
+    const QDir root(ProgramFolder::path());
+    const qint64 self = ::getpid();
+    for (const QString &name :
+         root.entryList({DoneStem + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const qint64 pid = name.mid(DoneStem.size()).section(QLatin1Char('-'), 0, 0).toLongLong();
+        if (pid != self && !processIsAlive(pid) && !QFileInfo(root.filePath(name)).isSymLink())
+            QDir(root.filePath(name)).removeRecursively();
+    }
+}
 
 // Moves every staged file into place and removes the staging folder.
 ZipResult finishStaged(const QStringList &written)
@@ -220,7 +305,7 @@ ZipResult finishStaged(const QStringList &written)
     syncFolder(ProgramFolder::path());
     if (faultAt(RestoreStep::RemoveStaging) == InjectedFault::Crash)
         return stopped();
-    discardRestore();
+    discardFinishedRestore();
     ZipResult r;
     r.ok = true;
     r.written = written;
@@ -242,8 +327,14 @@ void discardRestore()
         QDir(staging).removeRecursively();
 }
 
+void waitForRestoreCleanup()
+{
+    cleaner().waitForDone();
+}
+
 RestoreRecovery recoverInterruptedRestore()
 {
+    removeLeftOverFinishedRestores();
     const QFileInfo staging(restoreStagingPath());
     if (!staging.exists() && !staging.isSymLink())
         return RestoreRecovery::Nothing;

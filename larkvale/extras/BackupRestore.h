@@ -9,7 +9,8 @@
 // rename. A restore stopped at any moment therefore leaves every file of the
 // database either as it was or as the backup holds it, and the next start
 // finishes it (all files were staged) or removes the staging folder (they
-// were not).
+// were not). The files the restore replaced are removed with the staging
+// folder after the restore is done, on a thread of their own.
 #include "database/SafeReplace.h"
 #include "platform/Zip.h"
 
@@ -50,9 +51,13 @@ ZipResult applyRestore(const RestoreSource &source, const ZipProgress &progress 
 // Removes the staging folder of a restore that will not go on.
 void discardRestore();
 
+// Waits until the staging folders of finished restores are removed.
+void waitForRestoreCleanup();
+
 enum class RestoreRecovery { Nothing, Finished, Discarded, Failed };
 // Run at start-up: finishes a restore whose files were all staged, removes
-// the staging folder of one whose files were not.
+// the staging folder of one whose files were not, and removes what finished
+// restores of ended processes left.
 RestoreRecovery recoverInterruptedRestore();
 
 // The steps of a restore, for failure injection in tests.

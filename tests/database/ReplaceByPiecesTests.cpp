@@ -4,7 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace lv;
 using lvtest::TempProgramFolder;
@@ -93,4 +96,28 @@ TEST(ReplaceByPieces, AFolderThatCannotBeWrittenIsReported)
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.message.contains(QStringLiteral("does not exist"))) << r.message.toStdString();
     EXPECT_FALSE(folder.exists(QStringLiteral("missing")));
+}
+
+// The old file under the name is opened before it is replaced (its space is
+// given back afterwards): a link is replaced, not followed, and a FIFO
+// under the name neither stops the call nor is read.
+TEST(ReplaceByPieces, ALinkOrAFifoUnderTheNameIsReplacedNotFollowed)
+{
+    TempProgramFolder folder;
+    folder.write(QStringLiteral("out/elsewhere.htm"), "not mine");
+    ASSERT_TRUE(
+        QFile::link(folder.file(QStringLiteral("out/elsewhere.htm")), folder.file(QStringLiteral("out/link.htm"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.file(QStringLiteral("out/fifo.htm"))).constData(), 0600), 0);
+
+    for (const QString &name : {QStringLiteral("out/link.htm"), QStringLiteral("out/fifo.htm")}) {
+        SCOPED_TRACE(name.toStdString());
+        const FileResult r = replaceWith(folder.file(name), pieces());
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        const QFileInfo info(folder.file(name));
+        EXPECT_TRUE(info.isFile() && !info.isSymLink());
+        EXPECT_EQ(folder.read(name), pieces().join());
+    }
+    EXPECT_EQ(folder.read(QStringLiteral("out/elsewhere.htm")), "not mine");
+    EXPECT_EQ(lvtest::fileTree(folder.file(QStringLiteral("out"))),
+              (QStringList{QStringLiteral("elsewhere.htm"), QStringLiteral("fifo.htm"), QStringLiteral("link.htm")}));
 }

@@ -1,5 +1,6 @@
 #include "larkvale/extras/BackupFiles.h"
 #include "larkvale/extras/BackupForm.h"
+#include "larkvale/extras/BackupRestore.h"
 #include "larkvale/extras/BackupJob.h"
 #include "larkvale/extras/RegisterExtras.h"
 #include "larkvale/views/Years.h"
@@ -412,6 +413,8 @@ TEST_F(Backup, ABackupRestoredOverAChangedDatabaseBringsItsBytesBack)
     EXPECT_EQ(changes, everything) << "every window of every country and year hears of the restore";
     EXPECT_EQ(reloads, 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !f; }));
+    // The replaced files go on a thread of their own after the restore.
+    waitForRestoreCleanup();
     QStringList hidden = lvtest::fileTree(folder.path()).filter(QRegularExpression("(^|/)\\."));
     EXPECT_EQ(hidden, QStringList());
 }

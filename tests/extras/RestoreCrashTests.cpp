@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace lv;
 
 namespace {
@@ -47,6 +50,7 @@ protected:
 
     void writeOldDatabase()
     {
+        waitForRestoreCleanup(); // the last restore's replaced files go first
         QDir(folder.path()).removeRecursively();
         QDir().mkpath(folder.path());
         for (const auto &[name, bytes] : OldFiles)
@@ -158,7 +162,31 @@ TEST_F(RestoreCrash, StoppedAtEveryStepEachFileIsOldOrNewAndTheNextStartRecovers
             EXPECT_NE(recovered, RestoreRecovery::Failed) << what;
             EXPECT_EQ(state(), stoppedBeforeMark ? "old" : "new") << what;
             EXPECT_FALSE(QFileInfo::exists(restoreStagingPath())) << what;
+            waitForRestoreCleanup();
             EXPECT_EQ(lvtest::fileTree(folder.path()).filter(QRegularExpression("(^|/)\\.")), QStringList()) << what;
         }
     }
+}
+
+// A finished restore's folder (the files it replaced) that an ended process
+// left behind is removed at the next start; this process's own stays to its
+// removal.
+TEST_F(RestoreCrash, TheNextStartRemovesWhatAnEndedProcessLeftOfAFinishedRestore)
+{
+    writeOldDatabase();
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const QString theirs = QStringLiteral(".lvrestore-done-%1-3").arg(ended);
+    const QString mine = QStringLiteral(".lvrestore-done-%1-99").arg(::getpid());
+    for (const QString &name : {theirs, mine})
+        folder.write(name + "/replaced/1", "old lyrics");
+
+    EXPECT_EQ(recoverInterruptedRestore(), RestoreRecovery::Nothing);
+    EXPECT_FALSE(folder.exists(theirs));
+    EXPECT_EQ(folder.read(mine + "/replaced/1"), "old lyrics");
+    EXPECT_EQ(state(), "old");
+    QDir(folder.file(mine)).removeRecursively();
 }
