@@ -60,21 +60,31 @@ char lowerAscii(char c)
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
-// fieldMatches on a field's bytes for an ASCII text.
+// fieldMatches on a field's bytes for an ASCII text. Most places of a field
+// do not hold the text's first letter (in either case): those are passed
+// over with two comparisons each.
 bool bytesMatch(const char *field, int width, const QByteArray &needle, bool wholeWords, bool caseSensitive)
 {
     const int n = int(needle.size());
+    const char *text = needle.constData();
+    const char first = caseSensitive ? text[0] : lowerAscii(text[0]);
+    const char firstUpper = !caseSensitive && first >= 'a' && first <= 'z' ? char(first - 'a' + 'A') : first;
     int at = -1;
-    for (int i = 0; i + n <= width && at < 0; ++i) {
-        int k = 0;
+    for (int i = 0; i + n <= width; ++i) {
+        const char c = field[i];
+        if (c != first && c != firstUpper)
+            continue;
+        int k = 1;
         if (caseSensitive)
-            while (k < n && field[i + k] == needle[k])
+            while (k < n && field[i + k] == text[k])
                 ++k;
         else
-            while (k < n && lowerAscii(field[i + k]) == lowerAscii(needle[k]))
+            while (k < n && lowerAscii(field[i + k]) == lowerAscii(text[k]))
                 ++k;
-        if (k == n)
+        if (k == n) {
             at = i;
+            break;
+        }
     }
     if (at < 0)
         return false;

@@ -75,6 +75,9 @@ TEST(SearchScan, RecordBytesGiveTheSameAnswersAsTheText)
         {QStringLiteral("\u00C9t\u00E9 d'amour"), QStringLiteral("\u00E9T\u00C9"), false, false},
         {QStringLiteral("\u00C9t\u00E9 d'amour"), QStringLiteral("\u00E9T\u00C9"), false, true},
         {"A? B", "?", true, true},
+        {"my love", "LOVE", false, false},
+        {"my love", "Love", false, true},
+        {"loved in 1961", "1961", true, false},
     };
     for (const Case &c : cases) {
         lvtest::writeSongs("Aland", {{1, lvtest::song(2000, c.title)}});
