@@ -134,11 +134,6 @@ QString uniqueTempName(const QString &tempName)
     return QStringLiteral("%1-%2-%3%4").arg(stem).arg(::getpid()).arg(++counter).arg(suffix);
 }
 
-bool processIsAlive(qint64 pid)
-{
-    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
-}
-
 // The process id in a unique temp name made from stem and suffix
 // ("<stem>-<pid>-<n><suffix>", without regard to case), or -1.
 qint64 uniqueTempOwner(const QString &name, const QString &stem, const QString &suffix)
@@ -575,6 +570,11 @@ FileResult Replacement::finishByLinking()
     return renameTempOverTarget();
 }
 } // namespace
+
+bool processIsAlive(qint64 pid)
+{
+    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
 
 FileResult replaceFileSafely(const QString &folder, const QString &targetName, const QString &tempName,
                              const QString &backupName, const QByteArray &content)

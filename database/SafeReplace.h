@@ -33,6 +33,10 @@
 
 namespace lv {
 
+// Whether a process of this id is running: what an ended process left
+// behind (a temporary file, a folder) may be removed.
+bool processIsAlive(qint64 pid);
+
 // Replaces the file at path with content, without a backup.
 FileResult replaceFile(const QString &path, const QByteArray &content);
 // Replaces (or creates) the file at path with a copy of the file source,
