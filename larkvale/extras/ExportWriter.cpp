@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <array>
@@ -254,24 +257,39 @@ char *putAscii(char *d, const char (&text)[N])
 constexpr char CellStart[] = "<TD class=\"value\">";
 constexpr char CellEnd[] = "</TD>\r\n";
 
-// The rows of a country's entries, one read of its file; false when the
-// country has no such file. Each record shown is judged first: a damaged
-// one is never shown.
+// The rows of one country's table, made apart from the rest of the page (on
+// a worker thread, from one read of the country's file). Every second row
+// of the page is shaded, across all its tables, so a row's opening tag
+// depends on the rows before it: each row is kept without it, and the page
+// adds it when it takes the rows in their place.
+struct CountryRows {
+    bool exists = false;
+    QByteArray bytes;
+    std::vector<qsizetype> ends; // where each row ends in bytes
+};
+
+// Year, then the four texts of 40 bytes: each byte at most eight.
+constexpr qsizetype MaxRow = 256 + 4 * 8 * 40;
+
+// The country's rows; none (and exists false) when it has no such file.
+// Each record shown is judged first: a damaged one is never shown.
 template <class R>
-bool putCountryRows(HtmlBytes &out, const QString &country, bool &shading, const std::function<void()> &tableStart)
+CountryRows countryRows(const QString &country)
 {
+    CountryRows part;
     const CountryRecords<R> file = CountryRecords<R>::read(country);
-    if (!file.exists())
-        return false;
-    tableStart();
-    // Year, then the four texts of 40 bytes: each byte at most eight.
-    constexpr qsizetype MaxRow = 256 + 4 * 8 * 40;
+    part.exists = file.exists();
+    if (!part.exists)
+        return part;
     constexpr std::array<Field, 4> texts{Field::Title, Field::Artist, Field::Composer, Field::Lyricist};
+    part.ends.reserve(size_t(file.count()));
+    part.bytes.resize(std::max<qsizetype>(MaxRow, file.count() * 320));
+    qsizetype used = 0;
     file.forEachEntry([&](int, const R &r) {
-        char *d = out.room(MaxRow);
-        d = shading ? putAscii(d, "<tr class=\"shading\">\r\n") : putAscii(d, "<tr>\r\n");
-        shading = !shading;
-        d = putAscii(d, CellStart);
+        if (part.bytes.size() - used < MaxRow)
+            part.bytes.resize(2 * part.bytes.size());
+        char *const start = part.bytes.data() + used;
+        char *d = putAscii(start, CellStart);
         d = std::to_chars(d, d + 8, r.year()).ptr;
         d = putAscii(d, CellEnd);
         for (const Field f : texts) {
@@ -280,10 +298,74 @@ bool putCountryRows(HtmlBytes &out, const QString &country, bool &shading, const
             d = putStoredText(d, r.data() + l.offset, l.width);
             d = putAscii(d, CellEnd);
         }
-        out.commit(d);
+        used += d - start;
+        part.ends.push_back(used);
     });
+    part.bytes.truncate(used);
+    return part;
+}
+
+// The rows of every country of the request, made on the worker threads a
+// few countries at a time and handed over in the request's order: reading
+// the files is most of an export's time, and the files are read side by
+// side.
+class CountryRowsInOrder {
+public:
+    CountryRowsInOrder(const QStringList &countries, bool finals)
+    {
+        const qsizetype threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+        const qsizetype per = std::max<qsizetype>(1, countries.size() / (4 * threads));
+        for (qsizetype from = 0; from < countries.size(); from += per) {
+            const QStringList block = countries.mid(from, per);
+            blocks_.push_back(QtConcurrent::run([block, finals] {
+                std::vector<CountryRows> parts;
+                parts.reserve(size_t(block.size()));
+                for (const QString &country : block)
+                    parts.push_back(finals ? countryRows<SongRecord>(country) : countryRows<SemiSongRecord>(country));
+                return parts;
+            }));
+        }
+    }
+    // Waits for the blocks not taken (a page given up half-way).
+    ~CountryRowsInOrder()
+    {
+        for (size_t i = nextBlock_; i < blocks_.size(); ++i)
+            blocks_[i].waitForFinished();
+    }
+
+    // The next country's rows (in the order of the request).
+    CountryRows next()
+    {
+        if (current_.empty() || taken_ == current_.size()) {
+            current_ = blocks_[nextBlock_].takeResult();
+            ++nextBlock_;
+            taken_ = 0;
+        }
+        return std::move(current_[taken_++]);
+    }
+
+private:
+    std::vector<QFuture<std::vector<CountryRows>>> blocks_;
+    size_t nextBlock_ = 0;
+    std::vector<CountryRows> current_;
+    size_t taken_ = 0;
+};
+
+// The rows of a country in their place on the page, each with its opening
+// tag: shaded or not by the row before it.
+void putRows(HtmlBytes &out, const CountryRows &part, bool &shading)
+{
+    qsizetype begin = 0;
+    for (const qsizetype end : part.ends) {
+        const qsizetype n = end - begin;
+        char *d = out.room(n + 32);
+        d = shading ? putAscii(d, "<tr class=\"shading\">\r\n") : putAscii(d, "<tr>\r\n");
+        shading = !shading;
+        std::memcpy(d, part.bytes.constData() + begin, size_t(n));
+        out.commit(d + n);
+        begin = end;
+    }
     out.line("</table>");
-    return true;
 }
 
 } // namespace
@@ -362,12 +444,13 @@ bool writeHtmlPage(const ExportRequest &r, HtmlBytes &out)
     };
 
     if (r.byCountry) {
+        CountryRowsInOrder parts(r.countries, r.finals);
         for (const QString &country : r.countries) {
-            const auto start = [&] { tableStart(country, {"Year", "Song Title", "Artist", "Composer", "Lyricist"}); };
-            if (r.finals)
-                putCountryRows<SongRecord>(out, country, shading, start);
-            else
-                putCountryRows<SemiSongRecord>(out, country, shading, start);
+            const CountryRows part = parts.next();
+            if (!part.exists)
+                continue;
+            tableStart(country, {"Year", "Song Title", "Artist", "Composer", "Lyricist"});
+            putRows(out, part, shading);
             if (!out.handOverIfFull())
                 return false;
         }

@@ -175,16 +175,23 @@ TEST_F(ExportPageTest, PageBytesAreThoseOfTheDecodedTextsOnEveryKindOfStoredText
         const char *what;
         bool byCountry, finals;
         QString title;
+        int repeats = 1; // the countries asked for so many times over
     } cases[] = {
         {"countries, finals", true, true, QStringLiteral("Songs & <Stars> \"\u00E9\u20AC\"")},
         {"countries, semi-finals", true, false, QStringLiteral("Semi \U0001F600 finals")},
         {"contests, finals", false, true, QStringLiteral("Tables")},
         {"contests, semi-finals", false, false, QStringLiteral("Lone ") + QChar(0xD83D) + QStringLiteral(" surrogate")},
         {"empty title", true, true, QString()},
+        // More countries than the page's makers take one at a time: the
+        // tables still come in the order asked for, shaded across them.
+        {"many countries", true, true, QStringLiteral("Many"), 101},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const ExportRequest r = request(c.byCountry, c.finals, c.title);
+        ExportRequest r = request(c.byCountry, c.finals, c.title);
+        const QStringList once = r.countries;
+        for (int i = 1; i < c.repeats; ++i)
+            r.countries += i % 2 ? QStringList{once.crbegin(), once.crend()} : once;
         const QByteArray expected = referencePage(r);
         EXPECT_EQ(buildHtmlExport(r), expected);
 
