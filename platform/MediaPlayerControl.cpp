@@ -100,10 +100,13 @@ struct QtMediaPlayerControl::Impl {
     // The open file, where the player reads it through a device; declared
     // first, so that it outlives the player that reads it.
     std::unique_ptr<QFile> source;
-    QMediaPlayer player;
+    // Each file gets a player of its own: a backend may still deliver an
+    // event or error of the file before after the next one was set, and
+    // the player of that file is gone by then, so nothing of it reaches
+    // the control.
+    std::unique_ptr<QMediaPlayer> player;
     QAudioOutput audio;
     QPointer<QVideoWidget> video;
-    bool opening = false; // inside setUrl's open and start of a file
     // Whether the open file has a sound output to play to; without one a
     // file with no picture is reported once, when its streams are known.
     bool soundOutput = true;
@@ -124,24 +127,44 @@ bool backendMissesEncodedNames()
 QtMediaPlayerControl::QtMediaPlayerControl(QWidget *parent)
     : MediaPlayerControl(parent), d((chooseMediaBackend(), std::make_unique<Impl>()))
 {
-    d->player.setAudioOutput(&d->audio);
     d->video = new QVideoWidget(parent);
     // The video area is black from the start, as it is between files.
     d->video->setAutoFillBackground(true);
     QPalette black = d->video->palette();
     black.setColor(QPalette::Window, Qt::black);
     d->video->setPalette(black);
-    d->player.setVideoOutput(d->video.data());
-    connect(&d->player, &QMediaPlayer::playbackStateChanged, this, &MediaPlayerControl::stateChanged);
-    connect(&d->player, &QMediaPlayer::positionChanged, this, &MediaPlayerControl::positionChanged);
-    connect(&d->player, &QMediaPlayer::durationChanged, this, &MediaPlayerControl::durationChanged);
     connect(&d->audio, &QAudioOutput::volumeChanged, this, &MediaPlayerControl::volumeChanged);
     connect(&d->audio, &QAudioOutput::mutedChanged, this, &MediaPlayerControl::volumeChanged);
+    newPlayer(true);
+}
+
+void QtMediaPlayerControl::newPlayer(bool withSound)
+{
+    if (d->player) {
+        d->player->disconnect(this);
+        d->player->setAudioOutput(nullptr);
+        d->player->setVideoOutput(nullptr);
+        d->player.reset();
+    }
+    d->player = std::make_unique<QMediaPlayer>();
+    QMediaPlayer *player = d->player.get();
+    // With no sound output the player gets no audio output at all: a backend
+    // may fail (or crash) opening a sound device that is not there, while the
+    // picture of a video plays on.
+    player->setAudioOutput(withSound ? &d->audio : nullptr);
+    player->setVideoOutput(d->video.data());
+    connect(player, &QMediaPlayer::playbackStateChanged, this, &MediaPlayerControl::stateChanged);
+    connect(player, &QMediaPlayer::positionChanged, this, &MediaPlayerControl::positionChanged);
+    connect(player, &QMediaPlayer::durationChanged, this, &MediaPlayerControl::durationChanged);
     // Every event goes through the event loop (queued), so a handler that
-    // sets a file has returned before the events of that file arrive.
+    // sets a file has returned before the events of that file arrive; an
+    // event still queued when the next file was set is dropped with it.
+    const auto ofThisFile = [this, player] { return d->player.get() == player; };
     connect(
-        &d->player, &QMediaPlayer::mediaStatusChanged, this,
-        [this](QMediaPlayer::MediaStatus status) {
+        player, &QMediaPlayer::mediaStatusChanged, this,
+        [this, ofThisFile](QMediaPlayer::MediaStatus status) {
+            if (!ofThisFile())
+                return;
             if (status == QMediaPlayer::EndOfMedia)
                 emit ended();
             else if (status == QMediaPlayer::LoadedMedia)
@@ -151,34 +174,30 @@ QtMediaPlayerControl::QtMediaPlayerControl(QWidget *parent)
                 reportMissingSoundOutput();
         },
         Qt::QueuedConnection);
-    connect(&d->player, &QMediaPlayer::metaDataChanged, this, &MediaPlayerControl::mediaChanged, Qt::QueuedConnection);
-    // The backend may still deliver an error of the file that was playing
-    // before, after the next one was set. An error counts for the current
-    // file when it was raised while that file was being opened (the FFmpeg
-    // backend opens the file at once and reports a failure only by the
-    // error), or when, a moment later, that file is still the one set and the
-    // player holds it for invalid (the GStreamer backend finds out later and
-    // marks the file invalid right after the error).
-    connect(&d->player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &text) {
-        if (url_.isEmpty())
-            return;
-        const QString file = url_;
-        const bool whileOpening = d->opening;
-        QTimer::singleShot(0, this, [this, file, text, whileOpening] {
-            // A backend may raise several errors for one file: the user hears
-            // of the file once.
-            if (url_ == file && !d->failureReported &&
-                (whileOpening || d->player.mediaStatus() == QMediaPlayer::InvalidMedia)) {
-                d->failureReported = true;
-                emit failed(text);
-            }
-        });
-    });
+    connect(
+        player, &QMediaPlayer::metaDataChanged, this,
+        [this, ofThisFile] {
+            if (ofThisFile())
+                emit mediaChanged();
+        },
+        Qt::QueuedConnection);
+    // A backend may raise several errors for one file: the user hears of
+    // the file once.
+    connect(
+        player, &QMediaPlayer::errorOccurred, this,
+        [this, ofThisFile](QMediaPlayer::Error, const QString &text) {
+            if (!ofThisFile() || url_.isEmpty() || d->failureReported)
+                return;
+            d->failureReported = true;
+            emit failed(text);
+        },
+        Qt::QueuedConnection);
 }
 
 QtMediaPlayerControl::~QtMediaPlayerControl()
 {
-    d->player.stop();
+    d->player->disconnect(this);
+    d->player->stop();
 }
 
 void QtMediaPlayerControl::setUrl(const QString &file)
@@ -188,60 +207,51 @@ void QtMediaPlayerControl::setUrl(const QString &file)
         return;
     }
     url_ = file;
-    d->player.stop();
-    // With no sound output the player gets no audio output at all: a backend
-    // may fail (or crash) opening a sound device that is not there, while the
-    // picture of a video plays on.
     d->soundOutput = !QMediaDevices::defaultAudioOutput().isNull();
     d->noSoundReported = false;
     d->failureReported = false;
-    d->player.setAudioOutput(d->soundOutput ? &d->audio : nullptr);
+    // The device of the file before stays open until its player is gone.
+    const std::unique_ptr<QFile> previous = std::move(d->source);
+    newPlayer(d->soundOutput);
     // An empty file holds nothing to play: it is reported at once, without
     // the time a backend takes to find that out.
     if (QFileInfo(file).size() == 0) {
         d->failureReported = true;
-        const std::unique_ptr<QFile> previous = std::move(d->source);
-        d->player.setSource(QUrl());
         QMetaObject::invokeMethod(
             this,
-            [this, file] {
-                if (url_ == file)
+            [this, player = d->player.get()] {
+                if (d->player.get() == player)
                     emit failed(QStringLiteral("The file is empty."));
             },
             Qt::QueuedConnection);
         return;
     }
-    d->opening = true;
     const QUrl url = localFileUrl(file);
-    // The device of the file before stays open until the player has let go of it.
-    const std::unique_ptr<QFile> previous = std::move(d->source);
     if (backendMissesEncodedNames() &&
         url.toEncoded(QUrl::PreferLocalFile) != QFile::encodeName(QFileInfo(file).absoluteFilePath())) {
         d->source = std::make_unique<QFile>(file);
         if (d->source->open(QIODevice::ReadOnly))
-            d->player.setSourceDevice(d->source.get(), url);
+            d->player->setSourceDevice(d->source.get(), url);
         else
-            d->player.setSource(url);
+            d->player->setSource(url);
     } else {
-        d->player.setSource(url);
+        d->player->setSource(url);
     }
-    d->player.play();
-    d->opening = false;
+    d->player->play();
     QMetaObject::invokeMethod(this, &MediaPlayerControl::mediaChanged, Qt::QueuedConnection);
 }
 
 void QtMediaPlayerControl::reportMissingSoundOutput()
 {
-    if (d->soundOutput || d->noSoundReported || d->failureReported || url_.isEmpty() || d->player.hasVideo())
+    if (d->soundOutput || d->noSoundReported || d->failureReported || url_.isEmpty() || d->player->hasVideo())
         return;
     d->noSoundReported = true;
     d->failureReported = true;
-    d->player.stop();
-    const QString file = url_;
+    d->player->stop();
     QMetaObject::invokeMethod(
         this,
-        [this, file] {
-            if (url_ == file)
+        [this, player = d->player.get()] {
+            if (d->player.get() == player)
                 emit failed(noSoundOutputReason());
         },
         Qt::QueuedConnection);
@@ -250,8 +260,8 @@ void QtMediaPlayerControl::reportMissingSoundOutput()
 void QtMediaPlayerControl::close()
 {
     url_.clear();
-    d->player.stop();
-    d->player.setSource(QUrl());
+    d->player->stop();
+    d->player->setSource(QUrl());
     d->source.reset();
     emit stateChanged();
 }
@@ -260,7 +270,7 @@ PlayState QtMediaPlayerControl::state() const
 {
     if (url_.isEmpty())
         return PlayState::Closed;
-    switch (d->player.playbackState()) {
+    switch (d->player->playbackState()) {
     case QMediaPlayer::PlayingState: return PlayState::Playing;
     case QMediaPlayer::PausedState: return PlayState::Paused;
     default: return PlayState::Stopped;
@@ -270,35 +280,35 @@ PlayState QtMediaPlayerControl::state() const
 void QtMediaPlayerControl::play()
 {
     if (!url_.isEmpty())
-        d->player.play();
+        d->player->play();
 }
 
 void QtMediaPlayerControl::pause()
 {
     if (!url_.isEmpty())
-        d->player.pause();
+        d->player->pause();
 }
 
 void QtMediaPlayerControl::stop()
 {
     if (!url_.isEmpty())
-        d->player.stop();
+        d->player->stop();
 }
 
 qint64 QtMediaPlayerControl::position() const
 {
-    return url_.isEmpty() ? 0 : d->player.position();
+    return url_.isEmpty() ? 0 : d->player->position();
 }
 
 qint64 QtMediaPlayerControl::duration() const
 {
-    return url_.isEmpty() ? 0 : d->player.duration();
+    return url_.isEmpty() ? 0 : d->player->duration();
 }
 
 void QtMediaPlayerControl::setPosition(qint64 milliseconds)
 {
-    if (!url_.isEmpty() && d->player.isSeekable())
-        d->player.setPosition(std::clamp<qint64>(milliseconds, 0, std::max<qint64>(0, d->player.duration())));
+    if (!url_.isEmpty() && d->player->isSeekable())
+        d->player->setPosition(std::clamp<qint64>(milliseconds, 0, std::max<qint64>(0, d->player->duration())));
 }
 
 // The slider's 0..100 is the volume as heard; the output takes a linear factor.
@@ -327,7 +337,7 @@ void QtMediaPlayerControl::setMuted(bool muted)
 
 bool QtMediaPlayerControl::isPlaying() const
 {
-    return d->player.playbackState() == QMediaPlayer::PlayingState;
+    return d->player->playbackState() == QMediaPlayer::PlayingState;
 }
 
 QWidget *QtMediaPlayerControl::videoWidget()

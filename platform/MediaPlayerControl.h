@@ -115,6 +115,9 @@ public:
     void setMuted(bool muted) override;
 
 private:
+    // Lets go of the player of the file before (if any) and makes the one
+    // of the next file, with or without the sound output.
+    void newPlayer(bool withSound);
     // A file with no picture cannot be heard without a sound output: it is
     // stopped and reported as failed with noSoundOutputReason().
     void reportMissingSoundOutput();
