@@ -260,7 +260,10 @@ TEST(Zip, BombsAreRefusedBeforeOrWhileWritingAndLeaveNothing)
         const char *reason;
     } cases[] = {
         {"ratio", zeros, {}, "more than 100 times its size"},
-        {"free space", zeros, {1 << 30, free - (8 << 20)}, "more than the free space of the drive allows"},
+        // More kept free than the drive has: the tests that run beside this
+        // one write and delete files, so a figure near the free space could
+        // come to fit while the archive is read.
+        {"free space", zeros, {1 << 30, free + (512LL << 20)}, "more than the free space of the drive allows"},
         {"lying size", lying, {}, "\"big.bin\" holds more data than it declares"},
     };
     for (const auto &c : cases) {
