@@ -105,6 +105,9 @@ struct QtMediaPlayerControl::Impl {
     // the player of that file is gone by then, so nothing of it reaches
     // the control.
     std::unique_ptr<QMediaPlayer> player;
+    // Counts the players made: an event queued by a player that is gone
+    // names an earlier one (its address may be taken again by a later player).
+    quint64 playerNumber = 0;
     QAudioOutput audio;
     QPointer<QVideoWidget> video;
     // Whether the open file has a sound output to play to; without one a
@@ -147,6 +150,7 @@ void QtMediaPlayerControl::newPlayer(bool withSound)
         d->player.reset();
     }
     d->player = std::make_unique<QMediaPlayer>();
+    const quint64 number = ++d->playerNumber;
     QMediaPlayer *player = d->player.get();
     // With no sound output the player gets no audio output at all: a backend
     // may fail (or crash) opening a sound device that is not there, while the
@@ -159,7 +163,7 @@ void QtMediaPlayerControl::newPlayer(bool withSound)
     // Every event goes through the event loop (queued), so a handler that
     // sets a file has returned before the events of that file arrive; an
     // event still queued when the next file was set is dropped with it.
-    const auto ofThisFile = [this, player] { return d->player.get() == player; };
+    const auto ofThisFile = [this, number] { return d->playerNumber == number; };
     connect(
         player, &QMediaPlayer::mediaStatusChanged, this,
         [this, ofThisFile](QMediaPlayer::MediaStatus status) {
@@ -219,8 +223,8 @@ void QtMediaPlayerControl::setUrl(const QString &file)
         d->failureReported = true;
         QMetaObject::invokeMethod(
             this,
-            [this, player = d->player.get()] {
-                if (d->player.get() == player)
+            [this, number = d->playerNumber] {
+                if (d->playerNumber == number)
                     emit failed(QStringLiteral("The file is empty."));
             },
             Qt::QueuedConnection);
@@ -250,8 +254,8 @@ void QtMediaPlayerControl::reportMissingSoundOutput()
     d->player->stop();
     QMetaObject::invokeMethod(
         this,
-        [this, player = d->player.get()] {
-            if (d->player.get() == player)
+        [this, number = d->playerNumber] {
+            if (d->playerNumber == number)
                 emit failed(noSoundOutputReason());
         },
         Qt::QueuedConnection);
