@@ -221,13 +221,7 @@ void QtMediaPlayerControl::setUrl(const QString &file)
     // the time a backend takes to find that out.
     if (QFileInfo(file).size() == 0) {
         d->failureReported = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this, number = d->playerNumber] {
-                if (d->playerNumber == number)
-                    emit failed(QStringLiteral("The file is empty."));
-            },
-            Qt::QueuedConnection);
+        failLater(QStringLiteral("The file is empty."));
         return;
     }
     const QUrl url = localFileUrl(file);
@@ -252,11 +246,16 @@ void QtMediaPlayerControl::reportMissingSoundOutput()
     d->noSoundReported = true;
     d->failureReported = true;
     d->player->stop();
+    failLater(noSoundOutputReason());
+}
+
+void QtMediaPlayerControl::failLater(const QString &reason)
+{
     QMetaObject::invokeMethod(
         this,
-        [this, number = d->playerNumber] {
+        [this, reason, number = d->playerNumber] {
             if (d->playerNumber == number)
-                emit failed(noSoundOutputReason());
+                emit failed(reason);
         },
         Qt::QueuedConnection);
 }

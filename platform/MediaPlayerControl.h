@@ -121,6 +121,9 @@ private:
     // A file with no picture cannot be heard without a sound output: it is
     // stopped and reported as failed with noSoundOutputReason().
     void reportMissingSoundOutput();
+    // Reports the file as failed once the caller has returned, unless
+    // another file was set by then.
+    void failLater(const QString &reason);
 
     struct Impl;
     std::unique_ptr<Impl> d;
